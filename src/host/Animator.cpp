@@ -1,0 +1,34 @@
+#include "host/Animator.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace host {
+
+Animator::Listener& Animator::Listener_() {
+    static Listener l;
+    return l;
+}
+
+void Animator::SetTrigger(std::string_view name) {
+    Name& slot = recent_[count_ % recent_.size()];
+    slot.len = static_cast<uint8_t>(std::min(name.size(), slot.text.size() - 1));
+    std::memcpy(slot.text.data(), name.data(), slot.len);
+    ++count_;
+    if (auto& l = Listener_()) l(*this, name);
+}
+
+std::string_view Animator::Recent(size_t n) const {
+    if (n >= recent_.size() || n >= count_) return {};
+    const Name& slot = recent_[(count_ - 1 - n) % recent_.size()];
+    return {slot.text.data(), slot.len};
+}
+
+int Animator::RecentCount(std::string_view name) const {
+    int k = 0;
+    for (size_t i = 0; i < recent_.size(); ++i)
+        if (Recent(i) == name && !name.empty()) ++k;
+    return k;
+}
+
+}  // namespace host

@@ -1,0 +1,63 @@
+#pragma once
+// A sound source on a scene object: a clip, pitch, volume and looping; play from the start, stop,
+// play a clip once over whatever is playing, and a playback position that advances while playing.
+// The audio system advances every live source once per frame by the real frame time × pitch.
+
+#include <array>
+
+#include "host/AudioClip.h"
+#include "host/Component.h"
+
+namespace host {
+
+class AudioSource : public Cloneable<AudioSource> {
+public:
+    AudioClip* clip = nullptr;
+    float pitch = 1.0f;
+    float volume = 1.0f;
+    bool loop = false;
+    bool mute = false;
+    /// Plays the clip from the start when the source becomes active and enabled.
+    bool playOnAwake = false;
+    /// The mixer parameter that scales this source ("" for none).
+    const char* mixerGroup = "";
+
+    /// Plays `clip` from the start.
+    void Play();
+    void Stop();
+    void Pause() { paused_ = true; }
+    void UnPause() { paused_ = false; }
+    /// Plays `once` a single time over whatever this source plays, without stopping it.
+    void PlayOneShot(AudioClip* once, float volumeScale = 1.0f);
+    bool isPlaying() const { return playing_ && !paused_; }
+    /// Playback position of the clip in seconds.
+    float time() const { return time_; }
+    void SetTime(float seconds);
+    /// One-shots still sounding.
+    int oneShotsPlaying() const;
+    /// How many times Play started the clip (tests read it).
+    int playCount() const { return playCount_; }
+
+    struct OneShot {
+        AudioClip* clip = nullptr;
+        float time = 0.0f;
+        float volumeScale = 1.0f;
+    };
+    const std::array<OneShot, 8>& oneShots() const { return oneShots_; }
+
+    /// Moves playback on by `seconds` of real time. Called by the audio system.
+    void Advance(float seconds);
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    bool playing_ = false;
+    bool paused_ = false;
+    float time_ = 0.0f;
+    int playCount_ = 0;
+    std::array<OneShot, 8> oneShots_{};
+};
+
+}  // namespace host

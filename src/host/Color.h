@@ -1,0 +1,25 @@
+#pragma once
+// An RGBA colour with channels in [0, 1].
+
+namespace host {
+
+struct Color {
+    float r = 1.0f;
+    float g = 1.0f;
+    float b = 1.0f;
+    float a = 1.0f;
+
+    constexpr bool operator==(const Color&) const = default;
+
+    static constexpr Color White() { return {1, 1, 1, 1}; }
+    static constexpr Color Red() { return {1, 0, 0, 1}; }
+    static constexpr Color Clear() { return {0, 0, 0, 0}; }
+    /// Linear blend of every channel, t clamped to [0, 1].
+    static constexpr Color Lerp(Color x, Color y, float t) {
+        t = t < 0 ? 0 : (t > 1 ? 1 : t);
+        return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t,
+                x.a + (y.a - x.a) * t};
+    }
+};
+
+}  // namespace host

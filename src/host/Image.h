@@ -1,0 +1,22 @@
+#pragma once
+// An image widget: a sprite and a colour, drawn in its rectangle on the canvas.
+
+#include "host/Color.h"
+#include "host/Component.h"
+#include "host/Sprite.h"
+
+namespace host {
+
+class Image : public Cloneable<Image> {
+public:
+    Sprite* sprite = nullptr;
+    Color color = Color::White();
+    /// How much of the image is shown, 0 to 1 (a radial or bar fill).
+    float fillAmount = 1.0f;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+}  // namespace host

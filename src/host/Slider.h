@@ -1,0 +1,38 @@
+#pragma once
+// A bar widget (a slider): minimum, maximum and value. The value is clamped into the range
+// whenever any of the three is set, and onValueChanged fires only when the value really changes.
+
+#include "host/Component.h"
+#include "host/Event.h"
+
+namespace host {
+
+class Slider : public Cloneable<Slider> {
+public:
+    float minValue() const { return min_; }
+    float maxValue() const { return max_; }
+    float value() const { return value_; }
+    void SetMinValue(float v);
+    void SetMaxValue(float v);
+    void SetValue(float v);
+    /// Sets the value without firing onValueChanged.
+    void SetValueWithoutNotify(float v);
+    /// Where the value lies in the range, 0 to 1.
+    float normalizedValue() const;
+
+    bool wholeNumbers = false;
+    bool interactable = true;
+    Event<float> onValueChanged;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void Apply(float v, bool notify);
+    float min_ = 0.0f;
+    float max_ = 1.0f;
+    float value_ = 0.0f;
+};
+
+}  // namespace host

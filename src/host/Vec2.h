@@ -1,0 +1,32 @@
+#pragma once
+// A 2D vector of 32-bit floats, used by physics, input and widgets.
+
+#include <cmath>
+
+namespace host {
+
+struct Vec2 {
+    float x = 0.0f;
+    float y = 0.0f;
+
+    constexpr Vec2() = default;
+    constexpr Vec2(float x_, float y_) : x(x_), y(y_) {}
+
+    constexpr Vec2 operator+(Vec2 o) const { return {x + o.x, y + o.y}; }
+    constexpr Vec2 operator-(Vec2 o) const { return {x - o.x, y - o.y}; }
+    constexpr Vec2 operator-() const { return {-x, -y}; }
+    constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
+    constexpr Vec2 operator/(float s) const { return {x / s, y / s}; }
+    constexpr Vec2& operator+=(Vec2 o) { x += o.x; y += o.y; return *this; }
+    constexpr Vec2& operator-=(Vec2 o) { x -= o.x; y -= o.y; return *this; }
+    constexpr bool operator==(const Vec2&) const = default;
+
+    float Length() const { return std::sqrt(x * x + y * y); }
+    constexpr float Dot(Vec2 o) const { return x * o.x + y * o.y; }
+    Vec2 Normalized() const {
+        const float l = Length();
+        return l > 1e-12f ? Vec2{x / l, y / l} : Vec2{};
+    }
+};
+
+}  // namespace host
