@@ -1,0 +1,96 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cstring>
+#include <string_view>
+
+namespace {
+
+template <typename T>
+bool ParseNumber(std::string_view text, T& out) {
+    if (text.empty()) return false;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+}  // namespace
+
+const char* CommandLine::Usage() {
+    return "Usage: starlane [options]\n"
+           "       starlane save show [FILE] | save check [FILE] | save from-json IN.json OUT\n"
+           "\n"
+           "A side-scrolling space shooter. With no options it opens a window and plays.\n"
+           "\n"
+           "Options:\n"
+           "  --headless          run the game loop without a window or sound\n"
+           "  --frames N          stop after N frames (headless default: 600)\n"
+           "  --seed N            seed of the game's chance (default: 1)\n"
+           "  --data-dir DIR      folder for progress and settings (default: $STARLANE_DATA_DIR,\n"
+           "                      else $XDG_DATA_HOME/starlane, else ~/.local/share/starlane)\n"
+           "  --screenshot FILE   window runs: save the last frame drawn as a BMP image\n"
+           "  --help              show this help\n"
+           "\n"
+           "Tools:\n"
+           "  save show [FILE]          print the save record as JSON (default: the data folder's save)\n"
+           "  save check [FILE]         exit 0 if the save reads as a whole record, 1 with the reason if not\n"
+           "  save from-json IN OUT     write a save record from a JSON object\n";
+}
+
+std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv, std::string& error) {
+    CommandLine cl;
+    auto value = [&](int& i, const char* flag, std::string_view& out) {
+        const std::string_view arg = argv[i];
+        const size_t eq = arg.find('=');
+        if (eq != std::string_view::npos) {
+            out = arg.substr(eq + 1);
+            return true;
+        }
+        if (i + 1 >= argc) {
+            error = std::string(flag) + " needs a value";
+            return false;
+        }
+        out = argv[++i];
+        return true;
+    };
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        const std::string_view name = arg.substr(0, arg.find('='));
+        std::string_view v;
+        if (i == 1 && arg == "save") {
+            for (int k = i; k < argc; ++k) cl.tool.emplace_back(argv[k]);
+            return cl;
+        }
+        if (arg == "--help" || arg == "-h") {
+            cl.help = true;
+        } else if (arg == "--headless") {
+            cl.headless = true;
+        } else if (name == "--frames") {
+            if (!value(i, "--frames", v)) return std::nullopt;
+            if (!ParseNumber(v, cl.frames) || cl.frames < 0) {
+                error = "--frames needs a whole number of frames, 0 or more (got \"" + std::string(v) + "\")";
+                return std::nullopt;
+            }
+        } else if (name == "--seed") {
+            if (!value(i, "--seed", v)) return std::nullopt;
+            if (!ParseNumber(v, cl.seed)) {
+                error = "--seed needs a whole number, 0 or more (got \"" + std::string(v) + "\")";
+                return std::nullopt;
+            }
+            cl.seedGiven = true;
+        } else if (name == "--data-dir") {
+            if (!value(i, "--data-dir", v)) return std::nullopt;
+            if (v.empty()) {
+                error = "--data-dir needs a folder";
+                return std::nullopt;
+            }
+            cl.dataDir = std::string(v);
+        } else if (name == "--screenshot") {
+            if (!value(i, "--screenshot", v)) return std::nullopt;
+            cl.screenshot = std::string(v);
+        } else {
+            error = "unknown option \"" + std::string(arg) + "\"";
+            return std::nullopt;
+        }
+    }
+    return cl;
+}

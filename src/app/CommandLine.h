@@ -1,0 +1,23 @@
+#pragma once
+// The starlane command line: flags of a game run, or a tool command (`save ...`).
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct CommandLine {
+    bool help = false;
+    bool headless = false;
+    int64_t frames = -1;  ///< −1: run until the player quits (headless default: 600)
+    uint64_t seed = 1;
+    bool seedGiven = false;
+    std::string dataDir;
+    std::string screenshot;  ///< window runs: write the last frame to this BMP file
+    /// A tool command and its own arguments (for example {"save", "show"}), empty for a game run.
+    std::vector<std::string> tool;
+
+    /// Parses argv; on bad usage returns nothing and sets `error` to a message for the player.
+    static std::optional<CommandLine> Parse(int argc, const char* const* argv, std::string& error);
+    static const char* Usage();
+};

@@ -1,0 +1,132 @@
+#include "app/GameRunner.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "app/CommandLine.h"
+#include "app/StderrLogSink.h"
+#include "app/TestCardScene.h"
+#include "host/SceneManager.h"
+#include "host/World.h"
+
+#ifdef STARLANE_HAS_SDL
+#include <SDL.h>
+
+#include "host/AudioSystem.h"
+#include "host/sdl/SdlAudioBackend.h"
+#include "host/sdl/SdlInputSource.h"
+#include "host/sdl/SdlRenderer.h"
+#endif
+
+namespace {
+
+std::unique_ptr<host::World> MakeWorld(const CommandLine& cl) {
+    host::WorldConfig config;
+    config.seed = cl.seed;
+    config.dataDir = cl.dataDir;
+    auto world = std::make_unique<host::World>(config);
+    StderrLogSink::Install(world->log());
+    return world;
+}
+
+#ifdef STARLANE_HAS_SDL
+// Machines without a sound card or sound server (servers, CI) get silence without SDL's audio
+// drivers complaining on every start.
+bool SoundDeviceLikely() {
+    std::error_code ec;
+    if (std::filesystem::exists("/dev/snd", ec)) return true;
+    if (std::getenv("PULSE_SERVER")) return true;
+    if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run && *run) {
+        const std::string dir(run);
+        return std::filesystem::exists(dir + "/pulse/native", ec) || std::filesystem::exists(dir + "/pipewire-0", ec);
+    }
+    return false;
+}
+#endif
+
+}  // namespace
+
+void GameRunner::Boot(host::World& world) {
+    TestCardScene::Register(world);
+    world.scenes().LoadSceneNow(TestCardScene::kIndex);
+}
+
+int GameRunner::RunTool(const CommandLine& cl) {
+    std::fprintf(stderr, "starlane: unknown tool \"%s\"\nTry 'starlane --help'.\n", cl.tool.front().c_str());
+    return 2;
+}
+
+int GameRunner::RunHeadless(const CommandLine& cl) {
+    auto world = MakeWorld(cl);
+    StderrLogSink::Counts counts;
+    StderrLogSink::Install(world->log(), &counts);
+    Boot(*world);
+    const int64_t frames = cl.frames < 0 ? 600 : cl.frames;
+    for (int64_t i = 0; i < frames; ++i) world->Step();
+    world->Quit();
+    std::printf("starlane headless: %lld frames, %.2f s of game time, seed %llu, %zu objects, "
+                "%d warnings, %d errors\n",
+                static_cast<long long>(frames), static_cast<double>(world->time().time()),
+                static_cast<unsigned long long>(cl.seed), world->objects().size(), counts.warnings, counts.errors);
+    return 0;
+}
+
+int GameRunner::RunWindow(const CommandLine& cl) {
+#ifdef STARLANE_HAS_SDL
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const bool haveDisplay = (display && *display) || (wayland && *wayland);
+    if (!haveDisplay || SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "starlane: no display available (%s); running headless instead.\n",
+                     haveDisplay ? SDL_GetError() : "DISPLAY and WAYLAND_DISPLAY are not set");
+        return RunHeadless(cl);
+    }
+    int code = 0;
+    {
+        auto world = MakeWorld(cl);
+        host::SdlRenderer renderer;
+        std::string error;
+        if (!renderer.Open("Starlane", &error)) {
+            std::fprintf(stderr, "starlane: cannot open the window (%s); running headless instead.\n", error.c_str());
+            SDL_Quit();
+            return RunHeadless(cl);
+        }
+        if (SoundDeviceLikely()) {
+            auto audio = std::make_unique<host::SdlAudioBackend>();
+            if (audio->ok()) world->audio().SetBackend(std::move(audio));
+        }
+        host::SdlInputSource input;
+        Boot(*world);
+
+        using Clock = std::chrono::steady_clock;
+        auto last = Clock::now();
+        for (int64_t frame = 0; cl.frames < 0 || frame < cl.frames; ++frame) {
+            if (!input.Poll(*world)) break;
+            const auto now = Clock::now();
+            float dt = std::chrono::duration<float>(now - last).count();
+            last = now;
+            if (frame == 0) dt = 1.0f / 60.0f;
+            // A long stall (window dragged, debugger) must not become one huge step.
+            if (dt > 0.1f) dt = 0.1f;
+            world->Step(dt);
+            if (!cl.screenshot.empty() && cl.frames >= 0 && frame + 1 == cl.frames)
+                renderer.RequestScreenshot(cl.screenshot);
+            renderer.Draw(*world);
+            // Without vsync, do not spin faster than about 120 frames a second.
+            const auto spent = Clock::now() - now;
+            if (spent < std::chrono::milliseconds(8)) std::this_thread::sleep_for(std::chrono::milliseconds(8) - spent);
+        }
+        world->Quit();
+    }
+    SDL_Quit();
+    return code;
+#else
+    std::fprintf(stderr, "starlane: built without a window; running headless instead.\n");
+    return RunHeadless(cl);
+#endif
+}
