@@ -1,0 +1,50 @@
+// The command line: flags, values, tools and bad usage.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/CommandLine.h"
+
+namespace {
+
+std::optional<CommandLine> Parse(std::vector<const char*> args, std::string& error) {
+    args.insert(args.begin(), "starlane");
+    return CommandLine::Parse(static_cast<int>(args.size()), args.data(), error);
+}
+
+TEST(CommandLineTest, ReadsEveryFlagInBothForms) {
+    std::string error;
+    const auto cl = Parse({"--headless", "--frames", "600", "--seed=7", "--data-dir", "/tmp/x"}, error);
+    ASSERT_TRUE(cl) << error;
+    EXPECT_TRUE(cl->headless);
+    EXPECT_EQ(cl->frames, 600);
+    EXPECT_EQ(cl->seed, 7u);
+    EXPECT_EQ(cl->dataDir, "/tmp/x");
+    EXPECT_TRUE(cl->tool.empty());
+}
+
+TEST(CommandLineTest, ToolsTakeTheRestOfTheLine) {
+    std::string error;
+    const auto cl = Parse({"save", "check", "--weird"}, error);
+    ASSERT_TRUE(cl) << error;
+    EXPECT_EQ(cl->tool, (std::vector<std::string>{"save", "check", "--weird"}));
+}
+
+TEST(CommandLineTest, BadUsageNamesTheProblem) {
+    struct Case { std::vector<const char*> args; const char* says; };
+    const Case cases[] = {
+        {{"--bogus"}, "unknown option \"--bogus\""},
+        {{"--frames"}, "--frames needs a value"},
+        {{"--frames", "-3"}, "--frames needs a whole number"},
+        {{"--frames", "12x"}, "--frames needs a whole number"},
+        {{"--seed", "abc"}, "--seed needs a whole number"},
+        {{"--data-dir="}, "--data-dir needs a folder"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(Parse(c.args, error));
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    }
+}
+
+}  // namespace
