@@ -1,0 +1,231 @@
+#pragma once
+// The hub of the game: one instance lives on an object of the first game scene, survives every
+// later scene load and is published as GameManager::gManager. It owns the shared state (coins,
+// score, run counters, world speed, difficulty, ship ownership, daily slots, advert limits) and
+// runs the start and end of a run, the per-frame world step and the pause.
+//
+// Every pointer field is an editor value: a non-owning reference into the scene (or to a shared
+// data record) set by the scene assembly before the object wakes. A missing one is skipped.
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/Behaviour.h"
+
+namespace host {
+class AudioSource;
+class Animator;
+class GameObject;
+class Slider;
+class Text;
+class Toggle;
+class Transform;
+}  // namespace host
+
+class AudioPlayer;
+class BehaviorList;
+class CoinsEarnedMk3;
+struct Daily;
+class EnemySpawner;
+class MusicController;
+class PlayerShip;
+struct PlayerShipData;
+class RealDebug;
+class SettingsMenu;
+class StoreMk2;
+class UIController;
+
+class GameManager : public host::BehaviourOf<GameManager> {
+public:
+    /// The save record, written and read by the save layer (defined there).
+    struct PlayerData;
+
+    /// What AddDailyProgress compares `tag` with: the slots' tag strings, or the tags of the
+    /// challenge records bound to the slots (the asteroid break counts that way).
+    enum class DailyTagSource { SlotTags, BoundRecords };
+
+    GameManager() = default;
+    GameManager(const GameManager&) = default;
+    ~GameManager() override;
+
+    // ---- Statics -------------------------------------------------------------------------------
+    /// The one live instance; null until the first manager wakes, and again once it is destroyed.
+    static inline GameManager* gManager = nullptr;
+    /// Play-field bounds read by the enemies' entry and exit actions.
+    static inline float rightSideXSpawning = 15.0f;
+    static inline float leftSideXDespawning = -15.0f;
+    static inline float topLimitSpawning = 9.0f;
+    static inline float bottomLimitSpawning = -9.0f;
+
+    // ---- World, difficulty and cheats ----------------------------------------------------------
+    float worldSpeed = 1.0f;
+    float storedWorldspeed = 0.0f;
+    float shipDifficultyMultiplier = 1.0f;
+    float shipDifficultyMultiplierIncreaseRate = 0.01f;
+    bool difficultyCounting = false;
+    bool godMode = false;
+    host::Toggle* godModeToggle = nullptr;
+
+    // ---- Run counters --------------------------------------------------------------------------
+    int currentSessionShipScore = 0;
+    int currentSessionShipsKilled = 0;
+    bool currentSessionDistanceCounting = false;
+    float currentSessionDistanceTraveled = 0.0f;
+    int currentSessionCoinsCollected = 0;
+    int enemyCounter = 0;
+    /// Coins dropped and still lying in the field; returned to the pool by GameOver.
+    std::vector<host::GameObject*> coinsToDisable;
+    float lastShipYPosition = 0.0f;
+
+    // ---- Persistent totals ---------------------------------------------------------------------
+    int coins = 0;
+    int score = 0;
+    bool firstTimePlaying = true;
+
+    // ---- Ships ---------------------------------------------------------------------------------
+    /// Ship definitions by ship index 0..7 (shared data records).
+    std::vector<PlayerShipData*> allShips;
+    int currentlyEquippedShip = 0;
+    bool apprentice = true;
+    bool odyssey = false;
+    bool phantom = false;
+    bool nebulaTerror = false;
+    bool astariz502 = false;
+    bool velarusHybrid = false;
+    bool saturnv6 = false;
+    bool novaiv = false;
+    float playerDamageMultiplier = 1.0f;
+
+    // ---- Rewarded adverts ----------------------------------------------------------------------
+    int dailyAdLimit = 20;
+    float cooldownBetweenAds = 60.0f;
+    float adCooldownTimer = 0.0f;
+    int adsWatchedToday = 0;
+    bool countingAdTimer = false;
+    bool canWatchAds = false;
+    host::GameObject* adScreen = nullptr;
+
+    // ---- Daily challenges ----------------------------------------------------------------------
+    int dailyChestRewardAmount = 0;
+    /// The table of challenge kinds (shared data records).
+    std::vector<Daily*> allDailies;
+    // The three slots: progress and goal are whole numbers held as floats; a tag is empty
+    // (null) before the first draw and then equals nothing.
+    float daily1Progress = 0.0f;
+    float daily1Goal = 0.0f;
+    std::optional<std::string> daily1Tag;
+    float daily2Progress = 0.0f;
+    float daily2Goal = 0.0f;
+    std::optional<std::string> daily2Tag;
+    float daily3Progress = 0.0f;
+    float daily3Goal = 0.0f;
+    std::optional<std::string> daily3Tag;
+    /// The challenge records bound to the slots (null until bound).
+    Daily* daily1 = nullptr;
+    Daily* daily2 = nullptr;
+    Daily* daily3 = nullptr;
+    std::array<host::Text*, 3> dailyTitles{};
+    std::array<host::Slider*, 3> dailySliders{};
+    std::array<host::Text*, 3> dailySliderText{};
+    std::array<host::Text*, 3> dailySliderTextB{};
+    std::array<host::Toggle*, 3> dailyToggles{};
+    host::Slider* dailyThree = nullptr;
+    host::Text* dailyThreeText = nullptr;
+    int howManyDailies = 0;
+    host::Animator* dailyChest = nullptr;
+    host::GameObject* dailyRewardPopUp = nullptr;
+    host::Text* dailyRewardText = nullptr;
+    bool openedChest = false;
+    bool completed3Dailies = false;
+    int lastDatePlayed = -10;
+    int currentDate = 0;
+    bool disableDailies = false;
+
+    // ---- Music start delay ---------------------------------------------------------------------
+    bool musicCounting = false;
+    float musicTimer = 0.5f;
+    host::AudioSource* musicAsource = nullptr;
+
+    // ---- Other subsystems ----------------------------------------------------------------------
+    PlayerShip* playerScript = nullptr;
+    host::GameObject* playerShip = nullptr;
+    EnemySpawner* enemySpawner = nullptr;
+    BehaviorList* behaviorList = nullptr;
+    StoreMk2* storeScript = nullptr;
+    CoinsEarnedMk3* coinsEarned3 = nullptr;
+    SettingsMenu* settingsMenu = nullptr;
+    MusicController* musicController = nullptr;
+    AudioPlayer* aPlayer = nullptr;
+    UIController* uiScript = nullptr;
+    RealDebug* rDebug = nullptr;
+
+    // ---- Screens and widgets -------------------------------------------------------------------
+    host::GameObject* menu = nullptr;
+    host::GameObject* game = nullptr;
+    host::GameObject* panelGoDark = nullptr;
+    host::GameObject* playerDeathExplosion = nullptr;
+    host::Text* scoreText = nullptr;
+    host::Text* coinsMainMenu = nullptr;
+    host::Text* coinsInGame = nullptr;
+    host::Text* distanceDisplay = nullptr;
+    /// Its parent object carries the pop-up's appearance.
+    host::Text* coinNotificationPopUp = nullptr;
+    host::Transform* frontStarA = nullptr;
+    host::Transform* frontStarB = nullptr;
+
+    // ---- Run flow ------------------------------------------------------------------------------
+    /// Starts the difficulty ramp from 1 and plays the start sound.
+    void StartGame();
+    /// Clears the run's score, distance and coins, rebuilds the ship and restarts the spawner.
+    void SetupGame();
+    /// Ends the run: stops ramp and distance, shows the tally when `coinsEarned`, returns the
+    /// coins in flight, credits distance dailies and saves.
+    void GameOver(bool coinsEarned);
+    /// Pauses (time scale 0.0001, world speed 0) or resumes. A pause while paused keeps the
+    /// speed stored by the first one.
+    void SetPause(bool b);
+    void ResumeGame();
+    /// A pooled sound under key `s` at this object's place, pitch drawn from [minPitch, maxPitch].
+    void PlaySFX(std::string_view s, float minPitch, float maxPitch);
+
+    // ---- Counters and displays -----------------------------------------------------------------
+    void AddToScore(int HowMuch);
+    void AddShipKilled(int HowMuch);
+    void AddToCoins(int howMany);
+    void NotifyAquiredCoins(int i);
+    void UpdateAllCoinDisplays();
+    void UpdateUIInformation();
+    void ClearPreviousSessionInfo();
+    void EnableASource();
+    void CheckCheat();
+    void DebugSomething(std::string_view text);
+
+    /// Adds `amount` to the progress of every slot whose tag equals `tag` (exact, case-sensitive;
+    /// a null tag equals nothing). Nothing is clamped, shown or saved here.
+    void AddDailyProgress(std::string_view tag, int amount,
+                          DailyTagSource source = DailyTagSource::SlotTags);
+
+    // ---- Save file (the save layer) ------------------------------------------------------------
+    /// Writes the save record from the live fields.
+    void Save();
+    /// Reads the save file, if any, and brings ship, coin displays and dailies up.
+    void Load();
+    /// Resets every persisted field to its first-start value and saves.
+    void DeleteAllData();
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+    void OnApplicationQuit() override;
+
+private:
+    /// Set by a pause, cleared by a resume: a second pause must not store the frozen speed.
+    bool paused_ = false;
+    /// Takes the coins list while GameOver returns them, so a coin's own disable step may edit it.
+    std::vector<host::GameObject*> coinsReturning_;
+};

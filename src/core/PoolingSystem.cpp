@@ -1,0 +1,114 @@
+#include "core/PoolingSystem.h"
+
+#include <algorithm>
+
+#include "host/AudioSource.h"
+#include "host/GameObject.h"
+#include "host/ParticleSystem.h"
+#include "host/World.h"
+
+PoolingSystem::PoolingSystem(const PoolingSystem& other)
+    : Cloneable(other),
+      poolingItems(other.poolingItems),
+      defaultPoolAmount(other.defaultPoolAmount),
+      poolExpand(other.poolExpand) {}
+
+PoolingSystem::~PoolingSystem() { Release(); }
+
+void PoolingSystem::Awake() { Instance = this; }
+
+void PoolingSystem::OnDestroy() { Release(); }
+
+void PoolingSystem::Release() {
+    if (self_) *self_ = nullptr;
+    self_.reset();
+    if (Instance == this) Instance = nullptr;
+}
+
+void PoolingSystem::Start() {
+    // Stock-taking: one list per entry, each with its entry's amount of inactive copies.
+    pooledItems.assign(poolingItems.size(), {});
+    for (size_t i = 0; i < poolingItems.size(); ++i) {
+        const int n = poolingItems[i].amount > 0 ? poolingItems[i].amount : defaultPoolAmount;
+        if (n < 1 || !poolingItems[i].template_) continue;
+        pooledItems[i].reserve(static_cast<size_t>(n));
+        for (int k = 0; k < n; ++k) MakeCopy(i);
+    }
+
+    if (!self_) {
+        self_ = std::make_shared<PoolingSystem*>(this);
+        std::weak_ptr<PoolingSystem*> weak = self_;
+        world().AddDestroyObserver([weak](host::GameObject& gone) {
+            if (auto pool = weak.lock(); pool && *pool) (*pool)->Forget(gone);
+        });
+    }
+}
+
+host::GameObject* PoolingSystem::MakeCopy(size_t entry) {
+    // The copy joins the pool's object inactive, so none of its hooks runs before it is taken.
+    host::GameObject& copy = world().Instantiate(*poolingItems[entry].template_, &gameObject(), false);
+    pooledItems[entry].push_back(&copy);
+    return &copy;
+}
+
+void PoolingSystem::Forget(const host::GameObject& object) {
+    // When the pool's own object goes, its copies go with it; nothing to keep in order.
+    if (gameObject().destroyPending()) return;
+    for (auto& list : pooledItems) std::erase(list, &object);
+}
+
+host::GameObject* PoolingSystem::GetPooledItem(std::string_view itemType) {
+    const size_t entries = std::min(poolingItems.size(), pooledItems.size());
+    for (size_t i = 0; i < entries; ++i) {
+        const host::GameObject* original = poolingItems[i].template_;
+        if (!original || original->name() != itemType) continue;
+        // Oldest copy first.
+        for (host::GameObject* copy : pooledItems[i])
+            if (!copy->activeInHierarchy()) return copy;
+        return poolExpand ? MakeCopy(i) : nullptr;
+    }
+    return nullptr;
+}
+
+host::GameObject* PoolingSystem::InstantiateAPS(std::string_view itemType, host::Vec3 itemPosition,
+                                                host::Quaternion itemRotation) {
+    host::GameObject* item = GetPooledItem(itemType);
+    if (!item) return nullptr;
+    // Placed before activation, so the copy's enable step already sees its new place.
+    item->transform().SetPosition(itemPosition);
+    item->transform().SetRotation(itemRotation);
+    item->SetActive(true);
+    return item;
+}
+
+host::GameObject* PoolingSystem::InstantiateAPS(std::string_view itemType) {
+    host::GameObject* item = GetPooledItem(itemType);
+    if (!item) return nullptr;
+    item->SetActive(true);
+    return item;
+}
+
+host::GameObject* PoolingSystem::InstantiateAPS(std::string_view itemType, host::Vec3 itemPosition,
+                                                host::Quaternion itemRotation, host::GameObject* myParent) {
+    host::GameObject* item = GetPooledItem(itemType);
+    if (!item) return nullptr;
+    item->transform().SetPosition(itemPosition);
+    item->transform().SetRotation(itemRotation);
+    item->SetParent(myParent);
+    item->SetActive(true);
+    return item;
+}
+
+void PoolingSystem::DestroyAPS(host::GameObject* myObject) {
+    if (myObject) myObject->SetActive(false);
+}
+
+void PoolingSystem::PlayEffect(host::GameObject* particleEffect, int particlesAmount) {
+    if (!particleEffect) return;
+    if (auto* particles = particleEffect->GetComponent<host::ParticleSystem>()) particles->Emit(particlesAmount);
+}
+
+void PoolingSystem::PlaySound(host::GameObject* soundSource) {
+    if (!soundSource) return;
+    if (auto* source = soundSource->GetComponent<host::AudioSource>()) source->PlayOneShot(source->clip);
+}
