@@ -1,0 +1,3 @@
+#include "enemies/EnemySpawner.h"
+
+void EnemySpawner::DestroyAllEnemies() {}

@@ -1,0 +1,5 @@
+#include "player/PlayerShip.h"
+
+void PlayerShip::SetupShip() {}
+
+void PlayerShip::Die() {}

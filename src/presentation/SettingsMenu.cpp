@@ -1,0 +1,3 @@
+#include "presentation/SettingsMenu.h"
+
+void SettingsMenu::UpdateSettings() {}

@@ -1,0 +1,3 @@
+#include "presentation/UIController.h"
+
+void UIController::UpdateAll() {}
