@@ -208,6 +208,10 @@ public:
     void AddDailyProgress(std::string_view tag, int amount,
                           DailyTagSource source = DailyTagSource::SlotTags);
 
+    // ---- Daily challenges (the daily-challenge layer, GameManagerDailies.cpp) --------------------
+    /// Shows the three slots' titles, bars, texts and ticks, clamping progress to the goals.
+    void SetupDailyDisplay();
+
     // ---- Save file (the save layer) ------------------------------------------------------------
     /// Writes the save record from the live fields.
     void Save();

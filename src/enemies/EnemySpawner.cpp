@@ -1,3 +1,5 @@
 #include "enemies/EnemySpawner.h"
 
 void EnemySpawner::DestroyAllEnemies() {}
+
+void EnemySpawner::SetAllDead(bool, int) {}

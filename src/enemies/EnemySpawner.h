@@ -17,4 +17,6 @@ public:
 
     /// Returns every spawned enemy and asteroid to the pool and empties the list of them.
     void DestroyAllEnemies();
+    /// Sets every dead flag of the waves from `startWave` on to `b`.
+    void SetAllDead(bool b, int startWave);
 };

@@ -1,0 +1,5 @@
+#include "enemies/Asteroid.h"
+
+#include "core/PoolingSystemExtensions.h"
+
+void Asteroid::Break() { PoolingSystemExtensions::DestroyAPS(&gameObject()); }
