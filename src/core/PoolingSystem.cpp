@@ -1,11 +1,16 @@
 #include "core/PoolingSystem.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "host/AudioSource.h"
 #include "host/GameObject.h"
 #include "host/ParticleSystem.h"
 #include "host/World.h"
+
+namespace {
+size_t KeyHash(std::string_view key) { return std::hash<std::string_view>{}(key); }
+}  // namespace
 
 PoolingSystem::PoolingSystem(const PoolingSystem& other)
     : Cloneable(other),
@@ -28,6 +33,9 @@ void PoolingSystem::Release() {
 void PoolingSystem::Start() {
     // Stock-taking: one list per entry, each with its entry's amount of inactive copies.
     pooledItems.assign(poolingItems.size(), {});
+    keyHashes_.clear();
+    for (const PoolingItems& item : poolingItems)
+        keyHashes_.push_back(item.template_ ? KeyHash(item.template_->name()) : 0);
     for (size_t i = 0; i < poolingItems.size(); ++i) {
         const int n = poolingItems[i].amount > 0 ? poolingItems[i].amount : defaultPoolAmount;
         if (n < 1 || !poolingItems[i].template_) continue;
@@ -58,8 +66,10 @@ void PoolingSystem::Forget(const host::GameObject& object) {
 }
 
 host::GameObject* PoolingSystem::GetPooledItem(std::string_view itemType) {
-    const size_t entries = std::min(poolingItems.size(), pooledItems.size());
+    const size_t entries = std::min(keyHashes_.size(), pooledItems.size());
+    const size_t hash = KeyHash(itemType);
     for (size_t i = 0; i < entries; ++i) {
+        if (keyHashes_[i] != hash) continue;
         const host::GameObject* original = poolingItems[i].template_;
         if (!original || original->name() != itemType) continue;
         // Oldest copy first.

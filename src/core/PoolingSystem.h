@@ -8,6 +8,7 @@
 // the templates are editor values owned by the world too. A take that finds no copy gives null
 // and logs nothing; callers decide what to say (PoolingSystemExtensions::InstantiateOrWarn).
 
+#include <cstddef>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -80,6 +81,9 @@ private:
     void Forget(const host::GameObject& object);
     void Release();
 
+    /// Hashes of the templates' names as the stock was made, side by side, so a take compares one
+    /// number per entry and the name only where the number matches.
+    std::vector<size_t> keyHashes_;
     /// Shared with the world's destroy observer, which outlives the pool: null once it is gone.
     std::shared_ptr<PoolingSystem*> self_;
 };
