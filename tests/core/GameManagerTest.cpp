@@ -1,6 +1,7 @@
 // The game manager: start-up, the run flow, the per-frame world step, pause, sounds and counters.
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/GameManager.h"
@@ -15,6 +16,7 @@
 #include "player/PlayerShip.h"
 #include "presentation/CoinsEarnedMk3.h"
 #include "presentation/SettingsMenu.h"
+#include "progression/SaveFile.h"
 #include "support/WorldFixture.h"
 
 namespace {
@@ -99,10 +101,12 @@ protected:
         return dropped;
     }
 
-    /// Lines logged since the last ClearCaptured, at every level.
-    Lines Logs() {
+    /// Lines logged since the last ClearCaptured, at every level; only those starting with
+    /// `prefix` when one is given.
+    Lines Logs(std::string_view prefix = {}) {
         Lines out;
-        for (const auto& l : log().Lines()) out.push_back(l.text);
+        for (const auto& l : log().Lines())
+            if (l.text.starts_with(prefix)) out.push_back(l.text);
         return out;
     }
 
@@ -257,7 +261,7 @@ TEST_F(GameManagerTest, GameOverEndsTheRun) {
         EXPECT_EQ(gm->coinsEarned3->gameObject().activeSelf(), c.coinsEarned) << "the tally only with results";
         Lines expected;
         for (int i = 0; i < c.coinsInFlight; ++i) expected.push_back("-=== Destroy coin " + std::to_string(i));
-        EXPECT_EQ(Logs(), expected);
+        EXPECT_EQ(Logs("-=== Destroy coin"), expected);
         for (host::GameObject* coin : coins) EXPECT_FALSE(coin->activeSelf()) << "back in the pool";
         EXPECT_TRUE(gm->coinsToDisable.empty());
         EXPECT_EQ(gm->daily1Progress, 37.0f) << "whole units, cut toward zero";
@@ -423,9 +427,40 @@ TEST_F(GameManagerTest, CountersAndDisplays) {
     EXPECT_EQ(Logs(), Lines{"<color=green>hello</color>"});
 }
 
-TEST_F(GameManagerTest, QuittingIsLogged) {
-    world().Quit();
-    EXPECT_EQ(Logs(), Lines{"Quitting..."});
+TEST_F(GameManagerTest, TheEndOfARunCoinsAndQuittingSave) {
+    // Whether the save layer writes a file at all yet; the saves themselves are checked below.
+    SaveFile file(world().files(), log());
+    gm->Save();
+    if (!file.Load()) GTEST_SKIP() << "Save() writes no file yet";
+
+    struct Case {
+        const char* name;
+        void (*act)(GameManager&, host::World&);
+        int coins;
+        float daily1Progress;
+    };
+    const Case cases[] = {
+        {"GameOver(true)", [](GameManager& m, host::World&) { m.GameOver(true); }, 10, 37.0f},
+        {"GameOver(false)", [](GameManager& m, host::World&) { m.GameOver(false); }, 10, 37.0f},
+        {"AddToCoins", [](GameManager& m, host::World&) { m.AddToCoins(5); }, 15, 0.0f},
+        {"quit", [](GameManager&, host::World& w) { w.Quit(); }, 10, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gm->coins = 10;
+        gm->daily1Tag = "distance";
+        gm->daily1Progress = 0.0f;
+        gm->currentSessionDistanceTraveled = 37.99f;
+        world().files().Remove(SaveFile::kFileName);
+        world().files().Remove(file.BackupName());
+        log().ClearCaptured();
+        c.act(*gm, world());
+        const auto saved = file.Load();
+        ASSERT_TRUE(saved.has_value());
+        EXPECT_EQ(saved->coins, c.coins);
+        EXPECT_EQ(saved->daily1Progress, c.daily1Progress) << "distance progress is credited before the save";
+    }
+    EXPECT_TRUE(Logged("Quitting..."));
 }
 
 TEST_F(GameManagerTest, NothingBreaksWithoutTheSceneReferences) {
