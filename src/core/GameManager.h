@@ -211,6 +211,18 @@ public:
     // ---- Daily challenges (the daily-challenge layer, GameManagerDailies.cpp) --------------------
     /// Shows the three slots' titles, bars, texts and ticks, clamping progress to the goals.
     void SetupDailyDisplay();
+    /// The day check at start-up: draws on a first start or a new day, else binds by tag; saves.
+    /// (Stand-in in GameManagerSave.cpp until the daily challenges exist.)
+    void CheckDailyDay();
+    /// Draws three different challenges into the slots and saves. (Stand-in, as above.)
+    void GetRandomDailies();
+    /// Binds the slots to the challenges of their tags, drawing anew for a null tag. (Stand-in.)
+    void GetDailiesByTag();
+
+    // ---- Ships (the store layer) ---------------------------------------------------------------
+    /// Makes ship `i` the equipped one; the ship takes it at its next set-up. Does not save.
+    /// (Stand-in in GameManagerSave.cpp until the store exists: sets currentlyEquippedShip only.)
+    void EquipShip(int i);
 
     // ---- Save file (the save layer) ------------------------------------------------------------
     /// Writes the save record from the live fields.
