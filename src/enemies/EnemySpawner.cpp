@@ -3,3 +3,5 @@
 void EnemySpawner::DestroyAllEnemies() {}
 
 void EnemySpawner::SetAllDead(bool, int) {}
+
+void EnemySpawner::WaveCheck() {}

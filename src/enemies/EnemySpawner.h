@@ -2,10 +2,22 @@
 // The wave spawner. Placeholder: only the members the game manager's run set-up touches exist so
 // far; the full spawner replaces it.
 
+#include <vector>
+
 #include "host/Behaviour.h"
+
+namespace host {
+class GameObject;
+}
+
+struct Wave;
 
 class EnemySpawner : public host::BehaviourOf<EnemySpawner> {
 public:
+    /// Every ship and asteroid spawned for the waves.
+    std::vector<host::GameObject*> enemiesToDisable;
+    /// The current wave list.
+    std::vector<Wave*> enemyWaves;
     /// Index of the playing wave.
     int currentWave = 0;
     /// Spawning is running.
@@ -19,4 +31,6 @@ public:
     void DestroyAllEnemies();
     /// Sets every dead flag of the waves from `startWave` on to `b`.
     void SetAllDead(bool b, int startWave);
+    /// Ends the playing wave when every member spawned so far is gone.
+    void WaveCheck();
 };

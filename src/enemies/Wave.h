@@ -1,0 +1,20 @@
+#pragma once
+// One wave: a data record edited by designers. Each member has a template key (a key containing
+// "asteroid" spawns an asteroid, any other an enemy ship), a behaviour name (ships only) and a
+// spawn time in seconds after the wave's start. `Dead` is the one piece of run-time state in the
+// record: a flag per member spawned so far, shared by every place the wave occurs in a list.
+
+#include <string>
+#include <vector>
+
+struct Wave {
+    /// The record's name (shown by the spawner's wave-name text).
+    std::string name;
+    std::vector<std::string> enemyTypes;
+    std::vector<std::string> enemyBehavors;
+    std::vector<float> intervals;
+    std::vector<bool> Dead;
+
+    /// The record was loaded: its run-time flags start empty.
+    void OnEnable() { Dead.clear(); }
+};
