@@ -46,8 +46,7 @@ void BM_GameManagerUpdate(benchmark::State& state) {
         scene.gm->Update();
         benchmark::DoNotOptimize(scene.gm->currentSessionDistanceTraveled);
     }
-    state.counters["allocs/op"] = benchmark::Counter(
-        static_cast<double>(bench_support::Allocations() - before), benchmark::Counter::kAvgIterations);
+    bench_support::ReportAllocations(state, before);
 }
 BENCHMARK(BM_GameManagerUpdate);
 
@@ -56,8 +55,7 @@ void BM_WorldFrameWithGameManager(benchmark::State& state) {
     RunScene scene;
     const int64_t before = bench_support::Allocations();
     for (auto _ : state) scene.world.Step();
-    state.counters["allocs/op"] = benchmark::Counter(
-        static_cast<double>(bench_support::Allocations() - before), benchmark::Counter::kAvgIterations);
+    bench_support::ReportAllocations(state, before);
 }
 BENCHMARK(BM_WorldFrameWithGameManager);
 

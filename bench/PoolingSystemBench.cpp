@@ -46,11 +46,6 @@ struct PoolScene {
     }
 };
 
-void Report(benchmark::State& state, int64_t allocationsBefore) {
-    state.counters["allocs/op"] = benchmark::Counter(
-        static_cast<double>(bench_support::Allocations() - allocationsBefore), benchmark::Counter::kAvgIterations);
-}
-
 // Cycles through the templates: on average half the entries are passed over by name, then
 // `inUse` taken copies before the first free one.
 void BM_PoolTakeAndReturn(benchmark::State& state) {
@@ -63,7 +58,7 @@ void BM_PoolTakeAndReturn(benchmark::State& state) {
         benchmark::DoNotOptimize(item);
         i = (i + 1) % scene.keys.size();
     }
-    Report(state, before);
+    bench_support::ReportAllocations(state, before);
 }
 BENCHMARK(BM_PoolTakeAndReturn)->Arg(0)->Arg(25)->Arg(49);
 
@@ -77,7 +72,7 @@ void BM_PoolTakeAndReturnWorstCase(benchmark::State& state) {
         PoolingSystem::DestroyAPS(item);
         benchmark::DoNotOptimize(item);
     }
-    Report(state, before);
+    bench_support::ReportAllocations(state, before);
 }
 BENCHMARK(BM_PoolTakeAndReturnWorstCase);
 
@@ -87,7 +82,7 @@ void BM_PoolFindFreeCopy(benchmark::State& state) {
     const std::string& key = scene.keys.back();
     const int64_t before = bench_support::Allocations();
     for (auto _ : state) benchmark::DoNotOptimize(scene.pool->GetPooledItem(key));
-    Report(state, before);
+    bench_support::ReportAllocations(state, before);
 }
 BENCHMARK(BM_PoolFindFreeCopy)->Arg(0)->Arg(49);
 
