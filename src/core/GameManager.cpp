@@ -4,7 +4,6 @@
 #include <cstring>
 #include <utility>
 
-#include "core/PoolingSystem.h"
 #include "core/PoolingSystemExtensions.h"
 #include "enemies/EnemySpawner.h"
 #include "host/AudioSource.h"
