@@ -11,7 +11,7 @@ constexpr int kMaxDamagedFiles = 1000;
 
 SaveFile::SaveFile(const host::DataFolder& folder, host::Log& log) : folder_(folder), log_(log) {}
 
-std::string SaveFile::BackupName() const { return std::string(kFileName) + std::string(kBackupSuffix); }
+std::string SaveFile::BackupName() { return std::string(kFileName) + std::string(kBackupSuffix); }
 
 SaveFile::FileState SaveFile::ReadRecord(const std::string& name, std::string& bytes, GameManager::PlayerData& data) {
     if (!folder_.Exists(name)) return FileState::Missing;

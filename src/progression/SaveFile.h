@@ -39,7 +39,8 @@ public:
     /// backup logs nothing.
     std::optional<GameManager::PlayerData> Load();
 
-    std::string BackupName() const;
+    /// "configData.dat.bak".
+    static std::string BackupName();
 
 private:
     enum class FileState {
