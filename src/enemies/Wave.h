@@ -5,6 +5,7 @@
 // record: a flag per member spawned so far, shared by every place the wave occurs in a list.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct Wave {
@@ -17,4 +18,12 @@ struct Wave {
 
     /// The record was loaded: its run-time flags start empty.
     void OnEnable() { Dead.clear(); }
+
+    /// Whether the member key names an asteroid (exact, case-sensitive substring "asteroid").
+    static bool IsAsteroidKey(std::string_view key) { return key.find("asteroid") != std::string_view::npos; }
+
+    /// Checks the limits the spawner relies on: an interval for every member and a behaviour at
+    /// the position of every ship member. On failure `error` names the wave and the list, and the
+    /// loader refuses the record.
+    static bool Validate(const Wave& wave, std::string& error);
 };
