@@ -17,7 +17,7 @@ bool ParseNumber(std::string_view text, T& out) {
 
 const char* CommandLine::Usage() {
     return "Usage: starlane [options]\n"
-           "       starlane save show [FILE] | save check [FILE] | save from-json IN.json OUT\n"
+           "       starlane [--data-dir DIR] save show [FILE] | save check [FILE] | save from-json IN OUT\n"
            "\n"
            "A side-scrolling space shooter. With no options it opens a window and plays.\n"
            "\n"
@@ -56,7 +56,8 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
         const std::string_view arg = argv[i];
         const std::string_view name = arg.substr(0, arg.find('='));
         std::string_view v;
-        if (i == 1 && arg == "save") {
+        // A tool takes the rest of the line; flags before it (such as --data-dir) still count.
+        if (arg == "save") {
             for (int k = i; k < argc; ++k) cl.tool.emplace_back(argv[k]);
             return cl;
         }

@@ -4,11 +4,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <thread>
 
 #include "app/CommandLine.h"
+#include "app/SaveTool.h"
 #include "app/StderrLogSink.h"
 #include "app/TestCardScene.h"
 #include "host/SceneManager.h"
@@ -57,6 +59,8 @@ void GameRunner::Boot(host::World& world) {
 }
 
 int GameRunner::RunTool(const CommandLine& cl) {
+    if (cl.tool.front() == "save")
+        return RunSaveTool({cl.tool.begin() + 1, cl.tool.end()}, std::cout, std::cerr, cl.dataDir);
     std::fprintf(stderr, "starlane: unknown tool \"%s\"\nTry 'starlane --help'.\n", cl.tool.front().c_str());
     return 2;
 }

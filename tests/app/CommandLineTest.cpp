@@ -28,6 +28,10 @@ TEST(CommandLineTest, ToolsTakeTheRestOfTheLine) {
     const auto cl = Parse({"save", "check", "--weird"}, error);
     ASSERT_TRUE(cl) << error;
     EXPECT_EQ(cl->tool, (std::vector<std::string>{"save", "check", "--weird"}));
+    const auto withFolder = Parse({"--data-dir", "/tmp/d", "save", "show"}, error);
+    ASSERT_TRUE(withFolder) << error;
+    EXPECT_EQ(withFolder->dataDir, "/tmp/d");
+    EXPECT_EQ(withFolder->tool, (std::vector<std::string>{"save", "show"}));
 }
 
 TEST(CommandLineTest, BadUsageNamesTheProblem) {
