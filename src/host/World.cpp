@@ -5,9 +5,11 @@
 
 #include "host/AudioSystem.h"
 #include "host/CloneMap.h"
+#include "host/PhysicsWorld2D.h"
 #include "host/SceneManager.h"
 #include "host/SpriteLibrary.h"
 #include "host/StoredSettings.h"
+#include "host/Tweener.h"
 
 namespace host {
 
@@ -17,7 +19,9 @@ World::World(WorldConfig config)
       files_(config_.dataDir),
       audio_(std::make_unique<AudioSystem>()),
       scenes_(std::make_unique<SceneManager>(*this)),
-      sprites_(std::make_unique<SpriteLibrary>()) {
+      sprites_(std::make_unique<SpriteLibrary>()),
+      physics_(std::make_unique<PhysicsWorld2D>()),
+      tweens_(std::make_unique<Tweener>()) {
     log_.SetCapture(config_.captureLog);
     settings_ = std::make_unique<StoredSettings>(files_, log_);
     GameObject& root = NewObject("Templates");
@@ -27,6 +31,7 @@ World::World(WorldConfig config)
     pendingStart_.reserve(256);
     delayed_.reserve(64);
     toDestroy_.reserve(16);
+    AddDestroyObserver([tweens = tweens_.get()](GameObject& o) { tweens->Forget(o); });
 }
 
 World::~World() {
@@ -230,6 +235,7 @@ void World::Step(float realSeconds) {
     // 2. Input.
     input_.BeginFrame();
     // 3. Physics and its contact reports.
+    physics_->Step(time_.deltaTime());
     // 4. Start of new behaviours.
     RunStarts();
     // 5. Frame steps.
@@ -237,6 +243,7 @@ void World::Step(float realSeconds) {
     // 6. Due delayed calls.
     RunDelayedCalls();
     // 7. Tweens.
+    tweens_->Advance(time_.deltaTime());
     // 8. Audio.
     audio_->Advance(time_.unscaledDeltaTime());
     // 9. End of frame.

@@ -36,12 +36,14 @@
 namespace host {
 
 class AudioSystem;
+class PhysicsWorld2D;
 class SceneManager;
 class StoredSettings;
 class SpriteLibrary;
 class SpriteRenderer;
 class Text;
 class TextMesh;
+class Tweener;
 class Image;
 class Slider;
 
@@ -108,6 +110,8 @@ public:
     AudioSystem& audio() { return *audio_; }
     SceneManager& scenes() { return *scenes_; }
     SpriteLibrary& sprites() { return *sprites_; }
+    PhysicsWorld2D& physics() { return *physics_; }
+    Tweener& tweens() { return *tweens_; }
     const WorldConfig& config() const { return config_; }
 
     // What a front end draws: the live components of these kinds.
@@ -166,6 +170,8 @@ private:
     std::unique_ptr<AudioSystem> audio_;
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<SpriteLibrary> sprites_;
+    std::unique_ptr<PhysicsWorld2D> physics_;
+    std::unique_ptr<Tweener> tweens_;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     GameObject* templateRoot_ = nullptr;

@@ -1,0 +1,118 @@
+#pragma once
+// The 2D physics world of a host::World, on Box2D 2.4. The world runs one Step per frame with the
+// scaled frame time (phase 3 of World::Step); colliders and rigid bodies join and leave it from
+// their enable and disable hooks.
+//
+// A step, in order:
+//   1. colliders and bodies enabled since the last step join, where their transforms are now;
+//   2. transform-driven bodies (kinematic, static, colliders without a rigid body) are placed
+//      where their transforms are; dynamic bodies whose transform was moved by hand are placed
+//      there too; forces and torques added since the last step are handed to their bodies;
+//   3. Box2D steps once; every contact that begins or ends is recorded, nothing else runs;
+//   4. dynamic bodies write their position and rotation to their transforms;
+//   5. the recorded contacts are delivered, in the order they happened, to the live behaviours
+//      on each collider's own object and on its rigid body's object (once per behaviour).
+// Contacts that end outside a step (a collider disabled, an object made inactive, also by a
+// contact handler) are recorded when they end and delivered after the next step, or in the
+// delivery under way. Contacts of a collider that is destroyed are dropped with it.
+//
+// Which pairs report: every pair in which at least one collider belongs to a dynamic or
+// kinematic rigid body; the pair is a trigger contact if either collider is a trigger, else a
+// collision contact. Only dynamic bodies are ever pushed, and only by collision contacts.
+// Bodies never sleep, so contacts with things moved by their transforms are never missed.
+// Contacts are found between poses, not swept: nothing may jump clean through a collider in one
+// step unless Box2D's own continuous collision catches it (dynamic bodies against static ones).
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "host/RaycastHit2D.h"
+#include "host/Vec2.h"
+
+class b2Body;
+class b2Contact;
+class b2World;
+
+namespace host {
+
+class Behaviour;
+class Collider2D;
+class GameObject;
+class Rigidbody2D;
+
+class PhysicsWorld2D {
+public:
+    PhysicsWorld2D();
+    ~PhysicsWorld2D();
+    PhysicsWorld2D(const PhysicsWorld2D&) = delete;
+    PhysicsWorld2D& operator=(const PhysicsWorld2D&) = delete;
+
+    /// One physics step of `seconds` (the scaled frame time), then the contact reports.
+    void Step(float seconds);
+
+    /// The first collider on the ray from `origin` along `direction` within `distance` (no limit
+    /// by default), triggers included. A ray that starts inside a collider hits it at its origin.
+    /// Colliders are where the last step put them; ones enabled since then join where their
+    /// transforms are now.
+    RaycastHit2D Raycast(Vec2 origin, Vec2 direction,
+                         float distance = std::numeric_limits<float>::infinity());
+
+    Vec2 gravity() const { return gravity_; }
+    void SetGravity(Vec2 g);
+
+    /// Box2D bodies in the world (one per simulated rigid body and per collider without one).
+    int bodyCount() const;
+    /// Milliseconds Box2D itself spent in the last step.
+    float lastBox2DStepMilliseconds() const;
+
+private:
+    friend class Collider2D;
+    friend class Rigidbody2D;
+    class Listener;
+
+    enum class ContactKind : uint8_t { TriggerEnter, TriggerExit, CollisionEnter, CollisionExit };
+    struct ContactEvent {
+        Collider2D* a;
+        Collider2D* b;
+        ContactKind kind;
+    };
+
+    // From the components' hooks.
+    void Enlist(Collider2D& c);
+    void Enlist(Rigidbody2D& rb);
+    void Withdraw(Collider2D& c);
+    void Withdraw(Rigidbody2D& rb);
+    void Forget(Collider2D& c);
+    void Forget(Rigidbody2D& rb);
+
+    // From the listener, during a step or while fixtures are destroyed.
+    void Record(b2Contact& contact, bool begin);
+
+    void JoinPending();
+    void CreateBody(Rigidbody2D& rb);
+    void Place(Collider2D& c);
+    void Attach(Collider2D& c, Rigidbody2D* rb);
+    void Detach(Collider2D& c);
+    void ApplySettings(Rigidbody2D& rb, bool joining);
+    void UpdateMass(Rigidbody2D& rb);
+    void RefreshShape(Collider2D& c, Rigidbody2D* rb);
+    void BeforeStep(float seconds);
+    void AfterStep();
+    void Deliver();
+    void DeliverTo(GameObject& o, ContactKind kind, Collider2D& self, Collider2D& other);
+
+    Vec2 gravity_{0.0f, -9.81f};
+    std::unique_ptr<Listener> listener_;
+    std::unique_ptr<b2World> world_;
+    std::vector<Rigidbody2D*> bodies_;        // simulated rigid bodies, in the order they joined
+    std::vector<Collider2D*> loneColliders_;  // simulated colliders without a rigid body
+    std::vector<Rigidbody2D*> pendingBodies_;
+    std::vector<Collider2D*> pendingColliders_;
+    std::vector<Collider2D*> scratch_;
+    std::vector<ContactEvent> events_;
+    bool delivering_ = false;
+};
+
+}  // namespace host
