@@ -6,7 +6,8 @@
 // A collider belongs to the nearest Rigidbody2D on its own object or a parent; without one it is
 // static. It takes part in the physics world while it is active and enabled (it joins at the
 // next physics step or query, where its transform then is). Disabling it ends its contacts at
-// once; enabling it again makes contacts that are still under way begin anew.
+// once; enabling it again makes contacts that are still under way begin anew. A collider moved
+// under another rigid body while enabled stays with its old one until it is next enabled.
 
 #include <cstdint>
 

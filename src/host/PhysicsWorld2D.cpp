@@ -451,6 +451,12 @@ void PhysicsWorld2D::Record(b2Contact& contact, bool begin) {
     events_.push_back({ColliderOf(fa), ColliderOf(fb), kind});
 }
 
+Rigidbody2D* PhysicsWorld2D::BodyOf(const Collider2D& c) {
+    if (c.body_) return c.body_;
+    // Out of the world (its contact ended as it left): the nearest in its hierarchy.
+    return c.ownBody_ ? nullptr : c.attachedRigidbody();
+}
+
 void PhysicsWorld2D::Deliver() {
     if (delivering_) return;
     delivering_ = true;
@@ -463,7 +469,7 @@ void PhysicsWorld2D::Deliver() {
             Collider2D& other = side == 0 ? *e.b : *e.a;
             GameObject& own = self.gameObject();
             DeliverTo(own, e.kind, self, other);
-            if (Rigidbody2D* rb = self.attachedRigidbody(); rb && &rb->gameObject() != &own)
+            if (Rigidbody2D* rb = BodyOf(self); rb && &rb->gameObject() != &own)
                 DeliverTo(rb->gameObject(), e.kind, self, other);
         }
     }
@@ -481,7 +487,7 @@ void PhysicsWorld2D::DeliverTo(GameObject& o, ContactKind kind, Collider2D& self
         } else if (kind == ContactKind::TriggerExit) {
             b->OnTriggerExit2D(other);
         } else {
-            Collision2D collision{&other, other.attachedRigidbody(), &self, self.attachedRigidbody()};
+            Collision2D collision{&other, BodyOf(other), &self, BodyOf(self)};
             if (kind == ContactKind::CollisionEnter) {
                 b->OnCollisionEnter2D(collision);
             } else {

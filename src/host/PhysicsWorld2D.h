@@ -101,6 +101,8 @@ private:
     void BeforeStep(float seconds);
     void AfterStep();
     void Deliver();
+    /// The rigid body a collider belongs to, or null.
+    static Rigidbody2D* BodyOf(const Collider2D& c);
     void DeliverTo(GameObject& o, ContactKind kind, Collider2D& self, Collider2D& other);
 
     Vec2 gravity_{0.0f, -9.81f};
