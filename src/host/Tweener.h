@@ -67,21 +67,14 @@ private:
         bool finished;  // reached its end value, completion still to come
     };
 
-    template <typename M>
-    struct MemberClass;
-    template <typename C>
-    struct MemberClass<void (C::*)(float)> { using type = C; };
-    template <typename C>
-    struct MemberClass<void (C::*)()> { using type = C; };
-
-    template <auto M>
+    // The target is kept as a C* turned into void*, and turned back into a C* before the call,
+    // so members of C's base classes work as handlers too.
+    template <typename C, auto M>
     static void StepTrampoline(void* t, float v) {
-        using C = typename MemberClass<decltype(M)>::type;
         (static_cast<C*>(t)->*M)(v);
     }
-    template <auto M>
+    template <typename C, auto M>
     static void CompleteTrampoline(void* t) {
-        using C = typename MemberClass<decltype(M)>::type;
         (static_cast<C*>(t)->*M)();
     }
 
@@ -95,9 +88,9 @@ private:
 template <auto OnStep, auto OnComplete, typename C>
 void Tweener::Value(C& target, float from, float to, float seconds, Ease ease) {
     static_assert(std::is_base_of_v<Component, C>, "a tween's target is a component (its object owns the tween)");
-    StepFn step = &StepTrampoline<OnStep>;
+    StepFn step = &StepTrampoline<C, OnStep>;
     CompleteFn complete = nullptr;
-    if constexpr (!std::is_null_pointer_v<decltype(OnComplete)>) complete = &CompleteTrampoline<OnComplete>;
+    if constexpr (!std::is_null_pointer_v<decltype(OnComplete)>) complete = &CompleteTrampoline<C, OnComplete>;
     Start(target.gameObject(), static_cast<void*>(&target), step, complete, from, to, seconds, ease);
 }
 

@@ -74,9 +74,13 @@ TEST_F(TweenTest, FollowsScaledGameTime) {
     Glider& s = Make();
     world().time().SetTimeScale(0.5f);
     s.Go(0.0f, 1.0f, 1.0f);
+    Glider& stepsOnly = world().CreateObject("other").AddComponent<Glider>();
+    tweens().Value<&Glider::Set>(stepsOnly, 4.0f, 2.0f, 0.25f);
     world().Step(1.0f);
     EXPECT_EQ(s.values, (std::vector<float>{0.5f}));
     EXPECT_EQ(s.completions, 0);
+    EXPECT_EQ(stepsOnly.values, (std::vector<float>{2.0f})) << "a tween without a completion handler";
+    EXPECT_EQ(stepsOnly.completions, 0);
 }
 
 TEST_F(TweenTest, StoppedTweenNeverCompletes) {
