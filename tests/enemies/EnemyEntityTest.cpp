@@ -1,0 +1,554 @@
+// Enemy ships: enabling, guns, hits and death, drawing order, and the action interpreter's paths,
+// timing, boss loops and the leave without reward.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/GameManager.h"
+#include "core/PoolingSystem.h"
+#include "enemies/BehaviorList.h"
+#include "enemies/EnemyEntity.h"
+#include "enemies/EnemyHitDetector.h"
+#include "enemies/EnemySpawner.h"
+#include "enemies/Wave.h"
+#include "host/Animator.h"
+#include "host/AudioSource.h"
+#include "host/BoxCollider2D.h"
+#include "host/Rigidbody2D.h"
+#include "host/SpriteRenderer.h"
+#include "host/Text.h"
+#include "player/Projectile.h"
+#include "support/WorldFixture.h"
+
+namespace {
+
+using host::GameObject;
+using host::Vec3;
+using testing_support::WorldFixture;
+using Lines = std::vector<std::string>;
+
+/// A run's scene around enemy ships: the game manager with its behaviour table, player ship and
+/// spawner (with one wave), and a pool with the enemy template and everything a death takes.
+class EnemyEntityTest : public WorldFixture {
+protected:
+    EnemyEntityTest() { Build(); }
+
+    void Build() {
+        world().BeginBuild();
+        GameObject& poolObject = world().CreateObject("Pool");
+        pool = &poolObject.AddComponent<PoolingSystem>();
+        GameObject& shot = world().CreateTemplate("prefab_inc_projectile_medium");
+        shot.AddComponent<Projectile>().projectileSpeed = 0.0f;
+        shot.GetComponent<Projectile>()->rightLimit = 1000;
+        shot.GetComponent<Projectile>()->spriteRend = &shot.AddComponent<host::SpriteRenderer>();
+        pool->poolingItems.push_back({&shot, 10});
+        for (const char* key : {"prefab_coin1", "prefab_explosionSmall", "prefab_rocketexplosion"})
+            pool->poolingItems.push_back({&world().CreateTemplate(key), 5});
+        GameObject& points = world().CreateTemplate("PointsCanvas");
+        world().CreateObject("label", &points).AddComponent<host::Text>();
+        pool->poolingItems.push_back({&points, 3});
+        GameObject& hitSound = world().CreateTemplate("audio_enemy_hit");
+        hitSound.AddComponent<host::AudioSource>();
+        pool->poolingItems.push_back({&hitSound, 3});
+        pool->poolingItems.push_back({&EnemyTemplate(), 4});
+
+        GameObject& gmObject = world().CreateObject("GameManager");
+        gm = &gmObject.AddComponent<GameManager>();
+        gm->behaviorList = &world().CreateObject("Behaviours").AddComponent<BehaviorList>();
+        player = &world().CreateObject("PlayerShip");
+        player->transform().SetPosition({-6, 2, 0});
+        gm->playerShip = player;
+        spawner = &world().CreateObject("Spawner").AddComponent<EnemySpawner>();
+        spawner->enabled();
+        gm->enemySpawner = spawner;
+        world().EndBuild();
+        Step();  // the pool makes its stock
+        wave.name = "test wave";
+        wave.Dead.assign(4, false);
+        spawner->enemyWaves = {&wave, &wave};
+        spawner->currentWave = 0;
+        spawner->counting = false;
+        log().ClearCaptured();
+    }
+
+    GameObject& EnemyTemplate() {
+        GameObject& t = world().CreateTemplate("enemy");
+        t.SetTag("enemy");
+        auto& rb = t.AddComponent<host::Rigidbody2D>();
+        rb.bodyType = host::RigidbodyType2D::Kinematic;
+        auto& e = t.AddComponent<EnemyEntity>();
+        e.col = &t.AddComponent<host::BoxCollider2D>();
+        e.anim = &t.AddComponent<host::Animator>();
+        e.points = 50;
+        e.coinReward = 0;
+        GameObject& hit = world().CreateObject("hitArea", &t);
+        hit.SetTag("enemy");
+        hit.AddComponent<host::BoxCollider2D>().isTrigger = true;
+        hit.AddComponent<EnemyHitDetector>().enemyScript = &e;
+        GameObject& gun = world().CreateObject("gunA", &t);
+        e.gunA = &gun;
+        GameObject& muzzle = world().CreateObject("muzzleA", &gun);
+        muzzle.transform().SetLocalPosition({-1, 0, 0});
+        e.muzzleA = &muzzle;
+        e.muzzleFlashA = &muzzle.AddComponent<host::Animator>();
+        e.muzzleB = &world().CreateObject("muzzleB", &t);
+        e.muzzleFlashB = &e.muzzleB->AddComponent<host::Animator>();
+        e.bodySprite = &t.AddComponent<host::SpriteRenderer>();
+        e.thrusterSprites = {&world().CreateObject("thruster", &t).AddComponent<host::SpriteRenderer>()};
+        e.gunSprites = {&gun.AddComponent<host::SpriteRenderer>()};
+        return t;
+    }
+
+    /// An enemy taken from the pool with `behavior`, numbered `number` in the wave, as the
+    /// spawner does it (disabled and enabled again once its fields are set).
+    EnemyEntity& Spawn(const std::string& behavior, EnemyEntity::SHIPSIZE size = EnemyEntity::SHIPSIZE::small,
+                       int number = 0) {
+        GameObject* o = pool->InstantiateAPS("enemy", {30, 0, 0}, {});
+        auto* e = o->GetComponent<EnemyEntity>();
+        e->behavior = behavior;
+        e->size = size;
+        e->myNumber = number;
+        o->SetActive(false);
+        o->SetActive(true);
+        spawner->enemiesToDisable.push_back(o);
+        return *e;
+    }
+
+    int ActiveCopies(const std::string& key) {
+        int n = 0;
+        for (const auto& o : world().objects())
+            if (o->name() == key + "(Clone)" && o->activeInHierarchy()) ++n;
+        return n;
+    }
+
+    GameObject& Laser(Vec3 at, const char* tag = "laser") {
+        GameObject& l = world().CreateObject(tag);
+        l.SetTag(tag);
+        l.transform().SetPosition(at);
+        auto& rb = l.AddComponent<host::Rigidbody2D>();
+        rb.bodyType = host::RigidbodyType2D::Kinematic;
+        l.AddComponent<host::BoxCollider2D>().isTrigger = true;
+        return l;
+    }
+
+    PoolingSystem* pool = nullptr;
+    GameManager* gm = nullptr;
+    GameObject* player = nullptr;
+    EnemySpawner* spawner = nullptr;
+    Wave wave;
+};
+
+// ---- Enabling, hits and death ------------------------------------------------------------------
+
+TEST_F(EnemyEntityTest, EnablingFixesHealthByTheDifficultyOfThatMoment) {
+    gm->shipDifficultyMultiplier = 1.5f;
+    EnemyEntity& e = Spawn("waitForever", EnemyEntity::SHIPSIZE::huge);
+    EXPECT_EQ(e.localHealth, 1.5f);
+    EXPECT_EQ(e.shipSizeDelay, 3);
+    EXPECT_EQ(e.player, player);
+    EXPECT_EQ(e.behaviorList, gm->behaviorList) << "the shared table when the ship has none";
+    EXPECT_EQ(e.actions, (BehaviorList::ActionList{"enterMiddle", "waitForever"}));
+    gm->shipDifficultyMultiplier = 3.0f;
+    Step();
+    EXPECT_EQ(e.localHealth, 1.5f) << "later changes do not reach ships in flight";
+}
+
+TEST_F(EnemyEntityTest, HealthZeroSurvivesAndTheNextHitKills) {
+    EnemyEntity& e = Spawn("waitForever");
+    e.localHealth = 1.0f;
+    e.TakeDmg(1.0f);
+    EXPECT_EQ(e.localHealth, 0.0f);
+    EXPECT_TRUE(e.gameObject().activeSelf());
+    EXPECT_EQ(e.anim->lastTrigger(), "dmg");
+    EXPECT_EQ(ActiveCopies("audio_enemy_hit"), 1);
+    e.TakeDmg(1.0f);
+    EXPECT_FALSE(e.gameObject().activeSelf());
+    EXPECT_EQ(gm->currentSessionShipsKilled, 1);
+    EXPECT_EQ(gm->currentSessionShipScore, 50);
+    EXPECT_TRUE(wave.Dead[0]);
+}
+
+TEST_F(EnemyEntityTest, GodModeKillsAtTheFirstHitAndRewardsOnce) {
+    gm->godMode = true;
+    EnemyEntity& e = Spawn("waitForever");
+    e.localHealth = 100.0f;
+    e.TakeDmg(0.5f);
+    EXPECT_FALSE(e.gameObject().activeSelf());
+    EXPECT_EQ(gm->currentSessionShipsKilled, 1);
+    EXPECT_EQ(gm->currentSessionShipScore, 50);
+    EXPECT_EQ(e.anim->triggerCount(), 0u) << "no flash";
+    EXPECT_EQ(ActiveCopies("audio_enemy_hit"), 0) << "no hit sound";
+}
+
+TEST_F(EnemyEntityTest, HitsByTagThroughTheHitArea) {
+    gm->playerDamageMultiplier = 0.25f;
+    EnemyEntity& e = Spawn("waitForever");
+    Step();
+    e.localHealth = 10.0f;
+    const Vec3 at = e.transform().position();
+    GameObject& laser = Laser(at);
+    Step();
+    EXPECT_FLOAT_EQ(e.localHealth, 9.75f) << "a laser deals the player's damage multiplier";
+    EXPECT_FALSE(laser.activeSelf()) << "and goes back to the pool";
+
+    // A rocket: 3, its blast taken at the rocket, then the blast's own contact: 2 more.
+    GameObject& rocket = Laser(e.transform().position(), "rocket");
+    Step();
+    EXPECT_FALSE(rocket.activeSelf());
+    EXPECT_EQ(ActiveCopies("prefab_rocketexplosion"), 1);
+    GameObject& blast = Laser(e.transform().position(), "rocketExplosion");
+    Step();
+    EXPECT_FLOAT_EQ(e.localHealth, 9.75f - 3.0f - 2.0f);
+    EXPECT_TRUE(blast.activeSelf()) << "a blast is not taken away by the ship";
+}
+
+TEST_F(EnemyEntityTest, DeathDropsCoinsExplosionAndLabelAndCreditsDailiesByFaction) {
+    struct Case { std::optional<std::string> faction; float enemy, incara, vizarai; };
+    const Case cases[] = {{"incara", 1, 1, 0}, {std::nullopt, 0, 0, 0}, {"", 1, 0, 0}, {"pirates", 1, 0, 0}};
+    for (const auto& c : cases) {
+        gm->daily1Tag = "enemy";
+        gm->daily2Tag = "incara";
+        gm->daily3Tag = "vizarai";
+        gm->daily1Progress = gm->daily2Progress = gm->daily3Progress = 0.0f;
+        gm->coinsToDisable.clear();
+        EnemyEntity& e = Spawn("waitForever");
+        e.enemyFaction = c.faction;
+        e.coinReward = 3;
+        Step();
+        const Vec3 at = e.transform().position();
+        e.Die();
+        EXPECT_EQ(gm->daily1Progress, c.enemy) << c.faction.value_or("null");
+        EXPECT_EQ(gm->daily2Progress, c.incara);
+        EXPECT_EQ(gm->daily3Progress, c.vizarai);
+        ASSERT_EQ(gm->coinsToDisable.size(), 3u);
+        for (GameObject* coin : gm->coinsToDisable) {
+            const Vec3 p = coin->transform().position();
+            EXPECT_LE(std::fabs(p.x - at.x), 0.5f);
+            EXPECT_LE(std::fabs(p.y - at.y), 0.5f);
+        }
+        EXPECT_FALSE(e.isMoving);
+        EXPECT_TRUE(e.actions.empty());
+        for (const auto& o : world().objects())
+            if (o->name() == "PointsCanvas(Clone)" && o->activeSelf()) {
+                EXPECT_EQ(o->GetChild(0)->GetComponent<host::Text>()->text(), "+50");
+                EXPECT_EQ(o->transform().position(), at + Vec3(0, 1, -1));
+                o->SetActive(false);
+            }
+        for (GameObject* coin : gm->coinsToDisable) coin->SetActive(false);
+    }
+}
+
+TEST_F(EnemyEntityTest, DeathOutsideAnyWaveStillRewardsAndReturns) {
+    EnemyEntity& e = Spawn("waitForever", EnemyEntity::SHIPSIZE::small, 9);
+    e.Die();
+    EXPECT_FALSE(e.gameObject().activeSelf());
+    EXPECT_EQ(gm->currentSessionShipScore, 50);
+    ASSERT_EQ(log().LinesAt(host::LogLevel::Error).size(), 1u) << "an index outside the wave's flags";
+    EXPECT_NE(log().LinesAt(host::LogLevel::Error)[0].find("index 9"), std::string::npos);
+    EXPECT_EQ(wave.Dead, (std::vector<bool>(4, false))) << "nothing written out of bounds";
+
+    log().ClearCaptured();
+    spawner->enemyWaves.clear();
+    EnemyEntity& f = Spawn("waitForever");
+    f.Die();
+    EXPECT_EQ(log().LinesAt(host::LogLevel::Error), (Lines{"!!! Enemy waves null!"}));
+    EXPECT_FALSE(f.gameObject().activeSelf());
+    EXPECT_EQ(gm->currentSessionShipScore, 100);
+}
+
+TEST_F(EnemyEntityTest, APoolWithoutTheKeyIsAWarningAndTheDeathGoesOn) {
+    EnemyEntity& e = Spawn("waitForever");
+    e.projectileTypeA = "no_such_shot";
+    e.ShootA();
+    EXPECT_TRUE(Logged("No pooled object for key \"no_such_shot\"; skipped."));
+    EXPECT_EQ(e.muzzleFlashA->lastTrigger(), "flash");
+}
+
+TEST_F(EnemyEntityTest, LaterShipsDrawAboveEarlierOnes) {
+    EnemyEntity& a = Spawn("waitForever");
+    gm->enemyCounter = 1;
+    a.SetupZSorting(2.7f);
+    EnemyEntity& b = Spawn("waitForever");
+    gm->enemyCounter = 2;
+    b.SetupZSorting(3.1f);
+    EXPECT_EQ(a.thrusterSprites[0]->sortingOrder, 6);
+    EXPECT_EQ(a.bodySprite->sortingOrder, 7);
+    EXPECT_EQ(a.gunSprites[0]->sortingOrder, 9);
+    EXPECT_EQ(b.thrusterSprites[0]->sortingOrder, 11);
+    EXPECT_GT(b.thrusterSprites[0]->sortingOrder, a.gunSprites[0]->sortingOrder);
+}
+
+// ---- Guns ------------------------------------------------------------------------------------
+
+TEST_F(EnemyEntityTest, AShootingWindowFiresAtOnceThenStrictlyAfterEachFireRate) {
+    EnemyEntity& e = Spawn("randomAndShoot3Sec");
+    e.fireRateA = 0.5f;
+    e.timerGunA = 0.0f;
+    e.actions = {"waitAndShoot3Sec"};
+    e.currentAction = 0;
+    e.DoAction();
+    EXPECT_TRUE(e.isShootingA);
+    EXPECT_EQ(ActiveCopies("prefab_inc_projectile_medium"), 1) << "the opening shot";
+    world().Step(0.25f);
+    world().Step(0.25f);
+    EXPECT_EQ(ActiveCopies("prefab_inc_projectile_medium"), 1) << "0.5 s is not strictly after 0.5 s";
+    world().Step(0.01f);
+    EXPECT_EQ(ActiveCopies("prefab_inc_projectile_medium"), 2);
+}
+
+TEST_F(EnemyEntityTest, GunAFacesThePlayerFromTheShipsPosition) {
+    EnemyEntity& e = Spawn("waitForever");
+    e.transform().SetPosition({4, 2, 0});
+    e.isMoving = false;
+    player->transform().SetPosition({-6, 2, 0});
+    Step();
+    const host::Quaternion r = e.gunA->transform().rotation();
+    EXPECT_EQ(r.x, 0.0f);
+    EXPECT_EQ(r.y, 0.0f);
+    const Vec3 forward = e.gunA->transform().TransformDirection({1, 0, 0});
+    EXPECT_NEAR(std::fabs(forward.x), 1.0f, 1e-4f) << "turned about the depth axis only";
+}
+
+// ---- Actions ---------------------------------------------------------------------------------
+
+TEST_F(EnemyEntityTest, EveryActionBuildsItsPathsAtTheDefaultBounds) {
+    struct Case { const char* action; std::vector<Vec3> move; std::vector<Vec3> look; };
+    const Vec3 last{5, 1.5f, 0};
+    const Vec3 p{-6, 2, 0};
+    const Case cases[] = {
+        {"enterMiddle", {{15, 0, 0}, {5, 0, 0}}, {{-100, 0, 0}, {-100, 0, 0}}},
+        {"enterPlayer", {{15, 2, 0}, {5, 2, 0}}, {{-100, 2, 0}, {-100, 2, 0}}},
+        {"endLoopBoss", {last, {5, 0, 0}}, {{-100, 2, 0}, {-100, 2, 0}}},
+        {"exitLeft", {last, {-15, 1.5f, 0}}, {{-100, 1.5f, 0}, {-100, 1.5f, 0}}},
+        {"wait", {last, last}, {{-100, 1.5f, 0}, {-100, 1.5f, 0}}},
+        {"wait1", {last, last}, {{-100, 1.5f, 0}, {-100, 1.5f, 0}}},
+        {"waitAndShoot1Sec", {last, last}, {{-100, 1.5f, 0}, {-100, 1.5f, 0}}},
+        {"ramStraight", {last, p, {-15, 2, 0}}, {{-100, 2, 0}, {-100, 2, 0}}},
+    };
+    for (const auto& c : cases) {
+        EnemyEntity& e = Spawn("waitForever");
+        e.actions = {c.action};
+        e.currentAction = 0;
+        e.lastPosition = last;
+        e.DoAction();
+        EXPECT_EQ(e.movePathList, c.move) << c.action;
+        EXPECT_EQ(e.lookPathList, c.look) << c.action;
+        EXPECT_EQ(e.lastPosition, c.move.back()) << c.action;
+        e.gameObject().SetActive(false);
+    }
+}
+
+TEST_F(EnemyEntityTest, RandomActionsDrawWithinTheirRanges) {
+    for (int i = 0; i < 60; ++i) {
+        EnemyEntity& e = Spawn("waitForever");
+        e.lastPosition = {5, 1, 0};
+        const Vec3 s = e.transform().position();
+        for (const char* action : {"fromHereToRandom", "fromHereToRandomShootCD", "fromHereToRandomLookat",
+                                   "enterRandom", "enterRandomTop", "enterRandomBottom", "waitForever"}) {
+            e.actions = {action};
+            e.currentAction = 0;
+            e.DoAction();
+            const Vec3 end = e.movePathList.back();
+            const std::string a = action;
+            if (a == "fromHereToRandomLookat") {
+                EXPECT_EQ(end.x, std::round(end.x));
+                EXPECT_GE(end.x, -6.0f);
+                EXPECT_LE(end.x, 5.0f);
+                EXPECT_EQ(e.lookPathList[0], player->transform().position());
+            } else if (a.starts_with("fromHere")) {
+                EXPECT_EQ(e.movePathList[0], s) << "starts where the ship is";
+                EXPECT_EQ(end.x, std::round(end.x));
+                EXPECT_GE(end.x, 0.0f);
+                EXPECT_LE(end.x, 7.0f);
+                EXPECT_LE(std::fabs(end.y), 2.0f);
+            } else {
+                EXPECT_EQ(end.x, 5.0f) << action;
+                EXPECT_LE(std::fabs(end.y), 4.0f) << action;
+                if (a == "enterRandomTop") {
+                    EXPECT_GE(end.y, 0.5f);
+                }
+                if (a == "enterRandomBottom") {
+                    EXPECT_LE(end.y, -0.5f);
+                }
+            }
+        }
+        e.gameObject().SetActive(false);
+    }
+}
+
+TEST_F(EnemyEntityTest, ARandomEntryTooCloseToTheLastEntrantIsSpreadAndHeldInside) {
+    EnemyEntity& e = Spawn("waitForever");
+    // Look ahead at the draws: the entry height, then (when too close) the spread's coin.
+    int sawUp = 0;
+    int sawDown = 0;
+    for (int i = 0; i < 40; ++i) {
+        host::Chance ahead = world().chance();
+        const float y = ahead.Range(-4.0f, 4.0f);
+        const bool up = ahead.Value() < 0.5f;
+        gm->lastShipYPosition = y - 0.1f;
+        e.actions = {"enterRandom"};
+        e.currentAction = 0;
+        e.DoAction();
+        const float want = up ? std::min(y + 0.5f, 4.0f) : std::max(y - 0.5f, -4.0f);
+        EXPECT_FLOAT_EQ(e.movePathList.back().y, want);
+        EXPECT_FLOAT_EQ(gm->lastShipYPosition, want);
+        (up ? sawUp : sawDown)++;
+    }
+    EXPECT_GT(sawUp, 0);
+    EXPECT_GT(sawDown, 0);
+
+    // A draw 0.5 or more away is kept, and nothing more is drawn: only the height and y0.
+    host::Chance ahead = world().chance();
+    const float y = ahead.Range(-4.0f, 4.0f);
+    ahead.Range(-4.0f, 4.0f);
+    gm->lastShipYPosition = y + 0.5f;
+    e.actions = {"enterRandom"};
+    e.DoAction();
+    EXPECT_FLOAT_EQ(e.movePathList.back().y, y);
+    EXPECT_EQ(world().chance().NextU32(), ahead.NextU32());
+}
+
+TEST_F(EnemyEntityTest, AHighEntryPushedUpIsHeldAtTheTopOfTheEntryBand) {
+    // Like an entrant at 3.8 drawing 3.9: up is held at T - 5 = 4, down gives 0.5 less.
+    EnemyEntity& e = Spawn("waitForever");
+    bool sawHeld = false;
+    bool sawDown = false;
+    for (int tries = 0; tries < 4000 && !(sawHeld && sawDown); ++tries) {
+        host::Chance ahead = world().chance();
+        const float y = ahead.Range(-4.0f, 4.0f);
+        if (y <= 3.6f) {
+            world().chance().NextU32();  // not a high draw: look at the next one
+            continue;
+        }
+        const bool up = ahead.Value() < 0.5f;
+        gm->lastShipYPosition = y - 0.1f;
+        e.actions = {"enterRandom"};
+        e.currentAction = 0;
+        e.DoAction();
+        EXPECT_FLOAT_EQ(e.movePathList.back().y, up ? 4.0f : y - 0.5f);
+        (up ? sawHeld : sawDown) = true;
+    }
+    EXPECT_TRUE(sawHeld);
+    EXPECT_TRUE(sawDown);
+}
+
+TEST_F(EnemyEntityTest, MovementsLastTheirDurationPlusTheSizeDelay) {
+    // A small ship's burst moves on at the next tween step; a large one's window stays ~2 s.
+    EnemyEntity& small = Spawn("randomAndShootBurst", EnemyEntity::SHIPSIZE::small);
+    Advance(2.98f);  // the 3 s entry
+    for (int i = 0; i < 3 && small.currentAction == 0; ++i) Step();
+    ASSERT_EQ(small.currentAction, 1);
+    EXPECT_TRUE(small.isShootingA);
+    EXPECT_EQ(ActiveCopies("prefab_inc_projectile_medium"), 1) << "one opening shot";
+    Step();
+    EXPECT_EQ(small.currentAction, 2) << "burst over at the next tween step";
+    EXPECT_FALSE(small.isShootingA);
+
+    EnemyEntity& large = Spawn("randomAndShootBurst", EnemyEntity::SHIPSIZE::large, 1);
+    Advance(5.05f);  // 3 s + 2 s delay
+    ASSERT_EQ(large.currentAction, 1);
+    Advance(1.9f);
+    EXPECT_TRUE(large.isShootingA) << "the window stays open about 2 s";
+    Advance(0.2f);
+    EXPECT_FALSE(large.isShootingA);
+
+    // "waitAndShoot3SecAB" lasts 1 s plus the delay, not 3.
+    EnemyEntity& ab = Spawn("waitForever", EnemyEntity::SHIPSIZE::medium, 2);
+    ab.actions = {"waitAndShoot3SecAB", "waitForever"};
+    ab.currentAction = 0;
+    ab.DoAction();
+    EXPECT_TRUE(ab.isShootingA);
+    EXPECT_TRUE(ab.isShootingB);
+    Advance(1.9f);
+    EXPECT_EQ(ab.currentAction, 0);
+    Advance(0.2f);
+    EXPECT_EQ(ab.currentAction, 1);
+}
+
+TEST_F(EnemyEntityTest, TheFirstActionStartsOnTheSpawnLineAndTheShipFollowsItsPath) {
+    EnemyEntity& e = Spawn("centerAndShoot", EnemyEntity::SHIPSIZE::small);
+    EXPECT_EQ(e.transform().position(), (Vec3{15, 0, 0}));
+    Advance(1.5f);
+    const float x = e.transform().position().x;
+    EXPECT_LT(x, 15.0f);
+    EXPECT_GT(x, 5.0f);
+    EXPECT_LT(x, 15.0f - 10.0f * 0.5f) << "ease-out: more than half the way at half the time";
+    Advance(1.6f);
+    EXPECT_NEAR(e.transform().position().x, 5.0f, 1e-4f);
+    EXPECT_NEAR(e.transform().forward().x, -1.0f, 1e-3f) << "faces left";
+}
+
+TEST_F(EnemyEntityTest, ABossRestartsItsListAndHoldsItsPlaceOnTheRepeatedEntry) {
+    EnemyEntity& e = Spawn("basicBoss", EnemyEntity::SHIPSIZE::small);
+    e.boss = true;
+    e.gameObject().SetActive(false);
+    e.gameObject().SetActive(true);
+    // enterBoss 1 s, waitAndShoot3Sec 3 s, fromHereToRandomShootCD 2 s, endLoopBoss 3 s.
+    Advance(9.1f);
+    EXPECT_TRUE(Logged("Restarting actions"));
+    EXPECT_EQ(e.currentAction, 0);
+    EXPECT_EQ(e.movePathList, (std::vector<Vec3>{{5, 0, 0}, {5, 0, 0}}));
+    EXPECT_TRUE(e.gameObject().activeSelf());
+    Advance(0.8f);
+    EXPECT_EQ(e.currentAction, 0);
+    EXPECT_NEAR(e.transform().position().x, 5.0f, 1e-4f);
+    Advance(0.3f);
+    EXPECT_EQ(e.currentAction, 1) << "held exactly 1 s, no size delay";
+
+    // A large boss on its repeated entry also holds only 1 s.
+    EnemyEntity& big = Spawn("basicBoss", EnemyEntity::SHIPSIZE::large, 1);
+    big.boss = true;
+    big.firstLoop = true;
+    big.actions = {"enterBoss", "wait"};
+    big.currentAction = 0;
+    big.DoAction();
+    Advance(0.95f);
+    EXPECT_EQ(big.currentAction, 0);
+    Advance(0.1f);
+    EXPECT_EQ(big.currentAction, 1);
+}
+
+TEST_F(EnemyEntityTest, ANonBossLeavesWithoutRewardAfterItsList) {
+    EnemyEntity& e = Spawn("centerAndShoot", EnemyEntity::SHIPSIZE::small, 2);
+    GameObject& o = e.gameObject();
+    Advance(5.2f);  // 3 + 1 + 1
+    EXPECT_FALSE(o.activeSelf());
+    EXPECT_TRUE(wave.Dead[2]);
+    EXPECT_EQ(std::count(spawner->enemiesToDisable.begin(), spawner->enemiesToDisable.end(), &o), 0);
+    EXPECT_EQ(gm->currentSessionShipScore, 0);
+    EXPECT_EQ(gm->currentSessionShipsKilled, 0);
+    EXPECT_FALSE(e.firstLoop);
+}
+
+TEST_F(EnemyEntityTest, ReEnablingMidActionRestartsAndTheOldCompletionNeverComes) {
+    EnemyEntity& e = Spawn("centerAndShoot", EnemyEntity::SHIPSIZE::small);
+    Advance(2.0f);
+    e.gameObject().SetActive(false);
+    Advance(5.0f);
+    EXPECT_EQ(e.currentAction, 0) << "a returned ship's tween stands still";
+    e.gameObject().SetActive(true);
+    EXPECT_EQ(e.transform().position(), (Vec3{15, 0, 0})) << "back at the start of action 0";
+    Advance(2.9f);
+    EXPECT_EQ(e.currentAction, 0) << "the interrupted movement's completion never arrives";
+    Advance(0.2f);
+    EXPECT_EQ(e.currentAction, 1);
+}
+
+TEST_F(EnemyEntityTest, AnEmptyListAndAnUnknownActionNeitherStallNorCrash) {
+    EnemyEntity& stuck = Spawn("nonsense");
+    EXPECT_TRUE(Logged("Behavior: nonsense. -Invalid."));
+    EXPECT_TRUE(Logged("Actions array empty."));
+    EXPECT_FALSE(stuck.isMoving);
+
+    EnemyEntity& e = Spawn("waitForever", EnemyEntity::SHIPSIZE::small, 1);
+    e.actions = {"teleport", "wait1"};
+    e.currentAction = 0;
+    e.DoAction();
+    EXPECT_TRUE(Logged("Unknown enemy action \"teleport\" in behaviour \"waitForever\"; skipped."));
+    EXPECT_EQ(e.currentAction, 1);
+    Advance(1.1f);
+    EXPECT_FALSE(e.gameObject().activeSelf()) << "the list went on and the ship left";
+    EXPECT_TRUE(wave.Dead[1]);
+}
+
+}  // namespace
