@@ -395,11 +395,14 @@ void PhysicsWorld2D::BeforeStep(float seconds) {
             rb.force_ = {};
             rb.torque_ = 0.0f;
         } else {
-            if (rb.applied_.bodyType == RigidbodyType2D::Kinematic &&
-                (rb.velocity_.x != 0.0f || rb.velocity_.y != 0.0f || rb.angularVelocity_ != 0.0f)) {
-                t.SetPosition(t.position() + Vec3(rb.velocity_ * seconds));
-                const Vec3 e = t.rotation().EulerAngles();
-                t.SetRotation(Quaternion::Euler(e.x, e.y, e.z + rb.angularVelocity_ * seconds));
+            if (rb.applied_.bodyType == RigidbodyType2D::Kinematic) {
+                // A kinematic body's own velocity moves its transform.
+                if (rb.velocity_.x != 0.0f || rb.velocity_.y != 0.0f)
+                    t.SetPosition(t.position() + Vec3(rb.velocity_ * seconds));
+                if (rb.angularVelocity_ != 0.0f) {
+                    const Vec3 e = t.rotation().EulerAngles();
+                    t.SetRotation(Quaternion::Euler(e.x, e.y, e.z + rb.angularVelocity_ * seconds));
+                }
             }
             const Pose pose = PoseOf(t);
             if (body->GetPosition() != ToB2(pose.position) || body->GetAngle() != pose.angle)
