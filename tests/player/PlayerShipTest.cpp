@@ -242,6 +242,21 @@ TEST_F(PlayerShipTest, ALaserComesFromTheMuzzleWithTheDefinitionsLookAndStartsTh
     EXPECT_EQ(Active("prefab_defaultlaser"), 1);
 }
 
+TEST_F(PlayerShipTest, WithoutShotsInThePoolFiringWarnsAndFiresNothing) {
+    apprentice.missileCapable = true;
+    apprentice.missileAfterHowManyShots = 0;
+    ship->SetupShip();
+    pool->poolingItems.clear();
+    pool->pooledItems.clear();
+    ship->Fire();
+    ship->isDuringCooldown = false;
+    ship->Fire();
+    EXPECT_EQ(log().LinesAt(host::LogLevel::Warning),
+              (std::vector<std::string>{"No pooled object for key \"prefab_defaultlaser\"; skipped.",
+                                        "No pooled object for key \"PlayerMissile\"; skipped."}));
+    EXPECT_EQ(ship->muzzleAAnim->triggerCount(), 0u) << "no muzzle flash for a shot that never left";
+}
+
 TEST_F(PlayerShipTest, SteeringTiltsMovesAndStopsAtTheLimits) {
     ship->SetupShip();  // 15 units per second
     world().input().SetAxis("Vertical", 1.0f);
