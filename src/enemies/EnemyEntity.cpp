@@ -94,33 +94,24 @@ void EnemyEntity::Update() {
             timer = 0.0f;
         }
     }
-    // 2. Timed firing, strictly after the fire rate.
-    if (isShootingA) {
-        timerGunA += dt;
-        if (timerGunA > fireRateA) {
-            ShootA();
-            timerGunA = 0.0f;
-        }
-    }
-    if (isShootingB) {
-        timerGunB += dt;
-        if (timerGunB > fireRateB) {
-            ShootB();
-            timerGunB = 0.0f;
-        }
-    }
-    if (isShootingCD) {
-        timerGunCD += dt;
-        if (timerGunCD > fireRateCD) {
-            ShootCD();
-            timerGunCD = 0.0f;
-        }
-    }
+    // 2. Timed firing of gun A, gun B, then the double gun, strictly after each fire rate.
+    TimedFire(isShootingA, timerGunA, fireRateA, &EnemyEntity::ShootA, dt);
+    TimedFire(isShootingB, timerGunB, fireRateB, &EnemyEntity::ShootB, dt);
+    TimedFire(isShootingCD, timerGunCD, fireRateCD, &EnemyEntity::ShootCD, dt);
     // 3. Gun A faces the player; 4. the double gun its target while its window is open.
     if (gunA && isGunFollowing && player) AimAt(*gunA, player->transform().position());
     if (dGun && isShootingCD && isGunFollowing && aimTargetCD) AimAt(*dGun, aimTargetCD->transform().position());
     // 5. Path placement.
     if (isMoving) PlacementOnPath();
+}
+
+void EnemyEntity::TimedFire(bool windowOpen, float& gunTimer, float fireRate, void (EnemyEntity::*shoot)(), float dt) {
+    if (!windowOpen) return;
+    gunTimer += dt;
+    if (gunTimer > fireRate) {
+        (this->*shoot)();
+        gunTimer = 0.0f;
+    }
 }
 
 void EnemyEntity::AimAt(host::GameObject& gun, host::Vec3 target) {

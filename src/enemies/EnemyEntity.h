@@ -126,6 +126,9 @@ protected:
     void Update() override;
 
 private:
+    /// One gun's timed firing: while its window is open its timer runs, and it fires once the
+    /// timer is past the fire rate (the timer is not reset when a window opens or closes).
+    void TimedFire(bool windowOpen, float& gunTimer, float fireRate, void (EnemyEntity::*shoot)(), float dt);
     /// The turn a gun takes to face `target` from the ship: the look rotation kept to z and w.
     void AimAt(host::GameObject& gun, host::Vec3 target);
     /// Marks this ship gone in the playing wave: Dead[myNumber] = true, with the two error lines
