@@ -1,7 +1,224 @@
 #include "enemies/EnemySpawner.h"
 
-void EnemySpawner::DestroyAllEnemies() {}
+#include <cstdint>
+#include <optional>
 
-void EnemySpawner::SetAllDead(bool, int) {}
+#include "core/GameManager.h"
+#include "core/PoolingSystemExtensions.h"
+#include "enemies/AllWaves.h"
+#include "enemies/Asteroid.h"
+#include "enemies/EnemyEntity.h"
+#include "enemies/Wave.h"
+#include "host/GameObject.h"
+#include "host/TextFormat.h"
+#include "host/TextMesh.h"
+#include "host/World.h"
 
-void EnemySpawner::WaveCheck() {}
+namespace {
+
+/// Where every asteroid member enters, whatever the spawner's own place.
+constexpr host::Vec3 kAsteroidEntry{13.0f, 0.0f, 0.0f};
+constexpr float kListStartDelay = 1.0f;
+
+/// A take that gives nothing has been logged by the helper; the caller skips.
+host::GameObject* Take(host::World& world, std::string_view key, host::Vec3 position) {
+    return PoolingSystemExtensions::InstantiateOrWarn(world.log(), key, position, host::Quaternion::Identity());
+}
+
+}  // namespace
+
+void EnemySpawner::Awake() {
+    // Room for a few waves' members, so listing them does not grow the lists during play.
+    enemiesToDisable.reserve(64);
+    walking_.reserve(64);
+    enemyWaves.reserve(16);
+}
+
+void EnemySpawner::OnEnable() { SetupWaveList(); }
+
+void EnemySpawner::Start() {
+    SetupWaveList();
+    debugForceWave = false;
+    if (debugAllWaves && tMesh) tMesh->gameObject().SetActive(true);
+}
+
+void EnemySpawner::SetupWaveList() {
+    enemyWaves.clear();
+    if (debugForceWave && forcedWave) enemyWaves.push_back(forcedWave);
+    if (allWaves) {
+        const auto append = [this](Wave* w) {
+            if (w) enemyWaves.push_back(w);
+        };
+        if (debugAllWaves) {
+            for (Wave* w : allWaves->easyList) append(w);
+            for (Wave* w : allWaves->hardList) append(w);
+            for (Wave* w : allWaves->bossList) append(w);
+        } else {
+            host::Chance& chance = world().chance();
+            for (int i = 0; i < howManyWavesToAdd; ++i) append(allWaves->GetRandomEasyWave(chance));
+            for (int i = 0; i < howManyWavesToAdd; ++i) append(allWaves->GetRandomHardWave(chance));
+            append(allWaves->GetRandomBossWave(chance));
+            append(allWaves->GetRandomEasyWave(chance));
+        }
+    }
+    Invoke<&EnemySpawner::StartWave>(kListStartDelay);
+}
+
+void EnemySpawner::StartWave() {
+    counting = true;
+    timer = 0.0f;
+}
+
+Wave* EnemySpawner::PlayingWave() const {
+    if (currentWave < 0 || static_cast<size_t>(currentWave) >= enemyWaves.size()) return nullptr;
+    return enemyWaves[static_cast<size_t>(currentWave)];
+}
+
+void EnemySpawner::Update() {
+    // Kill switch.
+    if (killWave) {
+        killWave = false;
+        KillShipsInFlight();
+    }
+
+    // Spawning.
+    if (!counting) return;
+    timer += world().time().deltaTime();
+    Wave* wave = PlayingWave();
+    if (!wave) return;
+    if (currentEnemy < 0 || static_cast<size_t>(currentEnemy) >= wave->enemyTypes.size()) {
+        counting = false;
+        return;
+    }
+    const size_t member = static_cast<size_t>(currentEnemy);
+    if (member >= wave->intervals.size()) {
+        // Data the loader refuses; a member without a time cannot be scheduled.
+        world().log().Error(host::Concat("Wave \"", wave->name, "\": intervals has no entry for member ",
+                                         host::TextFormat::Int(currentEnemy), "; skipped."));
+        ++currentEnemy;
+        return;
+    }
+    if (timer >= wave->intervals[member]) SpawnMember(*wave);
+}
+
+void EnemySpawner::KillShipsInFlight() {
+    // Only ships still in flight die: asteroids have no death routine, and a ship that has left
+    // flight (died, left at its list's end, or was returned) must not be rewarded again.
+    walking_.assign(enemiesToDisable.begin(), enemiesToDisable.end());
+    for (host::GameObject* o : walking_) {
+        if (!o || !o->activeInHierarchy()) continue;
+        EnemyEntity* ship = o->GetComponent<EnemyEntity>();
+        if (ship && ship->isMoving) ship->Die();
+    }
+    walking_.clear();
+}
+
+void EnemySpawner::SpawnMember(Wave& wave) {
+    const size_t member = static_cast<size_t>(currentEnemy);
+    const std::string& key = wave.enemyTypes[member];
+    const bool asteroid = Wave::IsAsteroidKey(key);
+    if (!asteroid && member >= wave.enemyBehavors.size()) {
+        // Data the loader refuses; a ship without a behaviour would never leave.
+        world().log().Error(host::Concat("Wave \"", wave.name, "\": enemyBehavors has no entry for member ",
+                                         host::TextFormat::Int(currentEnemy), "; skipped."));
+        ++currentEnemy;
+        return;
+    }
+
+    host::GameObject* o = Take(world(), key, transform().position());
+    if (!o) {
+        // No flag for a member that never came, so its wave can still end.
+        ++currentEnemy;
+        return;
+    }
+    // A member reports its end at its flag, which is its position in the wave unless members the
+    // pool could not give were skipped before it.
+    const int flag = static_cast<int>(wave.Dead.size());
+    enemiesToDisable.push_back(o);
+    if (asteroid) {
+        o->transform().SetPosition(kAsteroidEntry);
+        o->SetActive(false);
+        o->SetActive(true);
+        if (Asteroid* a = o->GetComponent<Asteroid>()) {
+            a->fatherAsteroid = true;
+            a->myNumber = flag;
+        }
+    } else {
+        EnemyEntity* ship = o->GetComponent<EnemyEntity>();
+        if (ship) ship->behavior = wave.enemyBehavors[member];
+        // Enabled again, so its enable step fetches the new behaviour's actions and starts them.
+        o->SetActive(false);
+        o->SetActive(true);
+        if (ship) ship->myNumber = flag;
+        if (GameManager::gManager) ++GameManager::gManager->enemyCounter;
+        if (ship) ship->SetupZSorting(world().time().time());
+    }
+    wave.Dead.push_back(false);
+    ++currentEnemy;
+}
+
+bool EnemySpawner::CheckIfWaveEnded() const {
+    const Wave* wave = PlayingWave();
+    if (!wave) return false;
+    for (bool dead : wave->Dead)
+        if (!dead) return false;
+    return true;
+}
+
+void EnemySpawner::WaveCheck() {
+    if (!CheckIfWaveEnded()) return;
+    SetAllDead(false, 0);
+    ++currentWave;
+    if (const Wave* next = PlayingWave(); next && tMesh) tMesh->SetText(next->name);
+    if (static_cast<size_t>(currentWave) + 1 < enemyWaves.size()) {
+        // The next wave starts at once.
+        counting = true;
+        timer = 0.0f;
+        currentEnemy = 0;
+        return;
+    }
+    // The list's last wave is never played: a new list, and StartWave one second later.
+    DestroyAllEnemies();
+    SetupWaveList();
+    currentWave = 0;
+    currentEnemy = 0;
+}
+
+void EnemySpawner::SetAllDead(bool, int) {
+    for (Wave* w : enemyWaves)
+        if (w) w->Dead.clear();
+}
+
+void EnemySpawner::DestroyAllEnemies() {
+    // Walk a taken list: a returned object's disable hook may edit enemiesToDisable.
+    walking_.swap(enemiesToDisable);
+    enemiesToDisable.clear();
+    for (host::GameObject* o : walking_) PoolingSystemExtensions::DestroyAPS(o);
+    walking_.clear();
+}
+
+void EnemySpawner::Spawn(std::string_view s) {
+    world().log().Info(host::Concat("Spawninig ", host::TextFormat::Float(world().time().time())));
+    using Size = Asteroid::ASTEROIDSIZE;
+    struct Entry {
+        std::string_view shortKey;
+        std::string_view templateKey;
+        std::optional<Size> asteroidSize;
+    };
+    static constexpr Entry kTable[] = {
+        {"ast_small", "prefab_asteroid", Size::small},   {"ast_medium", "prefab_asteroid", Size::medium},
+        {"ast_large", "prefab_asteroid", Size::large},   {"inc_small", "inc_enemy_small", std::nullopt},
+        {"inc_medium", "inc_enemy_medium", std::nullopt}, {"inc_large", "inc_enemy_large", std::nullopt},
+        {"inc_boss", "inc_enemy_boss", std::nullopt},
+    };
+    for (const Entry& e : kTable) {
+        if (e.shortKey != s) continue;
+        host::GameObject* o = Take(world(), e.templateKey, transform().position());
+        if (!o) return;
+        // The asteroid's enable step has already run with its previous size.
+        if (e.asteroidSize)
+            if (Asteroid* a = o->GetComponent<Asteroid>()) a->size = *e.asteroidSize;
+        enemiesToDisable.push_back(o);
+        return;
+    }
+}
