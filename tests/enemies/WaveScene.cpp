@@ -1,0 +1,141 @@
+#include "enemies/WaveScene.h"
+
+#include "enemies/BehaviorList.h"
+#include "enemies/EnemyEntity.h"
+#include "host/Animator.h"
+#include "host/CircleCollider2D.h"
+#include "host/GameObject.h"
+#include "host/Rigidbody2D.h"
+#include "host/SpriteRenderer.h"
+#include "host/TextMesh.h"
+#include "host/World.h"
+
+namespace testing_support {
+
+namespace {
+
+/// A body that only the game's pushes move.
+host::Rigidbody2D& Body(host::GameObject& o, host::RigidbodyType2D type) {
+    auto& rb = o.AddComponent<host::Rigidbody2D>();
+    rb.bodyType = type;
+    rb.gravityScale = 0.0f;
+    rb.angularDrag = 0.0f;
+    return rb;
+}
+
+}  // namespace
+
+Wave& WaveScene::MakeWave(const std::string& name, const std::vector<Member>& members) {
+    Wave& w = waves_.emplace_back();
+    w.name = name;
+    for (const Member& m : members) {
+        w.enemyTypes.push_back(m.key);
+        w.enemyBehavors.push_back(m.behaviour);
+        w.intervals.push_back(m.interval);
+    }
+    return w;
+}
+
+void WaveScene::BuildScene(PoolStock stock) {
+    world().BeginBuild();
+    host::GameObject& poolObject = world().CreateObject("Pool");
+    pool = &poolObject.AddComponent<PoolingSystem>();
+    pool->poolExpand = stock.expand;
+    const struct {
+        const char* key;
+        EnemyEntity::SHIPSIZE size;
+    } ships[] = {{"inc_enemy_small", EnemyEntity::SHIPSIZE::small},
+                 {"inc_enemy_medium", EnemyEntity::SHIPSIZE::medium},
+                 {"inc_enemy_large", EnemyEntity::SHIPSIZE::large},
+                 {"inc_enemy_boss", EnemyEntity::SHIPSIZE::huge}};
+    for (const auto& s : ships) {
+        host::GameObject& t = world().CreateTemplate(s.key);
+        t.SetTag("enemy");
+        EnemyEntity& e = t.AddComponent<EnemyEntity>();
+        e.size = s.size;
+        e.bodySprite = &t.AddComponent<host::SpriteRenderer>();
+        pool->poolingItems.push_back({&t, 4});
+    }
+
+    host::GameObject& rock = world().CreateTemplate("prefab_asteroid");
+    rock.SetTag("asteroid");
+    Body(rock, host::RigidbodyType2D::Dynamic);
+    rock.AddComponent<host::CircleCollider2D>().radius = 1.0f;
+    Asteroid& a = rock.AddComponent<Asteroid>();
+    a.size = stock.rockSize;
+    a.anim = &rock.AddComponent<host::Animator>();
+    pool->poolingItems.push_back({&rock, stock.asteroids});
+
+    if (stock.explosions) pool->poolingItems.push_back({&world().CreateTemplate("prefab_explosionAsteroid"), 4});
+
+    host::GameObject& laser = world().CreateTemplate("prefab_defaultlaser");
+    laser.SetTag("laser");
+    Body(laser, host::RigidbodyType2D::Kinematic);
+    laser.AddComponent<host::CircleCollider2D>().isTrigger = true;
+    laser.transform().SetLocalScale({0.1f, 0.1f, 1.0f});
+    pool->poolingItems.push_back({&laser, 4});
+
+    host::GameObject& manager = world().CreateObject("GameManager");
+    gm = &manager.AddComponent<GameManager>();
+    gm->behaviorList = &manager.AddComponent<BehaviorList>();
+    host::GameObject& s = world().CreateObject("Spawner");
+    s.transform().SetPosition({20, 5, 0});
+    spawner = &s.AddComponent<EnemySpawner>();
+    spawner->allWaves = &pools;
+    waveName = &world().CreateObject("WaveName").AddComponent<host::TextMesh>();
+    waveName->gameObject().SetActive(false);
+    spawner->tMesh = waveName;
+    gm->enemySpawner = spawner;
+}
+
+void WaveScene::FinishBuild() {
+    world().EndBuild();
+    Step();
+    log().ClearCaptured();
+}
+
+void WaveScene::RunUntilCounting() {
+    for (int i = 0; i < 600 && !spawner->counting; ++i) Step();
+    ASSERT_TRUE(spawner->counting);
+}
+
+host::GameObject* WaveScene::Listed(size_t i) const {
+    return i < spawner->enemiesToDisable.size() ? spawner->enemiesToDisable[i] : nullptr;
+}
+
+void WaveScene::Kill(host::GameObject* ship) {
+    ASSERT_NE(ship, nullptr);
+    ship->GetComponent<EnemyEntity>()->Die();
+}
+
+int WaveScene::ActiveCopies(const std::string& key) const {
+    int n = 0;
+    for (size_t i = 0; i < pool->poolingItems.size() && i < pool->pooledItems.size(); ++i) {
+        if (pool->poolingItems[i].template_->name() != key) continue;
+        for (const host::GameObject* o : pool->pooledItems[i]) n += o->activeInHierarchy() ? 1 : 0;
+    }
+    return n;
+}
+
+std::vector<Asteroid*> WaveScene::ActiveAsteroids() const {
+    std::vector<Asteroid*> out;
+    for (size_t i = 0; i < pool->poolingItems.size() && i < pool->pooledItems.size(); ++i) {
+        if (pool->poolingItems[i].template_->name() != "prefab_asteroid") continue;
+        for (host::GameObject* o : pool->pooledItems[i])
+            if (o->activeInHierarchy()) out.push_back(o->GetComponent<Asteroid>());
+    }
+    return out;
+}
+
+Asteroid& WaveScene::TakeAsteroid(Asteroid::ASTEROIDSIZE size, host::Vec3 at) {
+    host::GameObject* o = pool->InstantiateAPS("prefab_asteroid", at, {});
+    Asteroid* a = o->GetComponent<Asteroid>();
+    a->size = size;
+    a->fatherAsteroid = false;
+    a->UpdateInfo();
+    return *a;
+}
+
+host::GameObject* WaveScene::FireLaser(host::Vec3 at) { return pool->InstantiateAPS("prefab_defaultlaser", at, {}); }
+
+}  // namespace testing_support
