@@ -119,7 +119,8 @@ void Asteroid::Break() {
             const auto wave = static_cast<size_t>(spawner->currentWave);
             if (spawner->currentWave >= 0 && wave < spawner->enemyWaves.size() && spawner->enemyWaves[wave]) {
                 std::vector<bool>& dead = spawner->enemyWaves[wave]->Dead;
-                if (myNumber >= 0 && static_cast<size_t>(myNumber) < dead.size()) dead[static_cast<size_t>(myNumber)] = true;
+                const auto flag = static_cast<size_t>(myNumber);
+                if (myNumber >= 0 && flag < dead.size()) dead[flag] = true;
             }
             spawner->WaveCheck();
         }

@@ -56,7 +56,8 @@ TEST_F(AsteroidTest, EachConfigurationSetsTheSizeValuesAndAddsAPushAndASpin) {
         float scale;
     };
     BuildWith({});
-    for (const Case c : {Case{Size::large, 3, 30, 1.0f}, Case{Size::medium, 2, 10, 0.5f}, Case{Size::small, 0, 5, 0.3f}}) {
+    const Case cases[] = {{Size::large, 3, 30, 1.0f}, {Size::medium, 2, 10, 0.5f}, {Size::small, 0, 5, 0.3f}};
+    for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.size));
         Asteroid& a = TakeAsteroid(c.size);
         EXPECT_EQ(a.howManyPiecesDoesItBreakInto, c.pieces);
@@ -236,11 +237,11 @@ TEST_F(AsteroidTest, ABreakSkipsTheExplosionOrPiecesThePoolCannotGive) {
         size_t active;
         std::vector<std::string> warnings;
     };
+    const std::string noExplosion = "No pooled object for key \"prefab_explosionAsteroid\"; skipped.";
+    const std::string noPiece = "No pooled object for key \"prefab_asteroid\"; skipped.";
     const Case cases[] = {
-        {"no explosion template", {.explosions = false},
-         4, {"No pooled object for key \"prefab_explosionAsteroid\"; skipped."}},
-        {"a fixed stock of two asteroids, both in flight", {.asteroids = 2, .expand = false},
-         2, {"No pooled object for key \"prefab_asteroid\"; skipped.", "No pooled object for key \"prefab_asteroid\"; skipped."}},
+        {"no explosion template", {.explosions = false}, 4, {noExplosion}},
+        {"a fixed stock of two asteroids, both in flight", {.asteroids = 2, .expand = false}, 2, {noPiece, noPiece}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);

@@ -261,8 +261,24 @@ TEST_F(EnemySpawnerTest, WaveDataBeyondItsListsIsSkippedAtRunTime) {
     EXPECT_EQ(spawner->currentWave, 9);
 }
 
+TEST_F(EnemySpawnerTest, AOneWaveListPlaysItsWaveAndThenDrawsAgain) {
+    pools.easyList = {&MakeWave("only", {kShip})};
+    Build([](EnemySpawner& s) { s.debugAllWaves = true; });
+    ASSERT_EQ(spawner->enemyWaves.size(), 1u);
+    waveName->SetText("before");
+    RunUntilCounting();
+    host::GameObject* ship = NextSpawn();
+    Step();
+    Kill(ship);
+    EXPECT_EQ(waveName->text(), "before") << "no wave after the last to name";
+    EXPECT_EQ(spawner->currentWave, 0);
+    EXPECT_EQ(spawner->enemyWaves.size(), 1u);
+}
+
 TEST_F(EnemySpawnerTest, TheKillSwitchKillsOnlyShipsStillInFlight) {
-    pools.easyList = {&MakeWave("mixed", {kShip, kShip, {"prefab_asteroid", "", 0.0f}, {kShip.key, kShip.behaviour, 1.0f}})};
+    const Member asteroid{"prefab_asteroid", "", 0.0f};
+    const Member lateShip{kShip.key, kShip.behaviour, 1.0f};
+    pools.easyList = {&MakeWave("mixed", {kShip, kShip, asteroid, lateShip})};
     pools.hardList = pools.bossList = {&MakeWave("next", {{"inc_enemy_large", "waitForever", 30.0f}})};
     Build();
     RunUntilCounting();
@@ -317,7 +333,8 @@ TEST_F(EnemySpawnerTest, TheDebugSpawnTakesByShortKeyAndLogsTheTime) {
 
 TEST_F(EnemySpawnerTest, AShortListPlaysThroughByKillsLeavesAndBreaksToANewList) {
     // The small ship rams and leaves 5 s after it enters; the others wait to be shot down.
-    Wave& convoy = MakeWave("convoy", {{"inc_enemy_small", "ramNormal", 0.0f}, {"inc_enemy_medium", "waitForever", 0.5f}});
+    Wave& convoy =
+        MakeWave("convoy", {{"inc_enemy_small", "ramNormal", 0.0f}, {"inc_enemy_medium", "waitForever", 0.5f}});
     Wave& rocks = MakeWave("rocks", {{"prefab_asteroid", "", 0.0f}, {"inc_enemy_large", "waitForever", 1.0f}});
     Wave& boss = MakeWave("boss", {{"inc_enemy_boss", "basicBoss", 0.0f}});
     pools.easyList = {&convoy};
