@@ -23,14 +23,12 @@ constexpr const char* kPointsKey = "PointsCanvas";
 
 }  // namespace
 
-EnemyEntity::EnemyEntity() {
+// Storage for the longest action list and path, once, so that flights allocate nothing.
+void EnemyEntity::Awake() {
     actions.reserve(BehaviorList::kLongestList);
     movePathList.reserve(4);
     lookPathList.reserve(4);
 }
-
-// A copy gets the template's values and storage of its own, reserved so flights allocate nothing.
-EnemyEntity::EnemyEntity(const EnemyEntity& other) = default;
 
 void EnemyEntity::RemapReferences(const host::CloneMap& map) {
     map(muzzleFlashA);

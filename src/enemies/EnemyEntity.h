@@ -95,9 +95,6 @@ public:
     std::vector<host::SpriteRenderer*> muzzleSprites;
     std::vector<host::SpriteRenderer*> gunSprites;
 
-    EnemyEntity();
-    EnemyEntity(const EnemyEntity& other);
-
     // Guns, damage and death.
     void TakeDmg(float dmg);
     void Die();
@@ -122,6 +119,7 @@ public:
     void RemapReferences(const host::CloneMap& map) override;
 
 protected:
+    void Awake() override;
     void OnEnable() override;
     void Update() override;
 
