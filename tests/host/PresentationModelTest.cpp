@@ -6,6 +6,7 @@
 #include "host/AudioSource.h"
 #include "host/AudioSystem.h"
 #include "host/Button.h"
+#include "host/CharacterController.h"
 #include "host/ParticleSystem.h"
 #include "host/SpriteLibrary.h"
 #include "host/SpriteRenderer.h"
@@ -122,6 +123,26 @@ TEST_F(PresentationModelTest, TextsAndParticlesKeepWhatTheyWereTold) {
     p.Emit(0);
     EXPECT_EQ(p.emitted(), 30);
     EXPECT_EQ(p.bursts(), 1);
+}
+
+TEST_F(PresentationModelTest, CharacterMovementGoesAtItsVelocityAndFallsToTheGround) {
+    auto& o = world().CreateObject("walker");
+    o.transform().SetPosition({0, 2, 0});
+    auto& cc = o.AddComponent<host::CharacterController>();
+    auto walk = [&](int frames, host::Vec3 v) {
+        for (int i = 0; i < frames; ++i) {
+            Step();
+            cc.SimpleMove(v);  // its y is ignored: gravity acts
+        }
+    };
+    walk(30, {3, 100, 0});
+    EXPECT_NEAR(o.transform().position().x, 1.5f, 1e-3f);
+    EXPECT_GT(o.transform().position().y, 0.0f) << "a fall of 2 takes about 0.64 s";
+    EXPECT_FALSE(cc.isGrounded());
+    walk(30, {3, 0, 0});
+    EXPECT_NEAR(o.transform().position().x, 3.0f, 1e-3f);
+    EXPECT_EQ(o.transform().position().y, 0.0f);
+    EXPECT_TRUE(cc.isGrounded());
 }
 
 }  // namespace
