@@ -28,6 +28,9 @@ const char* CommandLine::Usage() {
            "  --data-dir DIR      folder for progress and settings (default: $STARLANE_DATA_DIR,\n"
            "                      else $XDG_DATA_HOME/starlane, else ~/.local/share/starlane)\n"
            "  --screenshot FILE   window runs: save the last frame drawn as a BMP image\n"
+           "  --game-data DIR     folder of the designer data files (default: the game's data/)\n"
+           "  --autopilot         window runs: a demo pilot flies the ship (headless runs always)\n"
+           "  --test-card         show the front end's test card instead of the game\n"
            "  --help              show this help\n"
            "\n"
            "Tools:\n"
@@ -85,6 +88,17 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
                 return std::nullopt;
             }
             cl.dataDir = std::string(v);
+        } else if (arg == "--test-card") {
+            cl.testCard = true;
+        } else if (arg == "--autopilot") {
+            cl.autopilot = true;
+        } else if (name == "--game-data") {
+            if (!value(i, "--game-data", v)) return std::nullopt;
+            if (v.empty()) {
+                error = "--game-data needs a folder";
+                return std::nullopt;
+            }
+            cl.gameData = std::string(v);
         } else if (name == "--screenshot") {
             if (!value(i, "--screenshot", v)) return std::nullopt;
             cl.screenshot = std::string(v);

@@ -14,6 +14,10 @@ struct CommandLine {
     bool seedGiven = false;
     std::string dataDir;
     std::string screenshot;  ///< window runs: write the last frame to this BMP file
+    /// Folder of the designer data (ships, enemies, waves, tuning); empty: the built-in default.
+    std::string gameData;
+    bool testCard = false;   ///< show the front end's test card instead of the game
+    bool autopilot = false;  ///< window runs: the demo pilot flies the ship (headless runs always)
     /// A tool command and its own arguments (for example {"save", "show"}), empty for a game run.
     std::vector<std::string> tool;
 

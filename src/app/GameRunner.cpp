@@ -9,10 +9,14 @@
 #include <string>
 #include <thread>
 
+#include "app/AutoRun.h"
 #include "app/CommandLine.h"
+#include "app/GameData.h"
+#include "app/GameScene.h"
 #include "app/SaveTool.h"
 #include "app/StderrLogSink.h"
 #include "app/TestCardScene.h"
+#include "core/GameManager.h"
 #include "host/SceneManager.h"
 #include "host/World.h"
 
@@ -53,9 +57,36 @@ bool SoundDeviceLikely() {
 
 }  // namespace
 
-void GameRunner::Boot(host::World& world) {
+std::string GameRunner::DefaultDataFolder() {
+    if (const char* env = std::getenv("STARLANE_GAME_DATA"); env && *env) return env;
+    return STARLANE_DEFAULT_GAME_DATA;
+}
+
+std::unique_ptr<GameData> GameRunner::LoadData(const CommandLine& cl, bool& failed) {
+    failed = false;
+    if (cl.testCard) return nullptr;
+    std::string error;
+    auto data = GameData::Load(cl.gameData.empty() ? DefaultDataFolder() : cl.gameData, error);
+    if (!data) {
+        std::fprintf(stderr, "starlane: bad game data: %s\n", error.c_str());
+        failed = true;
+    }
+    return data;
+}
+
+void GameRunner::Boot(host::World& world, GameData* data, bool autopilot) {
     TestCardScene::Register(world);
-    world.scenes().LoadSceneNow(TestCardScene::kIndex);
+    if (!data) {
+        world.scenes().LoadSceneNow(TestCardScene::kIndex);
+        return;
+    }
+    GameScene::Register(world, *data, {autopilot});
+    world.scenes().LoadSceneNow(GameScene::kIndex);
+}
+
+AutoRun* GameRunner::FindRun(host::World& world) {
+    host::GameObject* run = world.Find("Run");
+    return run ? run->GetComponent<AutoRun>() : nullptr;
 }
 
 int GameRunner::RunTool(const CommandLine& cl) {
@@ -66,17 +97,25 @@ int GameRunner::RunTool(const CommandLine& cl) {
 }
 
 int GameRunner::RunHeadless(const CommandLine& cl) {
+    bool failed = false;
+    const std::unique_ptr<GameData> data = LoadData(cl, failed);
+    if (failed) return 1;
     auto world = MakeWorld(cl);
     StderrLogSink::Counts counts;
     StderrLogSink::Install(world->log(), &counts);
-    Boot(*world);
+    Boot(*world, data.get(), true);
     const int64_t frames = cl.frames < 0 ? 600 : cl.frames;
     for (int64_t i = 0; i < frames; ++i) world->Step();
     world->Quit();
-    std::printf("starlane headless: %lld frames, %.2f s of game time, seed %llu, %zu objects, "
+    char game[160] = "";
+    if (const AutoRun* run = FindRun(*world))
+        std::snprintf(game, sizeof game, ", %d runs, score %d, %d kills, %d coins", run->runs(), run->totalScore(),
+                      run->totalKills(), run->totalCoins());
+    std::printf("starlane headless: %lld frames, %.2f s of game time, seed %llu, %zu objects%s, "
                 "%d warnings, %d errors\n",
                 static_cast<long long>(frames), static_cast<double>(world->time().time()),
-                static_cast<unsigned long long>(cl.seed), world->objects().size(), counts.warnings, counts.errors);
+                static_cast<unsigned long long>(cl.seed), world->objects().size(), game, counts.warnings,
+                counts.errors);
     return 0;
 }
 
@@ -91,6 +130,12 @@ int GameRunner::RunWindow(const CommandLine& cl) {
         return RunHeadless(cl);
     }
     int code = 0;
+    bool failed = false;
+    const std::unique_ptr<GameData> data = LoadData(cl, failed);
+    if (failed) {
+        SDL_Quit();
+        return 1;
+    }
     {
         auto world = MakeWorld(cl);
         host::SdlRenderer renderer;
@@ -105,7 +150,7 @@ int GameRunner::RunWindow(const CommandLine& cl) {
             if (audio->ok()) world->audio().SetBackend(std::move(audio));
         }
         host::SdlInputSource input;
-        Boot(*world);
+        Boot(*world, data.get(), cl.autopilot);
 
         using Clock = std::chrono::steady_clock;
         auto last = Clock::now();

@@ -2,7 +2,12 @@
 // Runs the game: in a window with the SDL2 front end, or headless with the null backends and a
 // fixed frame time, and dispatches the command-line tools.
 
+#include <memory>
+#include <string>
+
 struct CommandLine;
+class GameData;
+class AutoRun;
 
 namespace host {
 class World;
@@ -15,6 +20,14 @@ struct GameRunner {
     static int RunWindow(const CommandLine& cl);
     /// `starlane save ...` and any later tools.
     static int RunTool(const CommandLine& cl);
-    /// Builds the world's scenes and loads the first one.
-    static void Boot(host::World& world);
+    /// The designer data of `--game-data` or the built-in folder; null after printing the fault
+    /// (the game does not start half-configured). Null too, without a message, for the test card.
+    static std::unique_ptr<GameData> LoadData(const CommandLine& cl, bool& failed);
+    /// Builds the world's scenes and loads the first one: the game scene from `data`, or the test
+    /// card when `data` is null. `data` must outlive the world.
+    static void Boot(host::World& world, GameData* data, bool autopilot);
+    /// The run stand-in of the game scene, or null (test card).
+    static AutoRun* FindRun(host::World& world);
+    /// The folder the game reads its designer data from when `--game-data` is not given.
+    static std::string DefaultDataFolder();
 };

@@ -1,0 +1,49 @@
+#include "app/AutoRun.h"
+
+#include <algorithm>
+
+#include "core/GameManager.h"
+#include "host/Rigidbody2D.h"
+#include "host/World.h"
+#include "player/PlayerShip.h"
+
+int AutoRun::totalScore() const { return score_ + (running_ && gm ? gm->currentSessionShipScore : 0); }
+int AutoRun::totalKills() const { return kills_ + (running_ && gm ? gm->currentSessionShipsKilled : 0); }
+int AutoRun::totalCoins() const { return coins_ + (running_ && gm ? gm->currentSessionCoinsCollected : 0); }
+
+void AutoRun::NewRun() {
+    if (!gm) return;
+    // The menu's way into a run: counters cleared, the equipped ship, set-up, start.
+    if (runs_ > 0) gm->ClearPreviousSessionInfo();
+    PutWreckBack();
+    if (ship && !gm->allShips.empty()) {
+        const int last = static_cast<int>(gm->allShips.size()) - 1;
+        ship->pShipData = gm->allShips[static_cast<size_t>(std::clamp(gm->currentlyEquippedShip, 0, last))];
+    }
+    gm->SetupGame();
+    gm->StartGame();
+    running_ = true;
+    ++runs_;
+}
+
+void AutoRun::Update() {
+    if (!running_ || !gm || gm->currentSessionDistanceCounting) return;
+    // The run has ended: bank its numbers and start the next one after a pause.
+    score_ += gm->currentSessionShipScore;
+    kills_ += gm->currentSessionShipsKilled;
+    coins_ += gm->currentSessionCoinsCollected;
+    running_ = false;
+    Invoke<&AutoRun::NewRun>(restartDelay);
+}
+
+void AutoRun::PutWreckBack() {
+    // The wreck leaves its parts where they drifted; each death starts from the whole ship.
+    for (size_t i = 0; i < wreckParts.size() && i < wreckPlaces.size(); ++i) {
+        host::Rigidbody2D* part = wreckParts[i];
+        if (!part) continue;
+        part->transform().SetLocalPosition(wreckPlaces[i]);
+        part->transform().SetLocalRotation(host::Quaternion::Identity());
+        part->SetVelocity({0.0f, 0.0f});
+        part->SetAngularVelocity(0.0f);
+    }
+}

@@ -1,0 +1,423 @@
+#include "app/GameData.h"
+
+#include <fstream>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "app/DataReader.h"
+#include "enemies/BehaviorList.h"
+
+namespace {
+
+using nlohmann::json;
+
+constexpr float kBig = 1.0e6f;
+constexpr int kBigInt = 1000000;
+
+bool ParseFile(const std::map<std::string, std::string>& files, const std::string& name, json& out,
+               std::string& error) {
+    const auto it = files.find(name);
+    if (it == files.end()) {
+        error = name + ": file missing";
+        return false;
+    }
+    try {
+        out = json::parse(it->second);
+    } catch (const json::parse_error& e) {
+        error = name + ": not valid JSON (" + e.what() + ")";
+        return false;
+    }
+    if (!out.is_object()) {
+        error = name + ": expected an object at the top";
+        return false;
+    }
+    return true;
+}
+
+bool ReadLook(DataReader& r, std::string_view field, GameData::Look& out, std::string& error, bool required = true) {
+    const json* v = r.Object(field, required);
+    if (!v) return r.ok();
+    DataReader look(r.Where() + ": field \"" + std::string(field) + "\"", "", *v, error);
+    host::Vec2 size{static_cast<float>(out.widthPx), static_cast<float>(out.heightPx)};
+    look.Vec2("size", size, 1, 4000);
+    look.Colour("colour", out.colour);
+    out.widthPx = static_cast<int>(size.x);
+    out.heightPx = static_cast<int>(size.y);
+    return look.Finish();
+}
+
+bool ReadEffect(DataReader& r, GameData::Effect& out, std::string& error, bool withLook = true) {
+    r.Int("stock", out.stock, 0, 1000);
+    r.Float("lifetime", out.lifetime, 0, 60);
+    if (withLook) ReadLook(r, "look", out.look, error);
+    return r.ok();
+}
+
+// ---- ships.json -------------------------------------------------------------------------------
+
+bool ReadShips(const json& root, GameData& d, std::string& error) {
+    const std::string file = "ships.json";
+    DataReader top(file, "", root, error);
+    const json* list = top.Array("ships");
+    if (!top.Finish()) return false;
+    const auto& names = GameData::ShipNames();
+    if (list->size() != names.size())
+        return DataReader(file, "", root, error)
+            .Fail("ships", "expected " + std::to_string(names.size()) + " ships in store order, got " +
+                               std::to_string(list->size()));
+    for (size_t i = 0; i < list->size(); ++i) {
+        PlayerShipData& s = d.ships.emplace_back();
+        GameData::ShipLooks& looks = d.shipLooks.emplace_back();
+        {
+            DataReader n(file, "ship " + std::to_string(i), (*list)[i], error);
+            n.String("name", s.name);
+            if (!n.ok()) return false;
+            if (s.name != names[i])
+                return n.Fail("name", "expected \"" + names[i] + "\" at store position " + std::to_string(i) +
+                                          ", got \"" + s.name + "\"");
+        }
+        DataReader r(file, "ship \"" + s.name + "\"", (*list)[i], error);
+        r.String("name", s.name);
+        r.Int("cost", s.cost, 0, kBigInt);
+        r.Float("damage", s.damage, 0, 1000);
+        r.Float("maxHealth", s.maxHealth, 1, 100000);
+        r.Float("maxShield", s.maxShield, 0, 100000);
+        r.Float("speed", s.speed, 0, 100);
+        r.Float("rateOfFire", s.rateOfFire, 0, 100);
+        r.Vec2("gunPosition", s.gunPosition, -10, 10);
+        r.Vec2("gunScale", s.gunScale, 0, 10);
+        r.Bool("doubleMuzzles", s.doubleMuzzles);
+        r.Float("thrusterAngle", s.thrusterAngle, -360, 360);
+        r.Vec2("muzzleFlashPositionA", s.muzzleFlashPositionA, -10, 10);
+        r.Vec2("muzzleFlashPositionB", s.muzzleFlashPositionB, -10, 10);
+        r.Vec2("thrusterPosition", s.thrusterPosition, -10, 10);
+        r.Bool("missileCapable", s.missileCapable);
+        r.Int("missileAfterHowManyShots", s.missileAfterHowManyShots, 0, 1000);
+        r.Vec2("projectileScale", s.projectileScale, 0, 10);
+        r.Vec2("projectileOffset", s.projectileOffset, -10, 10);
+        ReadLook(r, "body", looks.body, error);
+        ReadLook(r, "gun", looks.gun, error);
+        ReadLook(r, "muzzleFlash", looks.muzzleFlash, error);
+        ReadLook(r, "thruster", looks.thruster, error);
+        ReadLook(r, "projectile", looks.projectile, error);
+        ReadLook(r, "missile", looks.missile, error);
+        ReadLook(r, "missileThruster", looks.missileThruster, error);
+        if (!r.Finish()) return false;
+    }
+    return true;
+}
+
+// ---- game.json --------------------------------------------------------------------------------
+
+bool ReadShots(const json& shots, GameData& d, std::string& error) {
+    for (const auto& [key, value] : shots.items()) {
+        GameData::Shot& s = d.shots.emplace_back();
+        s.key = key;
+        DataReader r("game.json", "shot \"" + key + "\"", value, error);
+        r.Int("stock", s.stock, 0, 1000);
+        r.Float("projectileSpeed", s.projectileSpeed, -10, 10);
+        r.Int("rightLimit", s.rightLimit, 1, 1000);
+        r.Float("damage", s.damage, 0, 10000);
+        r.Vec2("scale", s.scale, 0, 100, false);
+        ReadLook(r, "look", s.look, error);
+        if (!r.Finish()) return false;
+        if (s.projectileSpeed == 0.0f) return r.Fail("projectileSpeed", "a shot must move (got 0)");
+    }
+    if (!d.FindShot("prefab_defaultlaser"))
+        return DataReader("game.json", "section \"shots\"", shots, error)
+            .FailEntry("missing the player's laser \"prefab_defaultlaser\"");
+    return true;
+}
+
+bool ReadEffects(const json& effects, std::map<std::string, GameData::Effect, std::less<>>& out,
+                 const std::vector<std::string>& required, const char* what, bool withLook, std::string& error) {
+    for (const auto& [key, value] : effects.items()) {
+        DataReader r("game.json", std::string(what) + " \"" + key + "\"", value, error);
+        GameData::Effect& e = out[key];
+        ReadEffect(r, e, error, withLook);
+        if (!r.Finish()) return false;
+    }
+    for (const std::string& key : required)
+        if (!out.count(key))
+            return DataReader("game.json", std::string("section \"") + what + "s\"", effects, error)
+                .FailEntry("missing \"" + key + "\"");
+    return true;
+}
+
+bool ReadGame(const json& root, GameData& d, std::string& error) {
+    const std::string file = "game.json";
+    GameData::Settings& s = d.settings;
+    DataReader top(file, "", root, error);
+    const json* pool = top.Object("pool");
+    const json* manager = top.Object("manager");
+    const json* ship = top.Object("playerShip");
+    const json* spawner = top.Object("spawner");
+    const json* run = top.Object("run");
+    const json* shots = top.Object("shots");
+    const json* rocket = top.Object("rocket");
+    const json* coin = top.Object("coin");
+    const json* asteroid = top.Object("asteroid");
+    const json* effects = top.Object("effects");
+    const json* points = top.Object("pointsLabel");
+    const json* sounds = top.Object("sounds");
+    if (!top.Finish()) return false;
+
+    DataReader p(file, "section \"pool\"", *pool, error);
+    p.Int("defaultPoolAmount", s.defaultPoolAmount, 0, 1000);
+    p.Bool("poolExpand", s.poolExpand);
+    if (!p.Finish()) return false;
+
+    DataReader m(file, "section \"manager\"", *manager, error);
+    m.Float("shipDifficultyMultiplierIncreaseRate", s.shipDifficultyMultiplierIncreaseRate, 0, 10);
+    m.Float("worldSpeed", s.worldSpeed, 0, 100);
+    if (!m.Finish()) return false;
+
+    DataReader sh(file, "section \"playerShip\"", *ship, error);
+    sh.Float("upperLimit", s.upperLimit, -9, 9);
+    sh.Float("lowerLimit", s.lowerLimit, -9, 9);
+    sh.Float("shieldRechargeTime", s.shieldRechargeTime, 0, 60);
+    sh.Float("shieldChargeRate", s.shieldChargeRate, 0, 10000);
+    sh.Float("rotationSpeed", s.rotationSpeed, 0, 100);
+    sh.Int("rotationDegree", s.rotationDegree, 0, 90);
+    sh.Vec2("collider", s.shipCollider, 0.01f, 10);
+    sh.Int("wreckForceLimit", s.wreckForceLimit, 0, 100000);
+    sh.Int("wreckTorqueLimit", s.wreckTorqueLimit, 0, 100000);
+    if (!sh.Finish()) return false;
+    if (s.lowerLimit > s.upperLimit) return sh.Fail("lowerLimit", "lies above upperLimit");
+
+    DataReader sp(file, "section \"spawner\"", *spawner, error);
+    sp.Int("howManyWavesToAdd", s.howManyWavesToAdd, 0, 100);
+    if (!sp.Finish()) return false;
+
+    DataReader rn(file, "section \"run\"", *run, error);
+    rn.Float("restartDelay", s.restartDelay, 0, 600);
+    if (!rn.Finish()) return false;
+
+    if (!ReadShots(*shots, d, error)) return false;
+
+    DataReader rk(file, "section \"rocket\"", *rocket, error);
+    rk.Int("stock", s.rocketStock, 0, 1000);
+    rk.Float("speedIncrement", s.rocketSpeedIncrement, 0, 1000);
+    rk.Float("lifetime", s.rocketLifetime, 0.1f, 60);
+    ReadLook(rk, "look", s.rocketLook, error);
+    const json* blast = rk.Object("blast");
+    if (!rk.Finish()) return false;
+    DataReader bl(file, "section \"rocket\": field \"blast\"", *blast, error);
+    ReadEffect(bl, s.rocketBlast, error);
+    bl.Float("radius", s.rocketBlastRadius, 0.01f, 20);
+    if (!bl.Finish()) return false;
+
+    DataReader cn(file, "section \"coin\"", *coin, error);
+    cn.Int("stock", s.coinStock, 0, 1000);
+    cn.Float("drift", s.coinDrift, 0, 100);
+    ReadLook(cn, "look", s.coinLook, error);
+    if (!cn.Finish()) return false;
+
+    DataReader as(file, "section \"asteroid\"", *asteroid, error);
+    as.Int("stock", s.asteroidStock, 0, 1000);
+    as.Float("force", s.asteroidForce, 0, 100000);
+    ReadLook(as, "look", s.asteroidLook, error);
+    if (!as.Finish()) return false;
+
+    if (!ReadEffects(*effects, s.effects, {"prefab_explosionSmall", "prefab_explosionAsteroid"}, "effect", true, error))
+        return false;
+    if (!ReadEffects(*sounds, s.sounds, {"audio_enemy_hit", "audio_start"}, "sound", false, error)) return false;
+
+    DataReader pl(file, "section \"pointsLabel\"", *points, error);
+    ReadEffect(pl, s.pointsLabel, error, false);
+    pl.Int("fontSize", s.pointsFontSize, 6, 200);
+    pl.Colour("colour", s.pointsColour);
+    return pl.Finish();
+}
+
+// ---- enemies.json -----------------------------------------------------------------------------
+
+bool ReadEnemies(const json& root, GameData& d, std::string& error) {
+    const std::string file = "enemies.json";
+    DataReader top(file, "", root, error);
+    const json* list = top.Object("enemies");
+    if (!top.Finish()) return false;
+    for (const char* key : {"inc_enemy_small", "inc_enemy_medium", "inc_enemy_large", "inc_enemy_boss"})
+        if (!list->contains(key))
+            return top.Fail("enemies", std::string("missing the template \"") + key + "\"");
+    for (const auto& [key, value] : list->items()) {
+        GameData::Enemy& e = d.enemies.emplace_back();
+        e.key = key;
+        DataReader r(file, "enemy \"" + key + "\"", value, error);
+        if (Wave::IsAsteroidKey(key)) return r.FailEntry("an enemy key must not contain \"asteroid\"");
+        std::string size;
+        r.Int("stock", e.stock, 0, 1000);
+        r.String("size", size);
+        if (r.ok()) {
+            if (size == "small") e.size = EnemyEntity::SHIPSIZE::small;
+            else if (size == "medium") e.size = EnemyEntity::SHIPSIZE::medium;
+            else if (size == "large") e.size = EnemyEntity::SHIPSIZE::large;
+            else if (size == "huge") e.size = EnemyEntity::SHIPSIZE::huge;
+            else return r.Fail("size", "expected \"small\", \"medium\", \"large\" or \"huge\", got \"" + size + "\"");
+        }
+        r.Int("health", e.health, 1, kBigInt);
+        r.Int("points", e.points, 0, kBigInt);
+        r.Int("coinReward", e.coinReward, 0, 100);
+        std::string faction;
+        const bool hasFaction = value.is_object() && value.contains("faction");
+        r.String("faction", faction, false);
+        if (r.ok() && hasFaction) {
+            if (faction != "incara" && faction != "vizarai" && faction != "arkunal")
+                return r.Fail("faction", "expected \"incara\", \"vizarai\" or \"arkunal\", got \"" + faction + "\"");
+            e.faction = faction;
+        }
+        r.Float("damageTakenWhenTouch", e.damageTakenWhenTouch, 0, 100000);
+        r.Bool("usesLaser", e.usesLaser, false);
+        r.Bool("boss", e.boss, false);
+        r.Float("fireRateA", e.fireRateA, 0.01f, 60);
+        r.Float("fireRateB", e.fireRateB, 0.01f, 60, false);
+        r.Float("fireRateCD", e.fireRateCD, 0.01f, 60, false);
+        r.String("projectileTypeA", e.projectileTypeA, false);
+        r.String("projectileTypeB", e.projectileTypeB, false);
+        r.String("projectileTypeCD", e.projectileTypeCD, false);
+        r.Vec2("collider", e.collider, 0.01f, 20);
+        ReadLook(r, "body", e.body, error);
+        ReadLook(r, "gun", e.gun, error);
+        ReadLook(r, "thruster", e.thruster, error);
+        ReadLook(r, "projectile", e.projectile, error);
+        if (!r.Finish()) return false;
+        const std::pair<const char*, const std::string*> keys[] = {
+            {"projectileTypeA", &e.projectileTypeA}, {"projectileTypeB", &e.projectileTypeB},
+            {"projectileTypeCD", &e.projectileTypeCD}};
+        for (const auto& [field, shot] : keys) {
+            const GameData::Shot* s = d.FindShot(*shot);
+            if (!s) return r.Fail(field, "no shot template \"" + *shot + "\" in game.json");
+            if (s->key == "prefab_defaultlaser") return r.Fail(field, "the player's laser is not an enemy shot");
+        }
+    }
+    return true;
+}
+
+// ---- waves.json -------------------------------------------------------------------------------
+
+bool ReadWaves(const json& root, GameData& d, std::string& error) {
+    const std::string file = "waves.json";
+    DataReader top(file, "", root, error);
+    const json* waves = top.Array("waves");
+    const json* easy = top.Array("easy");
+    const json* hard = top.Array("hard");
+    const json* boss = top.Array("boss");
+    const json* all = top.Array("waveList", false);
+    if (!top.Finish()) return false;
+
+    std::map<std::string, Wave*> byName;
+    for (size_t i = 0; i < waves->size(); ++i) {
+        Wave& w = d.waveRecords.emplace_back();
+        {
+            DataReader n(file, "wave " + std::to_string(i), (*waves)[i], error);
+            n.String("name", w.name);
+            if (!n.ok()) return false;
+        }
+        DataReader r(file, "wave \"" + w.name + "\"", (*waves)[i], error);
+        r.String("name", w.name);
+        const json* members = r.Array("members");
+        if (!r.Finish()) return false;
+        if (byName.count(w.name)) return r.Fail("name", "a second wave with this name");
+        byName[w.name] = &w;
+        if (members->empty()) return r.Fail("members", "a wave needs at least one member");
+        for (size_t k = 0; k < members->size(); ++k) {
+            DataReader mr(file, "wave \"" + w.name + "\": member " + std::to_string(k), (*members)[k], error);
+            std::string key;
+            std::string behaviour;
+            float at = 0.0f;
+            mr.String("key", key);
+            const bool asteroid = Wave::IsAsteroidKey(key);
+            mr.String("behaviour", behaviour, !asteroid);
+            mr.Float("at", at, 0, 3600);
+            if (!mr.Finish()) return false;
+            if (asteroid) {
+                if (key != "prefab_asteroid") return mr.Fail("key", "no asteroid template \"" + key + "\"");
+                if (!behaviour.empty()) return mr.Fail("behaviour", "an asteroid member takes no behaviour");
+            } else {
+                if (!d.FindEnemy(key)) return mr.Fail("key", "no enemy template \"" + key + "\" in enemies.json");
+                if (!BehaviorList::Has(behaviour))
+                    return mr.Fail("behaviour", "\"" + behaviour + "\" is not a behaviour of the behaviour table");
+            }
+            w.enemyTypes.push_back(key);
+            w.intervals.push_back(at);
+            // Behaviours stand at the members' positions; an asteroid's place holds an empty name.
+            w.enemyBehavors.push_back(behaviour);
+        }
+        std::string why;
+        if (!Wave::Validate(w, why)) return r.FailEntry(why);
+    }
+
+    const std::pair<const char*, const json*> pools[] = {
+        {"easy", easy}, {"hard", hard}, {"boss", boss}, {"waveList", all}};
+    for (const auto& [name, list] : pools) {
+        if (!list) continue;
+        std::vector<Wave*>& out = std::string_view(name) == "easy"   ? d.waves.easyList
+                                  : std::string_view(name) == "hard" ? d.waves.hardList
+                                  : std::string_view(name) == "boss" ? d.waves.bossList
+                                                                     : d.waves.waveList;
+        for (size_t i = 0; i < list->size(); ++i) {
+            const json& v = (*list)[i];
+            if (!v.is_string())
+                return top.Fail(name, "entry " + std::to_string(i) + ": expected a wave name, got " + v.dump());
+            const auto it = byName.find(v.get<std::string>());
+            if (it == byName.end())
+                return top.Fail(name, "entry " + std::to_string(i) + ": no wave named " + v.dump());
+            out.push_back(it->second);
+        }
+    }
+    std::string why;
+    if (!AllWaves::Validate(d.waves, why)) return top.FailEntry(why);
+    return true;
+}
+
+}  // namespace
+
+const std::vector<std::string>& GameData::ShipNames() {
+    static const std::vector<std::string> names = {"apprentice",    "odyssey",  "phantom", "nebulaTerror",
+                                                   "astariz502",    "velarusHybrid", "saturnv6", "novaiv"};
+    return names;
+}
+
+const std::vector<std::string>& GameData::FileNames() {
+    static const std::vector<std::string> names = {"game.json", "ships.json", "enemies.json", "waves.json"};
+    return names;
+}
+
+const GameData::Enemy* GameData::FindEnemy(std::string_view key) const {
+    for (const Enemy& e : enemies)
+        if (e.key == key) return &e;
+    return nullptr;
+}
+
+const GameData::Shot* GameData::FindShot(std::string_view key) const {
+    for (const Shot& s : shots)
+        if (s.key == key) return &s;
+    return nullptr;
+}
+
+std::unique_ptr<GameData> GameData::FromTexts(const std::map<std::string, std::string>& files, std::string& error) {
+    error.clear();
+    auto d = std::make_unique<GameData>();
+    json game, ships, enemies, waves;
+    // In dependency order: shots before the enemies that fire them, enemies before the waves.
+    if (!ParseFile(files, "game.json", game, error) || !ReadGame(game, *d, error)) return nullptr;
+    if (!ParseFile(files, "ships.json", ships, error) || !ReadShips(ships, *d, error)) return nullptr;
+    if (!ParseFile(files, "enemies.json", enemies, error) || !ReadEnemies(enemies, *d, error)) return nullptr;
+    if (!ParseFile(files, "waves.json", waves, error) || !ReadWaves(waves, *d, error)) return nullptr;
+    return d;
+}
+
+std::unique_ptr<GameData> GameData::Load(const std::string& folder, std::string& error) {
+    std::map<std::string, std::string> files;
+    for (const std::string& name : FileNames()) {
+        std::ifstream in(folder + "/" + name, std::ios::binary);
+        if (!in) continue;  // reported as missing, with the file's name
+        std::ostringstream text;
+        text << in.rdbuf();
+        files[name] = text.str();
+    }
+    auto d = FromTexts(files, error);
+    if (!d) error = folder + "/" + error;
+    return d;
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The game's first real scene, assembled from designer data: sprites, the pool's templates
+// (shots, rocket, coins, effects, sounds, points labels, asteroids, enemy ships), the pool, the
+// game manager with its HUD, the behaviour table, the player's ship with its parts, bars, wreck
+// and dark panel, the wave spawner over the wave pools, and the stand-in for the menu that starts
+// a run once the scene is awake and a new one after each run's end.
+
+class GameData;
+
+namespace host {
+class World;
+}
+
+struct GameScene {
+    static constexpr int kIndex = 1;
+
+    struct Options {
+        /// Let the demo pilot fly the ship (headless runs, `--autopilot`).
+        bool autopilot = false;
+    };
+
+    /// Registers the scene with the world's scene manager under kIndex. `data` is not owned; it
+    /// must outlive every build of the scene (the scene's records point into it).
+    static void Register(host::World& world, GameData& data, Options options);
+    /// Builds the scene into `world` now, as one scene build (its objects wake together at the end).
+    static void Build(host::World& world, GameData& data, Options options);
+};
