@@ -20,11 +20,16 @@ namespace {
 constexpr const char* kCoinKey = "prefab_coin1";
 constexpr const char* kExplosionKey = "prefab_explosionSmall";
 constexpr const char* kPointsKey = "PointsCanvas";
+/// Room for any behaviour name of the table (the longest has 27 letters), so the spawner's copy of
+/// a wave's name into a pooled ship never reallocates.
+constexpr size_t kBehaviorNameRoom = 32;
 
 }  // namespace
 
-// Storage for the longest action list and path, once, so that flights allocate nothing.
+// Storage for the longest action list, path and behaviour name, once, so that spawns and flights
+// allocate nothing.
 void EnemyEntity::Awake() {
+    behavior.reserve(kBehaviorNameRoom);
     actions.reserve(BehaviorList::kLongestList);
     movePathList.reserve(4);
     lookPathList.reserve(4);
