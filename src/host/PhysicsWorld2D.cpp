@@ -153,10 +153,10 @@ void PhysicsWorld2D::Withdraw(Collider2D& c) { Detach(c); }
 void PhysicsWorld2D::Withdraw(Rigidbody2D& rb) {
     if (!rb.body_) return;
     b2Body* body = rb.body_;
-    if (rb.applied_.bodyType == RigidbodyType2D::Dynamic) {
-        rb.velocity_ = FromB2(body->GetLinearVelocity());
-        rb.angularVelocity_ = body->GetAngularVelocity() * kRad2Deg;
-    }
+    // A body that leaves the world comes back at rest: a pooled object taken again must not
+    // carry the motion of its last use (asteroids get a fresh push on every activation).
+    rb.velocity_ = {};
+    rb.angularVelocity_ = 0.0f;
     // Its colliders leave with it; those still enabled wait for it (or another body) to return.
     for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
         Collider2D* c = ColliderOf(f);

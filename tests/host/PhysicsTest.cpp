@@ -225,8 +225,9 @@ TEST_F(PhysicsTest, InactiveObjectLeavesTheWorldAndReturnsWhereItsTransformIs) {
     EXPECT_EQ(rock.transform().position(), Vec3(10, 2, 0)) << "nothing moves it while inactive";
     rock.SetActive(true);
     Step(1);
-    EXPECT_NEAR(rock.transform().position().x, 10.1f, 1e-4f) << "back where it was put, with its velocity";
+    EXPECT_NEAR(rock.transform().position().x, 10.0f, 1e-4f) << "back where it was put, at rest";
     EXPECT_NEAR(rock.transform().position().y, 2.0f, 1e-5f);
+    EXPECT_EQ(Body(rock).velocity(), Vec2(0, 0));
 }
 
 TEST_F(PhysicsTest, DynamicBodyMovedByHandContinuesFromThere) {
