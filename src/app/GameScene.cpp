@@ -204,7 +204,11 @@ private:
         rock.SetTag("asteroid");
         Body(rock, host::RigidbodyType2D::Dynamic);
         host::Sprite* rockSprite = SpriteOf("asteroid", s.asteroidLook);
-        rock.AddComponent<host::CircleCollider2D>().radius = 0.5f * rockSprite->worldSize().x;
+        // A trigger: rocks drift through ships and each other, so none is ever stopped inside the
+        // field, where its wave could not end.
+        auto& rockArea = rock.AddComponent<host::CircleCollider2D>();
+        rockArea.radius = 0.5f * rockSprite->worldSize().x;
+        rockArea.isTrigger = true;
         Renderer(rock, rockSprite, kAsteroidOrder);
         Asteroid& a = rock.AddComponent<Asteroid>();
         a.size = Asteroid::ASTEROIDSIZE::large;
