@@ -322,6 +322,7 @@ void World::EndFrame() {
 void World::DestroyNow(GameObject& o) {
     // Leave the scene: the subtree goes inactive (OnDisable), then OnDestroy, children first.
     o.destroyPending_ = true;
+    freeAfterFrame_ = true;
     if (o.parent_) {
         auto& sib = o.parent_->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), &o), sib.end());
@@ -354,9 +355,9 @@ void World::DestroyNow(GameObject& o) {
 }
 
 void World::DestroyDetachedNow() {
-    bool any = false;
-    for (const auto& o : objects_) any = any || o->destroyPending_;
-    if (!any) return;
+    // Only frames that destroyed something walk the objects.
+    if (!freeAfterFrame_) return;
+    freeAfterFrame_ = false;
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) {
         if (!o->destroyPending_) return false;
         o->components_.clear();

@@ -185,6 +185,7 @@ private:
     uint64_t nextSerial_ = 1;
     uint64_t nextCallSeq_ = 1;
     size_t deadBehaviours_ = 0;
+    bool freeAfterFrame_ = false;  // DestroyNow ran: objects wait to be freed
 
     ComponentList<SpriteRenderer> spriteRenderers_;
     ComponentList<Text> texts_;
