@@ -153,10 +153,13 @@ void PhysicsWorld2D::Withdraw(Collider2D& c) { Detach(c); }
 void PhysicsWorld2D::Withdraw(Rigidbody2D& rb) {
     if (!rb.body_) return;
     b2Body* body = rb.body_;
-    // A body that leaves the world comes back at rest: a pooled object taken again must not
-    // carry the motion of its last use (asteroids get a fresh push on every activation).
-    rb.velocity_ = {};
-    rb.angularVelocity_ = 0.0f;
+    // A body moved by physics comes back at rest: a pooled object taken again must not carry the
+    // motion of its last use (asteroids get a fresh push on every activation). A transform-driven
+    // body keeps its own velocity, which is part of its set-up (a coin's drift).
+    if (rb.applied_.bodyType == RigidbodyType2D::Dynamic) {
+        rb.velocity_ = {};
+        rb.angularVelocity_ = 0.0f;
+    }
     // Its colliders leave with it; those still enabled wait for it (or another body) to return.
     for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
         Collider2D* c = ColliderOf(f);

@@ -1,8 +1,9 @@
 #pragma once
 // A 2D rigid body. The colliders on its object and on children without a nearer rigid body are
 // its shapes. It takes part in the physics world while it is active and enabled; an object made
-// inactive drops out and comes back where its transform then is, at rest (a pooled object
-// taken again does not carry the motion of its last use).
+// inactive drops out and comes back where its transform then is; a dynamic body comes back at
+// rest (a pooled object taken again does not carry the motion of its last use), a kinematic one
+// with its own velocity.
 //
 // Body types:
 // - Dynamic: moved by the physics step (gravity times gravityScale, forces, collisions); its

@@ -228,6 +228,14 @@ TEST_F(PhysicsTest, InactiveObjectLeavesTheWorldAndReturnsWhereItsTransformIs) {
     EXPECT_NEAR(rock.transform().position().x, 10.0f, 1e-4f) << "back where it was put, at rest";
     EXPECT_NEAR(rock.transform().position().y, 2.0f, 1e-5f);
     EXPECT_EQ(Body(rock).velocity(), Vec2(0, 0));
+
+    // A transform-driven body keeps the velocity it was set up with (a coin's drift).
+    GameObject& coin = Thing("coin", {0, 5}, RigidbodyType2D::Kinematic, true);
+    Body(coin).SetVelocity({-6, 0});
+    coin.SetActive(false);
+    coin.SetActive(true);
+    Step(1);
+    EXPECT_NEAR(coin.transform().position().x, -0.1f, 1e-5f);
 }
 
 TEST_F(PhysicsTest, DynamicBodyMovedByHandContinuesFromThere) {
