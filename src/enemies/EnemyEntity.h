@@ -136,6 +136,4 @@ private:
     /// The random entry height of the entry actions, spread from the last entrant's.
     float SpreadEntryHeight(float y);
     void Shot(const std::string& key, host::GameObject* muzzle, bool changeSprite);
-
-    size_t skippedInARow_ = 0;  // unknown action names skipped since the last real action
 };

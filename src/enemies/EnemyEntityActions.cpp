@@ -157,18 +157,15 @@ void EnemyEntity::DoAction() {
         look(P.y);
         MovePath(2.0f, false);
     } else {
-        // A name outside the vocabulary: say so and go on, so the ship cannot stall its wave.
+        // A name outside the vocabulary: say so and go on with the next action, through a
+        // movement that stays put and ends at the next tween step (never inside this call, so a
+        // ship's enable step always finishes before its list moves on).
         world().log().Warning(host::Concat("Unknown enemy action \"", a, "\" in behaviour \"", behavior,
                                            "\"; skipped."));
-        // A list of nothing but unknown names would skip round forever: stay put instead.
-        if (++skippedInARow_ > actions.size()) {
-            skippedInARow_ = 0;
-            return;
-        }
-        MovementComplete();
-        return;
+        move(Last, Last);
+        look(Last.y);
+        MovePath(0.0f, true);
     }
-    skippedInARow_ = 0;
     // 5. Where this action ends.
     if (!movePathList.empty()) lastPosition = movePathList.back();
 }

@@ -31,6 +31,7 @@ void EnemySpawner::Awake() {
     // Room for a few waves' members, so listing them does not grow the lists during play.
     enemiesToDisable.reserve(64);
     walking_.reserve(64);
+    killing_.reserve(64);
     enemyWaves.reserve(16);
 }
 
@@ -104,13 +105,15 @@ void EnemySpawner::Update() {
 void EnemySpawner::KillShipsInFlight() {
     // Only ships still in flight die: asteroids have no death routine, and a ship that has left
     // flight (died, left at its list's end, or was returned) must not be rewarded again.
-    walking_.assign(enemiesToDisable.begin(), enemiesToDisable.end());
-    for (host::GameObject* o : walking_) {
+    // An entry still active is in flight (a ship that left is inactive or gone from the list).
+    // Its own list: a death may end the wave, whose clear-all walks walking_.
+    killing_.assign(enemiesToDisable.begin(), enemiesToDisable.end());
+    for (size_t i = 0; i < killing_.size(); ++i) {
+        host::GameObject* o = killing_[i];
         if (!o || !o->activeInHierarchy()) continue;
-        EnemyEntity* ship = o->GetComponent<EnemyEntity>();
-        if (ship && ship->isMoving) ship->Die();
+        if (EnemyEntity* ship = o->GetComponent<EnemyEntity>()) ship->Die();
     }
-    walking_.clear();
+    killing_.clear();
 }
 
 void EnemySpawner::SpawnMember(Wave& wave) {

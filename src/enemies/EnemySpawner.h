@@ -85,4 +85,5 @@ private:
     /// Scratch lists that take a listed set while it is walked, so the steps called meanwhile
     /// (deaths, wave ends, disable hooks) may change enemiesToDisable safely.
     std::vector<host::GameObject*> walking_;
+    std::vector<host::GameObject*> killing_;  // the kill switch's own copy of the list
 };

@@ -545,7 +545,9 @@ TEST_F(EnemyEntityTest, AnEmptyListAndAnUnknownActionNeitherStallNorCrash) {
     e.currentAction = 0;
     e.DoAction();
     EXPECT_TRUE(Logged("Unknown enemy action \"teleport\" in behaviour \"waitForever\"; skipped."));
-    EXPECT_EQ(e.currentAction, 1);
+    EXPECT_EQ(e.currentAction, 0) << "never inside the call that met the name";
+    Step();
+    EXPECT_EQ(e.currentAction, 1) << "the next action at the next tween step";
     Advance(1.1f);
     EXPECT_FALSE(e.gameObject().activeSelf()) << "the list went on and the ship left";
     EXPECT_TRUE(wave.Dead[1]);

@@ -298,6 +298,28 @@ TEST_F(EnemySpawnerTest, TheKillSwitchKillsOnlyShipsStillInFlight) {
     EXPECT_EQ(spawner->enemiesToDisable.size(), 4u) << "the list is not emptied";
 }
 
+TEST_F(EnemySpawnerTest, TheKillSwitchEndingTheBossWaveGoesOnSafelyToTheNewList) {
+    // With no easy or hard waves the list is boss, easy: killing the boss wave's ships ends the
+    // list while the switch is still walking its entries, and the clear-all empties the list.
+    pools.easyList = {&MakeWave("after", {{"inc_enemy_large", "waitForever", 30.0f}})};
+    pools.hardList = {&MakeWave("unused", {kShip})};
+    pools.bossList = {&MakeWave("boss", {kShip, kShip, kShip})};
+    Build([](EnemySpawner& s) { s.howManyWavesToAdd = 0; });
+    RunUntilCounting();
+    for (int i = 0; i < 3; ++i) NextSpawn();
+    ASSERT_EQ(spawner->enemiesToDisable.size(), 3u);
+    gm->currentSessionShipsKilled = 0;
+
+    spawner->killWave = true;
+    Step();
+    EXPECT_EQ(gm->currentSessionShipsKilled, 3) << "each ship dies once";
+    EXPECT_EQ(spawner->currentWave, 0) << "a new list";
+    // Spawning was still on, so the new list's first wave spawned its first member in the same
+    // frame; the three killed ships are back in the pool.
+    ASSERT_EQ(spawner->enemiesToDisable.size(), 1u);
+    EXPECT_EQ(ActiveCopies(kShip.key), 1);
+}
+
 TEST_F(EnemySpawnerTest, TheDebugSpawnTakesByShortKeyAndLogsTheTime) {
     FillPools();
     Build();
