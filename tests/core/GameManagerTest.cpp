@@ -480,3 +480,27 @@ TEST_F(GameManagerTest, NothingBreaksWithoutTheSceneReferences) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GameManagerTest, BackspaceDestroysTheShipInEveryPhaseAndTheRunEndsTwoSecondsLater) {
+    // In the menu, before any run: the ship is set up and active as a run would have it.
+    gm->SetupGame();
+    ASSERT_TRUE(gm->playerShip->activeSelf());
+    gm->godMode = true;
+    world().input().TapKey(host::Key::Backspace);
+    Step();
+    EXPECT_TRUE(gm->playerShip->activeSelf()) << "nothing in god mode";
+
+    gm->godMode = false;
+    world().input().TapKey(host::Key::Backspace);
+    Step();
+    EXPECT_FALSE(gm->playerShip->activeSelf());
+    EXPECT_TRUE(gm->currentSessionDistanceCounting);
+    Advance(2.05f);
+    EXPECT_FALSE(gm->currentSessionDistanceCounting) << "the run end came 2 s of game time later";
+    EXPECT_TRUE(gm->coinsEarned3->gameObject().activeSelf()) << "with the tally";
+    EXPECT_TRUE(Logged("Game saved! Good job!"));
+}
+
+}  // namespace
