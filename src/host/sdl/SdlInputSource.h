@@ -1,14 +1,16 @@
 #pragma once
-// Feeds the world's input from SDL2 events: the keyboard (Space fires, Backspace, arrows or W/S
-// steer the "Vertical" axis, A/D or left/right the "Horizontal" axis), a game controller (left stick,
-// A fires) and touch or mouse (a drag on the left half of the window steers like a joystick, a
-// press on the right half fires). Escape or closing the window asks to quit.
+// Feeds the world's input from SDL2 events: every key of the keyboard that the game knows, any
+// number of game controllers (plugged in or out while the game runs: buttons, the left stick, the
+// triggers as buttons), the mouse and touches (in canvas pixels). What the keys mean is the
+// bindings' business (host/InputBindings.h); this only reports what the devices did.
 
 #include <SDL.h>
 
+#include <array>
+
 namespace host {
 
-class World;
+class Input;
 
 class SdlInputSource {
 public:
@@ -17,23 +19,21 @@ public:
     SdlInputSource(const SdlInputSource&) = delete;
     SdlInputSource& operator=(const SdlInputSource&) = delete;
 
-    /// Handles every pending event. Returns false once the player asked to quit.
-    bool Poll(World& world);
-    /// The touch or mouse stick's position, −1 to 1 on each axis, while it is held.
-    bool stickHeld() const { return stickHeld_; }
-    float stickX() const { return stickX_; }
-    float stickY() const { return stickY_; }
+    /// Opens the controllers already plugged in (later ones arrive as events).
+    void OpenControllers();
+    /// Feeds one event to `input`. `renderer` maps window pixels to canvas pixels (may be null).
+    void Handle(const SDL_Event& e, Input& input, SDL_Renderer* renderer);
+    int controllers() const;
 
 private:
-    void UpdateAxes(World& world);
-    void Pointer(World& world, bool down, float nx, float ny);
+    void Add(int deviceIndex);
+    void Remove(SDL_JoystickID id, Input& input);
 
-    SDL_GameController* controller_ = nullptr;
-    bool up_ = false, down_ = false, left_ = false, right_ = false;
-    float padX_ = 0.0f, padY_ = 0.0f;
-    bool stickHeld_ = false;
-    float stickOriginY_ = 0.0f, stickOriginX_ = 0.0f;
-    float stickX_ = 0.0f, stickY_ = 0.0f;
+    std::array<SDL_GameController*, 8> pads_{};
+    bool leftTrigger_ = false;
+    bool rightTrigger_ = false;
+    float stickX_ = 0.0f;
+    float stickY_ = 0.0f;
 };
 
 }  // namespace host
