@@ -17,7 +17,6 @@
 
 namespace {
 
-using PlayerData = GameManager::PlayerData;
 using Json = nlohmann::ordered_json;
 
 constexpr int kOk = 0;
