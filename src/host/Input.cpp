@@ -1,152 +1,176 @@
 #include "host/Input.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace host {
+
+namespace {
+
+template <size_t N, typename E>
+void Press(std::array<bool, N>& held, std::array<bool, N>& down, E e) {
+    const auto i = static_cast<size_t>(e);
+    if (!held[i]) down[i] = true;  // a press while held (a repeat) is no new press
+    held[i] = true;
+}
+
+template <size_t N, typename E>
+void Release(std::array<bool, N>& held, std::array<bool, N>& up, E e) {
+    const auto i = static_cast<size_t>(e);
+    if (held[i]) up[i] = true;
+    held[i] = false;
+}
+
+}  // namespace
 
 namespace {
 
 /// How far the stick must lean to count as a menu direction, and how far back to let it go.
 constexpr float kStickPush = 0.5f;
 constexpr float kStickRelease = 0.3f;
-constexpr float kDeadZone = 0.15f;
+constexpr float kStickDevice = 0.25f;
 
 int StickDirection(float v, int was) {
     if (v <= -kStickPush) return -1;
     if (v >= kStickPush) return 1;
-    if (std::fabs(v) < kStickRelease) return 0;
+    if (v > -kStickRelease && v < kStickRelease) return 0;
     return was;
 }
 
-float DeadZone(float v) { return std::fabs(v) < kDeadZone ? 0.0f : std::clamp(v, -1.0f, 1.0f); }
-
 }  // namespace
 
-float Input::KeyAxis(Action positive, Action negative) const {
-    float v = 0.0f;
-    for (int s = 0; s < InputBindings::kSlots; ++s) {
-        if (GetKey(bindings_.key(positive, s)) || GetPad(bindings_.pad(positive, s))) v = 1.0f;
-        if (GetKey(bindings_.key(negative, s)) || GetPad(bindings_.pad(negative, s))) v -= 1.0f;
-    }
-    return std::clamp(v, -1.0f, 1.0f);
-}
-
-float Input::GetAxis(std::string_view name) const {
-    if (name == "Vertical") {
-        if (const float keys = KeyAxis(Action::SteerUp, Action::SteerDown); keys != 0.0f) return keys;
-        return vertical_ != 0.0f ? vertical_ : -DeadZone(stickY_);
-    }
-    if (name == "Horizontal") {
-        if (const float keys = KeyAxis(Action::Right, Action::Left); keys != 0.0f) return keys;
-        return horizontal_ != 0.0f ? horizontal_ : DeadZone(stickX_);
-    }
-    return 0.0f;
+float Input::GetAxis(Axis a) const {
+    if (!Has(a)) return 0.0f;
+    const Action plus = a == Axis::Vertical ? Action::SteerUp : Action::Right;
+    const Action minus = a == Axis::Vertical ? Action::SteerDown : Action::Left;
+    const bool up = GetAction(plus);
+    const bool down = GetAction(minus);
+    if (up || down) return (up ? 1.0f : 0.0f) - (down ? 1.0f : 0.0f);
+    return axes_[Index(a)];
 }
 
 bool Input::GetAction(Action a) const {
-    if (a >= Action::Count) return false;
+    if (!Has(a)) return false;
     for (int s = 0; s < InputBindings::kSlots; ++s)
-        if (GetKey(bindings_.key(a, s)) || GetPad(bindings_.pad(a, s))) return true;
+        if (GetKey(bindings_.key(a, s)) || GetButton(bindings_.pad(a, s))) return true;
     return false;
 }
 
-void Input::PressKey(Key k) {
-    if (k >= Key::Count) return;
-    if (!held_[Index(k)]) pending_[Index(k)] = true;
-    held_[Index(k)] = true;
-    lastDevice_ = InputDevice::Keyboard;
+void Input::ReleaseAll() {
+    for (size_t k = 0; k < kKeys; ++k)
+        if (fedKeys_.held[k]) Feed(InputEvent::KeyUp(static_cast<Key>(k)));
+    for (size_t b = 0; b < kButtons; ++b)
+        if (fedButtons_.held[b]) Feed(InputEvent::ButtonUp(static_cast<PadButton>(b)));
+    for (size_t a = 0; a < kAxes; ++a)
+        if (fedAxes_[a] != 0.0f) Feed(InputEvent::AxisValue(static_cast<Axis>(a), 0.0f));
+    for (int p = 0; p < kPointers; ++p) {
+        const PointerState& ps = fedPointers_[static_cast<size_t>(p)];
+        if (ps.held) Feed(InputEvent::Pointer(InputEvent::Type::PointerUp, p, ps.x, ps.y));
+    }
 }
 
-void Input::ReleaseKey(Key k) {
-    if (k >= Key::Count) return;
-    held_[Index(k)] = false;
+float Input::GetAxis(std::string_view name) const {
+    Axis a;
+    return AxisFromName(name, a) ? GetAxis(a) : 0.0f;
 }
 
-void Input::PressPad(PadButton b) {
-    if (b >= PadButton::Count) return;
-    if (!padHeld_[PadIndex(b)]) padPending_[PadIndex(b)] = true;
-    padHeld_[PadIndex(b)] = true;
-    lastDevice_ = InputDevice::Controller;
-}
-
-void Input::ReleasePad(PadButton b) {
-    if (b >= PadButton::Count) return;
-    padHeld_[PadIndex(b)] = false;
-}
-
-void Input::SetPadStick(float x, float y) {
-    stickX_ = std::isnan(x) ? 0.0f : std::clamp(x, -1.0f, 1.0f);
-    stickY_ = std::isnan(y) ? 0.0f : std::clamp(y, -1.0f, 1.0f);
-    if (DeadZone(stickX_) != 0.0f || DeadZone(stickY_) != 0.0f) lastDevice_ = InputDevice::Controller;
-    const int dx = StickDirection(stickX_, stickDirX_);
-    const int dy = StickDirection(stickY_, stickDirY_);
-    if (dx != 0 && dx != stickDirX_) stickPushX_ = dx;
-    if (dy != 0 && dy != stickDirY_) stickPushY_ = dy;
-    stickDirX_ = dx;
-    stickDirY_ = dy;
+const Input::PointerState& Input::pointer(int id) const {
+    static const PointerState kNone{};
+    return id >= 0 && id < kPointers ? pointers_[static_cast<size_t>(id)] : kNone;
 }
 
 void Input::SetAxis(std::string_view name, float value) {
-    value = std::isnan(value) ? 0.0f : std::clamp(value, -1.0f, 1.0f);
-    if (name == "Vertical") vertical_ = value;
-    else if (name == "Horizontal") horizontal_ = value;
+    Axis a;
+    if (AxisFromName(name, a)) Feed(InputEvent::AxisValue(a, value));
 }
 
-void Input::PointerDown(float x, float y) {
-    pointerX_ = x;
-    pointerY_ = y;
-    if (!pointerHeld_) pointerDownPending_ = true;
-    pointerHeld_ = true;
-    lastDevice_ = InputDevice::Keyboard;
+void Input::Feed(const InputEvent& given) {
+    InputEvent e = given;
+    using T = InputEvent::Type;
+    switch (e.type) {
+        case T::KeyDown:
+        case T::KeyUp:
+            if (!Has(e.key)) return;
+            if (e.type == T::KeyDown) Press(fedKeys_.held, fedKeys_.down, e.key);
+            else Release(fedKeys_.held, fedKeys_.up, e.key);
+            lastDevice_ = InputDevice::Keyboard;
+            break;
+        case T::ButtonDown:
+        case T::ButtonUp:
+            if (!Has(e.button)) return;
+            if (e.type == T::ButtonDown) Press(fedButtons_.held, fedButtons_.down, e.button);
+            else Release(fedButtons_.held, fedButtons_.up, e.button);
+            lastDevice_ = InputDevice::Controller;
+            break;
+        case T::AxisValue:
+            if (!Has(e.axis)) return;
+            e.value = std::clamp(e.value, -1.0f, 1.0f);
+            fedAxes_[Index(e.axis)] = e.value;
+            if (e.value > kStickDevice || e.value < -kStickDevice) lastDevice_ = InputDevice::Controller;
+            break;
+        case T::FocusLost: fedFocusLost_ = true; break;
+        case T::PointerDown:
+        case T::PointerMove:
+        case T::PointerUp: {
+            if (e.pointer < 0 || e.pointer >= kPointers) return;
+            PointerState& p = fedPointers_[static_cast<size_t>(e.pointer)];
+            if (e.type == T::PointerDown && !p.held) p.down = true;
+            if (e.type == T::PointerUp && p.held) p.up = true;
+            if (e.type == T::PointerDown) p.held = true;
+            if (e.type == T::PointerUp) p.held = false;
+            p.x = e.x;
+            p.y = e.y;
+            lastDevice_ = InputDevice::Keyboard;
+            break;
+        }
+        default: return;
+    }
+    const int64_t frame = feedFrame();
+    for (InputObserver* o : observers_) o->OnInputEvent(frame, e);
 }
 
-void Input::PointerMove(float x, float y) {
-    if (x == pointerX_ && y == pointerY_) return;
-    pointerX_ = x;
-    pointerY_ = y;
-    pointerMovedPending_ = true;
+void Input::AddObserver(InputObserver* observer) {
+    if (observer && std::find(observers_.begin(), observers_.end(), observer) == observers_.end())
+        observers_.push_back(observer);
 }
 
-void Input::PointerUp(float x, float y) {
-    pointerX_ = x;
-    pointerY_ = y;
-    if (pointerHeld_) pointerUpPending_ = true;
-    pointerHeld_ = false;
+void Input::RemoveObserver(InputObserver* observer) {
+    observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
 }
 
-void Input::ReleaseAll() {
-    held_.fill(false);
-    padHeld_.fill(false);
-    if (pointerHeld_) pointerUpPending_ = true;
-    pointerHeld_ = false;
-    SetPadStick(0.0f, 0.0f);
+template <size_t N>
+void Input::Latch(Switches<N>& now, Switches<N>& fed) {
+    now = fed;
+    fed.down.fill(false);
+    fed.up.fill(false);
 }
 
 void Input::BeginFrame() {
-    down_ = pending_;
-    pending_.fill(false);
-    padDown_ = padPending_;
-    padPending_.fill(false);
-    pointerDownFrame_ = pointerDownPending_;
-    pointerUpFrame_ = pointerUpPending_;
-    pointerMovedFrame_ = pointerMovedPending_;
-    pointerDownPending_ = pointerUpPending_ = pointerMovedPending_ = false;
-    focusLostFrame_ = focusLostPending_;
-    focusLostPending_ = false;
+    Latch(keys_, fedKeys_);
+    Latch(buttons_, fedButtons_);
+    axes_ = fedAxes_;
+    pointers_ = fedPointers_;
+    for (PointerState& p : fedPointers_) p.down = p.up = false;
+    focusLost_ = fedFocusLost_;
+    fedFocusLost_ = false;
+    ++latched_;
     for (size_t a = 0; a < kActions; ++a) {
         const auto action = static_cast<Action>(a);
         bool d = false;
         for (int s = 0; s < InputBindings::kSlots; ++s)
-            d = d || GetKeyDown(bindings_.key(action, s)) || GetPadDown(bindings_.pad(action, s));
+            d = d || GetKeyDown(bindings_.key(action, s)) || GetButtonDown(bindings_.pad(action, s));
         actionDown_[a] = d;
     }
-    // The stick leaning past half way moves the menu focus like the d-pad.
-    if (stickPushY_ < 0) actionDown_[ActionIndex(Action::SteerUp)] = true;
-    if (stickPushY_ > 0) actionDown_[ActionIndex(Action::SteerDown)] = true;
-    if (stickPushX_ < 0) actionDown_[ActionIndex(Action::Left)] = true;
-    if (stickPushX_ > 0) actionDown_[ActionIndex(Action::Right)] = true;
-    stickPushX_ = stickPushY_ = 0;
+    // The stick leaning past half way moves the menu focus like the d-pad (once per lean).
+    const float sx = axes_[Index(Axis::Horizontal)];
+    const float sy = axes_[Index(Axis::Vertical)];  // up is positive, as the game reads it
+    const int dx = StickDirection(sx, stickDirX_);
+    const int dy = StickDirection(sy, stickDirY_);
+    if (dx != stickDirX_ && dx < 0) actionDown_[Index(Action::Left)] = true;
+    if (dx != stickDirX_ && dx > 0) actionDown_[Index(Action::Right)] = true;
+    if (dy != stickDirY_ && dy > 0) actionDown_[Index(Action::SteerUp)] = true;
+    if (dy != stickDirY_ && dy < 0) actionDown_[Index(Action::SteerDown)] = true;
+    stickDirX_ = dx;
+    stickDirY_ = dy;
 }
 
 }  // namespace host

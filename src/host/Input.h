@@ -1,118 +1,135 @@
 #pragma once
-// The player's input as the game reads it during a frame: keys and controller buttons (held, and
-// went down this frame), the pointer (mouse or touch, in canvas pixels), the named axes
-// "Vertical" and "Horizontal" in [−1, 1], and the actions of the bindings (steer, fire, pause,
-// menu confirm and back), which the player can remap.
+// What the game reads of the player's input during a frame: keys, controller buttons, the named
+// axes "Vertical" and "Horizontal" in [−1, 1], and pointers (mouse, fingers) on the canvas.
 //
-// A source (the SDL reader, an input script, a test) feeds it between frames; the world latches
-// what was fed at the start of each frame (BeginFrame), so a key pressed and released between two
-// frames still counts as gone down in the next one.
+// Every source hands its events to Feed, the one way in: the SDL reader, an input script, a
+// replay and the autoplayer alike. Events fed between frames (or during one) count for the next
+// frame: the world latches everything fed so far at the start of each frame, so what a frame
+// reads is fixed by the events fed before it began, whoever fed them and in which order the
+// behaviours run. Observers see every event with the number of the frame it counts for, which
+// is all a recording needs to play a run back exactly.
 
 #include <array>
+#include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "host/InputBindings.h"
+#include "host/InputEvent.h"
 
 namespace host {
+
+/// Told of every event fed to an Input. Owned by whoever adds it; remove it before it goes.
+class InputObserver {
+public:
+    virtual ~InputObserver() = default;
+    /// `frame` is the frame the event counts for, numbered as GameTime::frameCount (from 1).
+    virtual void OnInputEvent(int64_t frame, const InputEvent& event) = 0;
+};
 
 /// Which kind of device the player used last: the prompts show its glyphs.
 enum class InputDevice { Keyboard, Controller };
 
 class Input {
 public:
-    // Reading, during a frame.
-    /// Whether the key went down during this frame.
-    bool GetKeyDown(Key k) const { return k < Key::Count && down_[Index(k)]; }
-    /// Whether the key is held.
-    bool GetKey(Key k) const { return k < Key::Count && held_[Index(k)]; }
-    bool GetPadDown(PadButton b) const { return b < PadButton::Count && padDown_[PadIndex(b)]; }
-    bool GetPad(PadButton b) const { return b < PadButton::Count && padHeld_[PadIndex(b)]; }
-    /// "Vertical" or "Horizontal" in [−1, 1]; any other name reads 0. Held steer keys win, then
-    /// the value a source set, then the controller's left stick.
-    float GetAxis(std::string_view name) const;
+    Input() { observers_.reserve(4); }
 
-    /// Whether one of the action's keys or buttons went down this frame (a controller stick
-    /// pushed past half way counts as the d-pad for the menu directions).
-    bool GetActionDown(Action a) const { return a < Action::Count && actionDown_[ActionIndex(a)]; }
+    // Reading, during a frame.
+    /// Whether the key went down since the previous frame (a tap between frames counts).
+    bool GetKeyDown(Key k) const { return Has(k) && keys_.down[Index(k)]; }
+    /// Whether the key went up since the previous frame.
+    bool GetKeyUp(Key k) const { return Has(k) && keys_.up[Index(k)]; }
+    /// Whether the key is held.
+    bool GetKey(Key k) const { return Has(k) && keys_.held[Index(k)]; }
+    bool GetButtonDown(PadButton b) const { return Has(b) && buttons_.down[Index(b)]; }
+    bool GetButtonUp(PadButton b) const { return Has(b) && buttons_.up[Index(b)]; }
+    bool GetButton(PadButton b) const { return Has(b) && buttons_.held[Index(b)]; }
+    /// "Vertical" or "Horizontal" in [−1, 1]; any other name reads 0. Held steer keys (or menu
+    /// left and right) of the bindings give ±1; otherwise the value fed (a stick, a script).
+    float GetAxis(std::string_view name) const;
+    float GetAxis(Axis a) const;
+
+    struct PointerState {
+        bool held = false;
+        bool down = false;  ///< went down since the previous frame
+        bool up = false;    ///< went up since the previous frame
+        float x = 0.0f;     ///< canvas pixels, x to the right
+        float y = 0.0f;     ///< canvas pixels, y downward
+    };
+    /// Pointer `id` (0 the mouse, 1 and up fingers); a pointer out of range reads as never held.
+    const PointerState& pointer(int id) const;
+
+    // Actions, through the player's bindings (see InputBindings.h).
+    /// Whether one of the action's keys or buttons went down since the previous frame; for the
+    /// menu directions, the stick leaning past half way counts too.
+    bool GetActionDown(Action a) const { return Has(a) && actionDown_[Index(a)]; }
     /// Whether one of the action's keys or buttons is held.
     bool GetAction(Action a) const;
-
-    /// The pointer in canvas pixels (1280×720), whether it is held, and whether it went down or
-    /// up during this frame.
-    float pointerX() const { return pointerX_; }
-    float pointerY() const { return pointerY_; }
-    bool pointerHeld() const { return pointerHeld_; }
-    bool pointerDown() const { return pointerDownFrame_; }
-    bool pointerUp() const { return pointerUpFrame_; }
-    /// The pointer moved during this frame (a mouse hover moves the menu focus).
-    bool pointerMoved() const { return pointerMovedFrame_; }
-
-    /// The window lost the focus or was minimised since the last frame.
-    bool focusLost() const { return focusLostFrame_; }
-    InputDevice lastDevice() const { return lastDevice_; }
-
     InputBindings& bindings() { return bindings_; }
     const InputBindings& bindings() const { return bindings_; }
-
-    // Feeding, between frames.
-    void PressKey(Key k);    ///< goes down (counts for the next frame) and stays held
-    void ReleaseKey(Key k);
-    void TapKey(Key k) { PressKey(k); ReleaseKey(k); }
-    void PressPad(PadButton b);
-    void ReleasePad(PadButton b);
-    /// The controller's left stick, each axis in [−1, 1] (y down positive, as controllers report).
-    void SetPadStick(float x, float y);
-    /// Axis value from the source, clamped to [−1, 1].
-    void SetAxis(std::string_view name, float value);
-    /// The pointer went down, moved or went up at a canvas pixel.
-    void PointerDown(float x, float y);
-    void PointerMove(float x, float y);
-    void PointerUp(float x, float y);
-    void LoseFocus() { focusLostPending_ = true; }
-    /// Forgets everything held (a window that lost the focus gets no key-up events).
+    /// The window lost the focus or was minimised since the previous frame.
+    bool focusLost() const { return focusLost_; }
+    /// The device of the last key, button, stick or pointer event fed.
+    InputDevice lastDevice() const { return lastDevice_; }
+    /// Lets go of every held key, button and pointer, through Feed (a window without the focus
+    /// gets no key-up events).
     void ReleaseAll();
+
+    // Feeding, between frames or during one (counts for the next frame).
+    /// The one way in: every source feeds its events here. Values out of range are clamped
+    /// (axes to [−1, 1]); events naming no key, button, axis or pointer are ignored.
+    void Feed(const InputEvent& e);
+    void PressKey(Key k) { Feed(InputEvent::KeyDown(k)); }  ///< goes down and stays held
+    void ReleaseKey(Key k) { Feed(InputEvent::KeyUp(k)); }
+    void TapKey(Key k) { PressKey(k); ReleaseKey(k); }
+    /// Axis value from the source, clamped to [−1, 1]; an unknown name is ignored.
+    void SetAxis(std::string_view name, float value);
+
+    /// The frame the events fed now count for (GameTime::frameCount of that frame).
+    int64_t feedFrame() const { return latched_ + 1; }
+
+    /// `observer` is told of every event fed from now on. Not owned.
+    void AddObserver(InputObserver* observer);
+    void RemoveObserver(InputObserver* observer);
 
     /// Latches what was fed since the last frame. Called by the world at the start of a frame.
     void BeginFrame();
 
 private:
-    static constexpr size_t Index(Key k) { return static_cast<size_t>(k); }
-    static constexpr size_t PadIndex(PadButton b) { return static_cast<size_t>(b); }
-    static constexpr size_t ActionIndex(Action a) { return static_cast<size_t>(a); }
-    static constexpr size_t kKeys = static_cast<size_t>(Key::Count);
-    static constexpr size_t kPads = static_cast<size_t>(PadButton::Count);
-    static constexpr size_t kActions = static_cast<size_t>(Action::Count);
-    float KeyAxis(Action positive, Action negative) const;
+    template <size_t N>
+    struct Switches {
+        std::array<bool, N> held{};
+        std::array<bool, N> down{};
+        std::array<bool, N> up{};
+    };
+    template <typename E>
+    static constexpr size_t Index(E e) { return static_cast<size_t>(e); }
+    template <typename E>
+    static constexpr bool Has(E e) { return Index(e) < Index(E::Count); }
+    template <size_t N>
+    static void Latch(Switches<N>& now, Switches<N>& fed);
 
-    std::array<bool, kKeys> pending_{};
-    std::array<bool, kKeys> down_{};
-    std::array<bool, kKeys> held_{};
-    std::array<bool, kPads> padPending_{};
-    std::array<bool, kPads> padDown_{};
-    std::array<bool, kPads> padHeld_{};
+    static constexpr size_t kKeys = static_cast<size_t>(Key::Count);
+    static constexpr size_t kButtons = static_cast<size_t>(PadButton::Count);
+    static constexpr size_t kAxes = static_cast<size_t>(Axis::Count);
+
+    // What the frame reads, and what has been fed for the next frame.
+    Switches<kKeys> keys_, fedKeys_;
+    Switches<kButtons> buttons_, fedButtons_;
+    std::array<float, kAxes> axes_{}, fedAxes_{};
+    std::array<PointerState, kPointers> pointers_{}, fedPointers_{};
+    int64_t latched_ = 0;
+    std::vector<InputObserver*> observers_;
+
+    static constexpr size_t kActions = static_cast<size_t>(Action::Count);
+    InputBindings bindings_;
     std::array<bool, kActions> actionDown_{};
-    float vertical_ = 0.0f;
-    float horizontal_ = 0.0f;
-    float stickX_ = 0.0f;
-    float stickY_ = 0.0f;
-    // The stick as menu directions: −1, 0 or 1 on each axis, and the pending pushes.
+    bool focusLost_ = false;
+    bool fedFocusLost_ = false;
+    InputDevice lastDevice_ = InputDevice::Keyboard;
+    // The stick as menu directions: where it leaned at the last latch (−1, 0, 1 on each axis).
     int stickDirX_ = 0;
     int stickDirY_ = 0;
-    int stickPushX_ = 0;
-    int stickPushY_ = 0;
-    float pointerX_ = 0.0f;
-    float pointerY_ = 0.0f;
-    bool pointerHeld_ = false;
-    bool pointerDownPending_ = false;
-    bool pointerUpPending_ = false;
-    bool pointerMovedPending_ = false;
-    bool pointerDownFrame_ = false;
-    bool pointerUpFrame_ = false;
-    bool pointerMovedFrame_ = false;
-    bool focusLostPending_ = false;
-    bool focusLostFrame_ = false;
-    InputDevice lastDevice_ = InputDevice::Keyboard;
-    InputBindings bindings_;
 };
 
 }  // namespace host

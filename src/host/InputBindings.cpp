@@ -8,18 +8,6 @@ namespace host {
 
 namespace {
 
-constexpr std::array<std::string_view, static_cast<size_t>(Key::Count)> kKeyNames = {
-    "Space", "Backspace", "Escape", "Enter", "Up", "Down", "Left", "Right", "W", "S", "A", "D",
-    "B", "C", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "T", "U", "V", "X", "Y", "Z",
-    "0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
-    "Tab", "Left Shift", "Right Shift", "Left Ctrl", "Right Ctrl", "Left Alt", "Right Alt", "F11",
-};
-
-constexpr std::array<std::string_view, static_cast<size_t>(PadButton::Count)> kPadNames = {
-    "A", "B", "X", "Y", "Back", "Guide", "Start", "L3", "R3", "LB", "RB",
-    "D-pad up", "D-pad down", "D-pad left", "D-pad right", "LT", "RT",
-};
-
 constexpr std::array<std::string_view, InputBindings::kActions> kActionNames = {
     "Steer up", "Steer down", "Fire", "Pause", "Menu confirm", "Menu back", "Menu left", "Menu right",
 };
@@ -45,10 +33,6 @@ std::string SettingKey(Action a, const char* kind, int slot) {
 
 }  // namespace
 
-std::string_view KeyName(Key k) { return k < Key::Count ? kKeyNames[static_cast<size_t>(k)] : ""; }
-std::string_view PadButtonName(PadButton b) {
-    return b < PadButton::Count ? kPadNames[static_cast<size_t>(b)] : "";
-}
 std::string_view ActionName(Action a) { return a < Action::Count ? kActionNames[static_cast<size_t>(a)] : ""; }
 std::string_view ActionKey(Action a) { return a < Action::Count ? kActionKeys[static_cast<size_t>(a)] : ""; }
 

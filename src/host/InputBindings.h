@@ -7,38 +7,21 @@
 // "bind.<action>.key0" and so on; a stored value that names no key or that conflicts is dropped
 // (its slot stays empty) and Load reports it.
 //
-// The numbering of Key and PadButton is stored: add new entries at the end only.
+// The numbering of Key and PadButton (host/InputEvent.h) is stored: add new entries at the end
+// only.
 
 #include <array>
 #include <string>
 #include <string_view>
 
+#include "host/InputEvent.h"
+
 namespace host {
 
 class StoredSettings;
 
-enum class Key {
-    Space, Backspace, Escape, Return, Up, Down, Left, Right, W, S, A, D,
-    B, C, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, T, U, V, X, Y, Z,
-    Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
-    Tab, LeftShift, RightShift, LeftCtrl, RightCtrl, LeftAlt, RightAlt, F11,
-    Count
-};
-
-/// Controller buttons in the order of SDL's game controller; the triggers count as buttons once
-/// pressed past half way.
-enum class PadButton {
-    A, B, X, Y, Back, Guide, Start, LeftStick, RightStick, LeftShoulder, RightShoulder,
-    DpadUp, DpadDown, DpadLeft, DpadRight, LeftTrigger, RightTrigger,
-    Count
-};
-
 enum class Action { SteerUp, SteerDown, Fire, Pause, Confirm, Back, Left, Right, Count };
 
-/// "Space", "J", "Up", ... and "" for Key::Count (an empty slot).
-std::string_view KeyName(Key k);
-/// "A", "B", "Start", "RT", ... and "" for PadButton::Count.
-std::string_view PadButtonName(PadButton b);
 /// "Steer up", "Fire", ... as the settings screen lists them.
 std::string_view ActionName(Action a);
 /// "steerUp", "fire", ... as the stored settings keys spell them.

@@ -108,27 +108,34 @@ Selectable* MenuNavigator::At(float x, float y) const {
 
 void MenuNavigator::Pointer() {
     const Input& in = world().input();
-    const float x = in.pointerX();
-    const float y = in.pointerY();
-    if (in.pointerDown()) {
-        Selectable* s = At(x, y);
-        if (s) {
-            Focus(s);
-            if (s->slider()) dragging_ = s;
-            else Confirm();
+    for (int id = 0; id < kPointers; ++id) {
+        const Input::PointerState& p = in.pointer(id);
+        if (p.down) {
+            if (Selectable* s = At(p.x, p.y)) {
+                Focus(s);
+                if (s->slider()) {
+                    dragging_ = s;
+                    dragPointer_ = id;
+                } else {
+                    Confirm();
+                }
+            }
+        } else if (id == 0 && !p.held && (p.x != hoverX_ || p.y != hoverY_)) {
+            // The mouse hovering over a widget focuses it.
+            hoverX_ = p.x;
+            hoverY_ = p.y;
+            if (Selectable* s = At(p.x, p.y)) Focus(s);
         }
-    } else if (in.pointerMoved() && !in.pointerHeld()) {
-        if (Selectable* s = At(x, y)) Focus(s);
     }
-    if (dragging_) {
-        Slider* sl = dragging_->slider();
-        const auto* rt = dragging_->GetComponent<RectTransform>();
-        if (sl && rt && rt->width > 0.0f && dragging_->usable()) {
-            const float t = std::clamp((x - rt->x) / rt->width, 0.0f, 1.0f);
-            sl->SetValue(sl->minValue() + (sl->maxValue() - sl->minValue()) * t);
-        }
-        if (!in.pointerHeld()) dragging_ = nullptr;
+    if (!dragging_) return;
+    const Input::PointerState& p = in.pointer(dragPointer_);
+    Slider* sl = dragging_->slider();
+    const auto* rt = dragging_->GetComponent<RectTransform>();
+    if (sl && rt && rt->width > 0.0f && dragging_->usable()) {
+        const float t = std::clamp((p.x - rt->x) / rt->width, 0.0f, 1.0f);
+        sl->SetValue(sl->minValue() + (sl->maxValue() - sl->minValue()) * t);
     }
+    if (!p.held) dragging_ = nullptr;
 }
 
 void MenuNavigator::OnEnable() {

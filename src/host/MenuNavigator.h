@@ -49,6 +49,9 @@ private:
 
     long long enabledFrame_ = -1;
     Selectable* dragging_ = nullptr;
+    int dragPointer_ = 0;
+    float hoverX_ = -1.0f;
+    float hoverY_ = -1.0f;
 };
 
 }  // namespace host

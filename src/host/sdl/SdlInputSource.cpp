@@ -1,7 +1,9 @@
 #include "host/sdl/SdlInputSource.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "host/Canvas.h"
 #include "host/Input.h"
 
 namespace host {
@@ -42,27 +44,50 @@ bool MapKey(SDL_Keycode k, Key& out) {
     }
 }
 
-float AxisValue(Sint16 raw) { return std::clamp(static_cast<float>(raw) / 32767.0f, -1.0f, 1.0f); }
+bool MapButton(Uint8 b, PadButton& out) {
+    switch (b) {
+        case SDL_CONTROLLER_BUTTON_A: out = PadButton::A; return true;
+        case SDL_CONTROLLER_BUTTON_B: out = PadButton::B; return true;
+        case SDL_CONTROLLER_BUTTON_X: out = PadButton::X; return true;
+        case SDL_CONTROLLER_BUTTON_Y: out = PadButton::Y; return true;
+        case SDL_CONTROLLER_BUTTON_BACK: out = PadButton::Back; return true;
+        case SDL_CONTROLLER_BUTTON_START: out = PadButton::Start; return true;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: out = PadButton::LeftShoulder; return true;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: out = PadButton::RightShoulder; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: out = PadButton::DpadUp; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: out = PadButton::DpadDown; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: out = PadButton::DpadLeft; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: out = PadButton::DpadRight; return true;
+        default: return false;
+    }
+}
+
+float StickValue(Sint16 raw) {
+    const float v = static_cast<float>(raw) / 32767.0f;
+    return std::fabs(v) < 0.15f ? 0.0f : std::clamp(v, -1.0f, 1.0f);  // dead zone
+}
 
 constexpr float kTriggerPress = 0.5f;
 
-void ToCanvas(SDL_Renderer* renderer, SDL_Window* window, float nx, float ny, float& x, float& y) {
-    int w = 1280;
-    int h = 720;
+// A finger's window fraction as a canvas pixel, through the letterbox.
+void FingerToCanvas(SDL_Renderer* renderer, const SDL_TouchFingerEvent& f, float& x, float& y) {
+    SDL_Window* window = SDL_GetWindowFromID(f.windowID);
+    int w = canvas::kWidth;
+    int h = canvas::kHeight;
     if (window) SDL_GetWindowSize(window, &w, &h);
     if (renderer) {
-        SDL_RenderWindowToLogical(renderer, static_cast<int>(nx * static_cast<float>(w)),
-                                  static_cast<int>(ny * static_cast<float>(h)), &x, &y);
+        SDL_RenderWindowToLogical(renderer, static_cast<int>(f.x * static_cast<float>(w)),
+                                  static_cast<int>(f.y * static_cast<float>(h)), &x, &y);
         return;
     }
-    x = nx * 1280.0f;
-    y = ny * 720.0f;
+    x = f.x * static_cast<float>(canvas::kWidth);
+    y = f.y * static_cast<float>(canvas::kHeight);
 }
 
 }  // namespace
 
 SdlInputSource::~SdlInputSource() {
-    for (SDL_GameController*& p : pads_)
+    for (SDL_GameController* p : pads_)
         if (p) SDL_GameControllerClose(p);
 }
 
@@ -93,72 +118,83 @@ void SdlInputSource::Remove(SDL_JoystickID id, Input& input) {
             p = nullptr;
         }
     // Whatever the pulled controller held is let go.
-    for (int b = 0; b < static_cast<int>(PadButton::Count); ++b) input.ReleasePad(static_cast<PadButton>(b));
+    for (int b = 0; b < static_cast<int>(PadButton::Count); ++b)
+        if (input.GetButton(static_cast<PadButton>(b))) input.Feed(InputEvent::ButtonUp(static_cast<PadButton>(b)));
     leftTrigger_ = rightTrigger_ = false;
-    stickX_ = stickY_ = 0.0f;
-    input.SetPadStick(0.0f, 0.0f);
+    input.Feed(InputEvent::AxisValue(Axis::Vertical, 0.0f));
+    input.Feed(InputEvent::AxisValue(Axis::Horizontal, 0.0f));
+}
+
+int SdlInputSource::FingerSlot(SDL_FingerID id, bool take) {
+    for (size_t i = 0; i < fingers_.size(); ++i)
+        if (fingers_[i] == id) return static_cast<int>(i) + 1;
+    if (!take) return -1;
+    for (size_t i = 0; i < fingers_.size(); ++i)
+        if (fingers_[i] == kNoFinger) {
+            fingers_[i] = id;
+            return static_cast<int>(i) + 1;
+        }
+    return -1;  // more fingers than pointers: this one is not tracked
 }
 
 void SdlInputSource::Handle(const SDL_Event& e, Input& input, SDL_Renderer* renderer) {
+    using T = InputEvent::Type;
     switch (e.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             if (e.key.repeat) break;
             Key k;
-            if (!MapKey(e.key.keysym.sym, k)) break;
-            if (e.type == SDL_KEYDOWN) input.PressKey(k);
-            else input.ReleaseKey(k);
+            if (MapKey(e.key.keysym.sym, k)) input.Feed(e.type == SDL_KEYDOWN ? InputEvent::KeyDown(k) : InputEvent::KeyUp(k));
             break;
         }
         case SDL_CONTROLLERDEVICEADDED: Add(e.cdevice.which); break;
         case SDL_CONTROLLERDEVICEREMOVED: Remove(e.cdevice.which, input); break;
         case SDL_CONTROLLERAXISMOTION: {
-            const float v = AxisValue(e.caxis.value);
-            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) stickX_ = v;
-            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) stickY_ = v;
-            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX || e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
-                input.SetPadStick(stickX_, stickY_);
+            const float v = StickValue(e.caxis.value);
+            // The game's "Vertical" axis points up; a controller's y points down.
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) input.Feed(InputEvent::AxisValue(Axis::Vertical, -v));
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) input.Feed(InputEvent::AxisValue(Axis::Horizontal, v));
             auto trigger = [&](bool& held, PadButton b) {
                 const bool now = v >= kTriggerPress;
                 if (now == held) return;
                 held = now;
-                if (now) input.PressPad(b);
-                else input.ReleasePad(b);
+                input.Feed(now ? InputEvent::ButtonDown(b) : InputEvent::ButtonUp(b));
             };
             if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT) trigger(leftTrigger_, PadButton::LeftTrigger);
             if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) trigger(rightTrigger_, PadButton::RightTrigger);
             break;
         }
         case SDL_CONTROLLERBUTTONDOWN:
-        case SDL_CONTROLLERBUTTONUP:
-            if (e.cbutton.button < static_cast<int>(PadButton::LeftTrigger)) {
-                const auto b = static_cast<PadButton>(e.cbutton.button);
-                if (e.type == SDL_CONTROLLERBUTTONDOWN) input.PressPad(b);
-                else input.ReleasePad(b);
-            }
+        case SDL_CONTROLLERBUTTONUP: {
+            PadButton b;
+            if (MapButton(e.cbutton.button, b))
+                input.Feed(e.type == SDL_CONTROLLERBUTTONDOWN ? InputEvent::ButtonDown(b) : InputEvent::ButtonUp(b));
             break;
+        }
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:
         case SDL_FINGERMOTION: {
+            const int slot = FingerSlot(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+            if (slot < 0) break;
             float x = 0.0f;
             float y = 0.0f;
-            ToCanvas(renderer, SDL_GetWindowFromID(e.tfinger.windowID), e.tfinger.x, e.tfinger.y, x, y);
-            if (e.type == SDL_FINGERDOWN) input.PointerDown(x, y);
-            else if (e.type == SDL_FINGERUP) input.PointerUp(x, y);
-            else input.PointerMove(x, y);
+            FingerToCanvas(renderer, e.tfinger, x, y);
+            const T type = e.type == SDL_FINGERDOWN ? T::PointerDown : e.type == SDL_FINGERUP ? T::PointerUp : T::PointerMove;
+            input.Feed(InputEvent::Pointer(type, slot, x, y));
+            if (e.type == SDL_FINGERUP) fingers_[static_cast<size_t>(slot - 1)] = kNoFinger;
             break;
         }
+        // Touches already came as finger events; with the canvas's logical size set, SDL reports
+        // mouse positions in canvas pixels.
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-            // Touches already came as finger events; with a logical size set, SDL reports mouse
-            // positions in canvas pixels.
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-            if (e.type == SDL_MOUSEBUTTONDOWN) input.PointerDown(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-            else input.PointerUp(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            input.Feed(InputEvent::Pointer(e.type == SDL_MOUSEBUTTONDOWN ? T::PointerDown : T::PointerUp, 0,
+                                           static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-            input.PointerMove(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+            input.Feed(InputEvent::Pointer(T::PointerMove, 0, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
             break;
         default: break;
     }

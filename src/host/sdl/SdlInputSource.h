@@ -1,12 +1,16 @@
 #pragma once
-// Feeds the world's input from SDL2 events: every key of the keyboard that the game knows, any
-// number of game controllers (plugged in or out while the game runs: buttons, the left stick, the
-// triggers as buttons), the mouse and touches (in canvas pixels). What the keys mean is the
-// bindings' business (host/InputBindings.h); this only reports what the devices did.
+// Feeds the world's input from SDL2 events, through Input::Feed: every key the game knows, any
+// number of game controllers (plugged in or out while the game runs: buttons, the left stick as
+// the "Vertical" and "Horizontal" axes, the triggers as buttons past half way), the mouse
+// (pointer 0) and up to three fingers (pointers 1 to 3), in canvas pixels. What the keys and
+// buttons mean is the bindings' business (host/InputBindings.h); this only reports what the
+// devices did.
 
 #include <SDL.h>
 
 #include <array>
+
+#include "host/InputEvent.h"
 
 namespace host {
 
@@ -14,7 +18,7 @@ class Input;
 
 class SdlInputSource {
 public:
-    SdlInputSource() = default;
+    SdlInputSource() { fingers_.fill(kNoFinger); }
     ~SdlInputSource();
     SdlInputSource(const SdlInputSource&) = delete;
     SdlInputSource& operator=(const SdlInputSource&) = delete;
@@ -28,12 +32,14 @@ public:
 private:
     void Add(int deviceIndex);
     void Remove(SDL_JoystickID id, Input& input);
+    /// The pointer number of a finger (1 and up), taking a free one when `take`; −1 if none.
+    int FingerSlot(SDL_FingerID id, bool take);
 
     std::array<SDL_GameController*, 8> pads_{};
     bool leftTrigger_ = false;
     bool rightTrigger_ = false;
-    float stickX_ = 0.0f;
-    float stickY_ = 0.0f;
+    static constexpr SDL_FingerID kNoFinger = -1;
+    std::array<SDL_FingerID, kPointers - 1> fingers_{};
 };
 
 }  // namespace host

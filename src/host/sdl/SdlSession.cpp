@@ -134,7 +134,7 @@ SdlSession::Events SdlSession::Poll(World& world) {
                     out.focusLost = true;
                     // No key-up reaches a window without the focus: let go of everything now.
                     world.input().ReleaseAll();
-                    world.input().LoseFocus();
+                    world.input().Feed(InputEvent::FocusLost());
                 }
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !fullscreen_ &&
                     !(SDL_GetWindowFlags(window_) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN))) {
