@@ -12,7 +12,6 @@
 
 namespace {
 
-using PlayerData = GameManager::PlayerData;
 using testing_support::ProgressionFixture;
 
 const std::string kSave = "configData.dat";
