@@ -6,6 +6,7 @@
 #include "host/Advertising.h"
 #include "host/AudioSystem.h"
 #include "host/CloneMap.h"
+#include "host/CloneName.h"
 #include "host/PhysicsWorld2D.h"
 #include "host/SceneManager.h"
 #include "host/SpriteLibrary.h"
@@ -116,7 +117,7 @@ GameObject& World::Instantiate(const GameObject& original, GameObject* parent, b
     const Quaternion rot = original.transform_.rotation();
     const Vec3 scale = original.transform_.lossyScale();
     GameObject& copy = CloneTree(original, map, nullptr);
-    copy.name_ += "(Clone)";
+    copy.name_ = CloneName(copy.name_);
     copy.transform_.SetLocalPosition(pos);
     copy.transform_.SetLocalRotation(rot);
     copy.transform_.SetLocalScale(scale);
