@@ -18,7 +18,6 @@
 
 namespace {
 
-using PlayerData = GameManager::PlayerData;
 using Json = nlohmann::ordered_json;
 
 constexpr int kOk = 0;

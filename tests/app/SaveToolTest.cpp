@@ -11,7 +11,6 @@
 
 namespace {
 
-using PlayerData = GameManager::PlayerData;
 using testing_support::TempDir;
 
 struct ToolRun {
