@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "host/Advertising.h"
 #include "host/AudioSystem.h"
 #include "host/CloneMap.h"
 #include "host/CloneName.h"
@@ -22,7 +23,8 @@ World::World(WorldConfig config)
       scenes_(std::make_unique<SceneManager>(*this)),
       sprites_(std::make_unique<SpriteLibrary>()),
       physics_(std::make_unique<PhysicsWorld2D>()),
-      tweens_(std::make_unique<Tweener>()) {
+      tweens_(std::make_unique<Tweener>()),
+      advertising_(std::make_unique<Advertising>()) {
     log_.SetCapture(config_.captureLog);
     settings_ = std::make_unique<StoredSettings>(files_, log_);
     GameObject& root = NewObject("Templates");
@@ -243,6 +245,7 @@ void World::Step(float realSeconds) {
     RunUpdates();
     // 6. Due delayed calls.
     RunDelayedCalls();
+    advertising_->Advance(time_.unscaledDeltaTime());
     // 7. Tweens.
     tweens_->Advance(time_.deltaTime());
     // 8. Audio.

@@ -362,6 +362,7 @@ TEST_F(GameManagerTest, TheDistanceShowsTwoDecimalsAndTheUnit) {
 TEST_F(GameManagerTest, TheAdvertCooldownEndsAfterItsTime) {
     gm->cooldownBetweenAds = 1.0f;
     gm->countingAdTimer = true;
+    gm->canWatchAds = false;
     Advance(0.9f);
     EXPECT_FALSE(gm->canWatchAds);
     EXPECT_GT(gm->adCooldownTimer, 0.85f);
