@@ -11,6 +11,7 @@
 
 #include "app/AutoRun.h"
 #include "app/CommandLine.h"
+#include "app/DevTool.h"
 #include "app/GameData.h"
 #include "app/GameScene.h"
 #include "app/ReplaySession.h"
@@ -57,6 +58,7 @@ void MakeWorld(const CommandLine& cl, LoggedWorld& out) {
     out.file = StderrLogSink::OpenLogFile(config.dataDir.empty() ? host::DataFolder::DefaultPath() : config.dataDir, error);
     if (!out.file) std::fprintf(stderr, "starlane: no log file: %s\n", error.c_str());
     auto world = std::make_unique<host::World>(config);
+    if (cl.today) world->calendar().Fix(*cl.today);
     StderrLogSink::Install(world->log(), {cl.verbose, &out.counts, out.file});
     out.world = std::move(world);
 }
@@ -110,6 +112,8 @@ AutoRun* GameRunner::FindRun(host::World& world) {
 int GameRunner::RunTool(const CommandLine& cl) {
     if (cl.tool.front() == "save")
         return RunSaveTool({cl.tool.begin() + 1, cl.tool.end()}, std::cout, std::cerr, cl.dataDir);
+    if (cl.tool.front() == "dev")
+        return RunDevTool({cl.tool.begin() + 1, cl.tool.end()}, std::cout, std::cerr, cl, DefaultDataFolder());
     std::fprintf(stderr, "starlane: unknown tool \"%s\"\nTry 'starlane --help'.\n", cl.tool.front().c_str());
     return 2;
 }
