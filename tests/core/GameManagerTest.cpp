@@ -440,7 +440,8 @@ TEST_F(GameManagerTest, TheEndOfARunCoinsAndQuittingSave) {
         float daily1Progress;
     };
     const Case cases[] = {
-        {"GameOver(true)", [](GameManager& m, host::World&) { m.GameOver(true); }, 10, 37.0f},
+        // The tally credits the run's 37 whole distance units before the save.
+        {"GameOver(true)", [](GameManager& m, host::World&) { m.GameOver(true); }, 47, 37.0f},
         {"GameOver(false)", [](GameManager& m, host::World&) { m.GameOver(false); }, 10, 37.0f},
         {"AddToCoins", [](GameManager& m, host::World&) { m.AddToCoins(5); }, 15, 0.0f},
         {"quit", [](GameManager&, host::World& w) { w.Quit(); }, 10, 0.0f},
@@ -451,6 +452,8 @@ TEST_F(GameManagerTest, TheEndOfARunCoinsAndQuittingSave) {
         gm->daily1Tag = "distance";
         gm->daily1Progress = 0.0f;
         gm->currentSessionDistanceTraveled = 37.99f;
+        gm->runCredited = false;  // each case ends a run of its own
+        gm->coinsEarned3->gameObject().SetActive(false);
         world().files().Remove(SaveFile::kFileName);
         world().files().Remove(file.BackupName());
         log().ClearCaptured();
