@@ -507,3 +507,51 @@ TEST_F(GameManagerTest, BackspaceDestroysTheShipInEveryPhaseAndTheRunEndsTwoSeco
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GameManagerTest, ARunIsCreditedOnceHoweverOftenItEnds) {
+    gm->SetupGame();
+    gm->StartGame();
+    gm->daily1Tag = "distance";
+    gm->daily1Progress = 0.0f;
+    gm->coins = 0;
+    gm->currentSessionShipsKilled = 4;
+    gm->currentSessionCoinsCollected = 3;
+    const auto kill = [&] {
+        world().input().TapKey(host::Key::Backspace);
+        Step();
+        Advance(2.05f);
+    };
+    kill();
+    ASSERT_TRUE(gm->coinsEarned3->gameObject().activeSelf()) << "the results screen";
+    const int distance = static_cast<int>(gm->currentSessionDistanceTraveled);
+    ASSERT_GT(distance, 0);
+    EXPECT_EQ(gm->coins, 4 + distance + 3);
+    EXPECT_EQ(gm->daily1Progress, static_cast<float>(distance));
+
+    // The debug kill on the results screen ends the run again: nothing more is credited, also
+    // when the screen is opened afresh by that second end.
+    kill();
+    EXPECT_EQ(gm->coins, 4 + distance + 3);
+    EXPECT_EQ(gm->daily1Progress, static_cast<float>(distance));
+    gm->coinsEarned3->gameObject().SetActive(false);
+    kill();
+    EXPECT_TRUE(gm->coinsEarned3->gameObject().activeSelf()) << "the screen still shows";
+    EXPECT_EQ(gm->coins, 4 + distance + 3);
+    EXPECT_EQ(gm->daily1Progress, static_cast<float>(distance));
+    gm->GameOver(false);
+    EXPECT_EQ(gm->daily1Progress, static_cast<float>(distance));
+
+    // A new run is credited again.
+    gm->coinsEarned3->gameObject().SetActive(false);
+    gm->SetupGame();
+    gm->StartGame();
+    Advance(1.0f);
+    kill();
+    const int second = static_cast<int>(gm->currentSessionDistanceTraveled);
+    EXPECT_EQ(gm->coins, 4 + distance + 3 + 4 + second) << "kills carry over; coins and distance start again";
+    EXPECT_EQ(gm->daily1Progress, static_cast<float>(distance + second));
+}
+
+}  // namespace
