@@ -12,7 +12,7 @@ namespace host {
 class BoxCollider2D;
 class GameObject;
 class RectTransform;
-class Sprite;
+struct Sprite;
 class SpriteRenderer;
 class World;
 }  // namespace host

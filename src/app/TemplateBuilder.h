@@ -13,7 +13,7 @@
 
 namespace host {
 class GameObject;
-class Sprite;
+struct Sprite;
 class World;
 }  // namespace host
 
