@@ -517,6 +517,7 @@ TEST_F(GameManagerTest, ARunIsCreditedOnceHoweverOftenItEnds) {
     gm->StartGame();
     gm->daily1Tag = "distance";
     gm->daily1Progress = 0.0f;
+    gm->daily1Goal = 1000.0f;  // the run's end shows the dailies, clamped to their goals
     gm->coins = 0;
     gm->currentSessionShipsKilled = 4;
     gm->currentSessionCoinsCollected = 3;
