@@ -316,6 +316,10 @@ void PhysicsWorld2D::Attach(Collider2D& c, Rigidbody2D* rb) {
     def.density = 1.0f;
     def.friction = kFriction;
     def.isSensor = c.sensor_;
+    c.appliedCategory_ = c.categoryBits;
+    c.appliedMask_ = c.maskBits;
+    def.filter.categoryBits = c.appliedCategory_;
+    def.filter.maskBits = c.appliedMask_;
     def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
     c.fixture_ = body->CreateFixture(&def);
     c.body_ = rb;
@@ -345,6 +349,14 @@ void PhysicsWorld2D::RefreshShape(Collider2D& c, Rigidbody2D* rb) {
     if (c.isTrigger != c.sensor_) {
         c.sensor_ = c.isTrigger;
         c.fixture_->SetSensor(c.sensor_);
+    }
+    if (c.categoryBits != c.appliedCategory_ || c.maskBits != c.appliedMask_) {
+        c.appliedCategory_ = c.categoryBits;
+        c.appliedMask_ = c.maskBits;
+        b2Filter filter = c.fixture_->GetFilterData();
+        filter.categoryBits = c.appliedCategory_;
+        filter.maskBits = c.appliedMask_;
+        c.fixture_->SetFilterData(filter);  // contacts it now refuses end at this step
     }
     if (shape.NearlyEquals(c.shape_, kShapeEpsilon)) return;
     if (shape.kind != c.shape_.kind) {
