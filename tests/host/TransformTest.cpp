@@ -67,7 +67,6 @@ TEST_F(TransformCacheTest, NewParentMovesTheChild) {
     EXPECT_TRUE(Near(leaf.transform().position(), {1, 6, 0})) << "world kept";
     root.transform().SetPosition({1, 0, 0});
     EXPECT_TRUE(Near(leaf.transform().position(), {2, 6, 0}));
-
 }
 
 TEST_F(TransformCacheTest, VersionMovesOnWithEveryChangeUpTheChain) {
