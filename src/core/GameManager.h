@@ -31,6 +31,7 @@ class CoinsEarnedMk3;
 struct Daily;
 class EnemySpawner;
 class MusicController;
+struct PlayerData;
 class PlayerShip;
 struct PlayerShipData;
 class RealDebug;
@@ -40,8 +41,8 @@ class UIController;
 
 class GameManager : public host::BehaviourOf<GameManager> {
 public:
-    /// The save record, written and read by the save layer (defined there).
-    struct PlayerData;
+    /// The save record, written and read by the save layer (progression/PlayerData.h).
+    using PlayerData = ::PlayerData;
 
     /// What AddDailyProgress compares `tag` with: the slots' tag strings, or the tags of the
     /// challenge records bound to the slots (the asteroid break counts that way).

@@ -10,37 +10,6 @@
 
 namespace {
 
-using PlayerData = GameManager::PlayerData;
-
-/// Copies the 24 saved fields, which the manager and the record name alike, in either direction.
-template <typename From, typename To>
-void CopySavedFields(const From& from, To& to) {
-    to.adsWatchedToday = from.adsWatchedToday;
-    to.firstTimePlaying = from.firstTimePlaying;
-    to.score = from.score;
-    to.coins = from.coins;
-    to.daily1Progress = from.daily1Progress;
-    to.daily1Goal = from.daily1Goal;
-    to.daily1Tag = from.daily1Tag;
-    to.daily2Progress = from.daily2Progress;
-    to.daily2Goal = from.daily2Goal;
-    to.daily2Tag = from.daily2Tag;
-    to.daily3Progress = from.daily3Progress;
-    to.daily3Goal = from.daily3Goal;
-    to.daily3Tag = from.daily3Tag;
-    to.completed3Dailies = from.completed3Dailies;
-    to.lastDatePlayed = from.lastDatePlayed;
-    to.openedChest = from.openedChest;
-    to.odyssey = from.odyssey;
-    to.phantom = from.phantom;
-    to.nebulaTerror = from.nebulaTerror;
-    to.astariz502 = from.astariz502;
-    to.velarusHybrid = from.velarusHybrid;
-    to.saturnv6 = from.saturnv6;
-    to.novaiv = from.novaiv;
-    to.currentlyEquippedShip = from.currentlyEquippedShip;
-}
-
 /// The binding by tag: the table's entries from the first up to the one before the last, the
 /// last match winning; without a match (or with a null tag) the slot keeps `current`.
 Daily* FindDailyByTag(const std::vector<Daily*>& table, const std::optional<std::string>& tag, Daily* current) {

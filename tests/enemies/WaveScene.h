@@ -1,7 +1,7 @@
 #pragma once
 // A small scene of a run for the wave and asteroid tests: the game manager with the behaviour
-// table, a pool of ship, asteroid, explosion and laser templates with real physics, and the
-// spawner over designer pools that each test fills.
+// table, a pool of ship, asteroid, explosion and laser templates made by the game's template
+// builder (with real physics), and the spawner over designer pools that each test fills.
 
 #include <deque>
 #include <string>

@@ -12,7 +12,6 @@
 
 namespace {
 
-using PlayerData = GameManager::PlayerData;
 using testing_support::WorldFixture;
 
 const std::string kSave = "configData.dat";

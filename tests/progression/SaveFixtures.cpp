@@ -12,7 +12,6 @@ namespace testing_support {
 
 namespace {
 
-using PlayerData = GameManager::PlayerData;
 
 bool ReadWhole(const std::filesystem::path& path, std::string& out) {
     std::ifstream in(path, std::ios::binary);

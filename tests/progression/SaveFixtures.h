@@ -13,7 +13,7 @@ namespace testing_support {
 struct SaveFixture {
     std::string name;  ///< file name without ".dat"
     std::string bytes;
-    GameManager::PlayerData fields;
+    PlayerData fields;
 };
 
 /// The fixture folder, ending in '/'.
@@ -25,7 +25,7 @@ std::vector<SaveFixture> LoadSaveFixtures(std::string& error);
 
 /// Parses the text of a .fields file. False with `error` when a line is malformed, out of order
 /// or missing.
-bool ParseSaveFields(const std::string& text, GameManager::PlayerData& out, std::string& error);
+bool ParseSaveFields(const std::string& text, PlayerData& out, std::string& error);
 
 }  // namespace testing_support
 
