@@ -3,6 +3,7 @@
 #include <array>
 #include <initializer_list>
 
+#include "core/Tags.h"
 #include "host/Collider2D.h"
 #include "host/GameObject.h"
 
@@ -17,14 +18,15 @@ struct Row {
 
 // Who reacts to whom, as the contact handlers read it (the receiver first).
 const std::array<Row, 3> kReactions{{
-    {kPlayerTag, {"enemylaser", "enemy", "asteroid", "coin"}},
-    {"enemy", {"laser", "rocket", "rocketExplosion"}},  // the hit areas
-    {"asteroid", {"laser", "asteroid"}},
+    {kPlayerTag, {tags::kEnemyLaser, tags::kEnemy, tags::kAsteroid, tags::kCoin}},
+    {tags::kEnemy, {tags::kLaser, tags::kRocket, tags::kRocketExplosion}},  // the hit areas
+    {tags::kAsteroid, {tags::kLaser, tags::kAsteroid}},
 }};
 
 // Every tag that gets a category of its own; bit 0 is everything else.
-constexpr std::array<std::string_view, 8> kTags{kPlayerTag, "laser",  "rocket",   "rocketExplosion",
-                                                "enemylaser", "enemy", "asteroid", "coin"};
+constexpr std::array<std::string_view, 8> kTags{kPlayerTag,        tags::kLaser,      tags::kRocket,
+                                                tags::kRocketExplosion, tags::kEnemyLaser, tags::kEnemy,
+                                                tags::kAsteroid,   tags::kCoin};
 constexpr uint16_t kOthers = 0x0001;
 
 int IndexOf(std::string_view tag) {
