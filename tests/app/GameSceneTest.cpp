@@ -81,7 +81,7 @@ GameData* GameSceneTest::data_ = nullptr;
 
 TEST_F(GameSceneTest, ALongRunPlaysWavesKillsAndDeathsWithoutErrors) {
     // Long enough for several waves, the boss and at least one death with its restart.
-    const EndState s = Play(1, 12000);
+    const EndState s = Play(3, 12000);
     EXPECT_TRUE(s.errors.empty()) << s.errors.front();
     EXPECT_GE(s.runs, 2) << "the ship died and a new run began";
     EXPECT_GT(s.kills, 10);
