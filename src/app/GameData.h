@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/ProgressionData.h"
+#include "app/screens/LayoutData.h"
 #include "core/PoolKeys.h"
 #include "enemies/AllWaves.h"
 #include "enemies/EnemyEntity.h"
@@ -134,6 +135,8 @@ public:
     Settings settings;
     /// The challenge table, the chest and the advert setup (dailies.json, adverts.json).
     ProgressionData progression;
+    /// The screens' layouts (layout/*.json).
+    LayoutData layouts;
 
     /// The ship names in store order.
     static const std::vector<std::string>& ShipNames();

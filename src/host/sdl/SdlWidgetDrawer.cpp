@@ -105,20 +105,29 @@ void SdlWidgetDrawer::DrawText(const Component& key, const std::string& text, in
                                float x, float y, float w, float h) {
     if (text.empty()) return;
     size = std::max(size, kMinFontSize);
-    const int wrap = text.find('\n') != std::string::npos ? std::max(1, static_cast<int>(w)) : 0;
     CachedText& c = cache_[&key];
     c.used = true;
-    if (!c.texture || c.text != text || c.size != size || c.rgba != rgba || c.wrap != wrap) {
+    const int width = static_cast<int>(w);
+    if (!c.texture || c.text != text || c.size != size || c.rgba != rgba || c.wrap != width) {
         if (c.texture) SDL_DestroyTexture(c.texture);
         c.texture = nullptr;
         c.text = text;
         c.size = size;
         c.rgba = rgba;
-        c.wrap = wrap;
+        c.wrap = width;
         TTF_Font* font = Font(size);
         if (!font) return;
+        // A text wider than its rectangle (or with line breaks) wraps onto more lines.
+        int tw = 0;
+        int th = 0;
+        TTF_SizeUTF8(font, text.c_str(), &tw, &th);
+        const int wrap = (text.find('\n') != std::string::npos || tw > width) && width > 0 ? width : 0;
         const SDL_Color col{static_cast<Uint8>(rgba >> 24), static_cast<Uint8>(rgba >> 16),
                             static_cast<Uint8>(rgba >> 8), static_cast<Uint8>(rgba)};
+        if (wrap > 0)
+            TTF_SetFontWrappedAlign(font, align == 1   ? TTF_WRAPPED_ALIGN_CENTER
+                                          : align == 2 ? TTF_WRAPPED_ALIGN_RIGHT
+                                                       : TTF_WRAPPED_ALIGN_LEFT);
         SDL_Surface* s = wrap > 0 ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), col, static_cast<Uint32>(wrap))
                                   : TTF_RenderUTF8_Blended(font, text.c_str(), col);
         if (!s) return;
