@@ -14,6 +14,7 @@ void CanvasAnchor::Update() {
 void CanvasAnchor::Place() {
     if (!rect) return;
     const host::Vec3 p = transform().position();
-    rect->x = kCanvasWidth * 0.5f + p.x * kPixelsPerUnit - rect->width * 0.5f;
-    rect->y = kCanvasHeight * 0.5f - p.y * kPixelsPerUnit - rect->height * 0.5f;
+    namespace canvas = host::canvas;
+    rect->x = static_cast<float>(canvas::kWidth) * 0.5f + p.x * canvas::kPixelsPerUnit - rect->width * 0.5f;
+    rect->y = static_cast<float>(canvas::kHeight) * 0.5f - p.y * canvas::kPixelsPerUnit - rect->height * 0.5f;
 }

@@ -3,6 +3,7 @@
 // ship), rising at `rise` world units per second while it is shown.
 
 #include "host/Behaviour.h"
+#include "host/Canvas.h"
 
 namespace host {
 class RectTransform;
@@ -13,11 +14,6 @@ public:
     /// The widget's rectangle, on this object or a child (remapped in copies).
     host::RectTransform* rect = nullptr;
     float rise = 1.0f;
-
-    /// The canvas is 1280×720 and shows 18 world units from top to bottom, centred on the origin.
-    static constexpr float kCanvasWidth = 1280.0f;
-    static constexpr float kCanvasHeight = 720.0f;
-    static constexpr float kPixelsPerUnit = kCanvasHeight / 18.0f;
 
     void RemapReferences(const host::CloneMap& map) override;
 

@@ -31,6 +31,7 @@ const char* CommandLine::Usage() {
            "  --game-data DIR     folder of the designer data files (default: the game's data/)\n"
            "  --autopilot         window runs: a demo pilot flies the ship (headless runs always)\n"
            "  --test-card         show the front end's test card instead of the game\n"
+           "  --input-script FILE feed input events by frame number, one a line (see the README)\n"
            "  --help              show this help\n"
            "\n"
            "Tools:\n"
@@ -99,6 +100,13 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
                 return std::nullopt;
             }
             cl.gameData = std::string(v);
+        } else if (name == "--input-script") {
+            if (!value(i, "--input-script", v)) return std::nullopt;
+            if (v.empty()) {
+                error = "--input-script needs a file";
+                return std::nullopt;
+            }
+            cl.inputScript = std::string(v);
         } else if (name == "--screenshot") {
             if (!value(i, "--screenshot", v)) return std::nullopt;
             cl.screenshot = std::string(v);

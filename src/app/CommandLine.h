@@ -18,6 +18,7 @@ struct CommandLine {
     std::string gameData;
     bool testCard = false;   ///< show the front end's test card instead of the game
     bool autopilot = false;  ///< window runs: the demo pilot flies the ship (headless runs always)
+    std::string inputScript;  ///< input events by frame number fed to the game (app/InputScript.h)
     /// A tool command and its own arguments (for example {"save", "show"}), empty for a game run.
     std::vector<std::string> tool;
 

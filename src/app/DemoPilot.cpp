@@ -35,10 +35,17 @@ void DemoPilot::Update() {
         }
     }
     if (!target) {
-        ship->SetJoystick({0.0f, 0.0f});
+        Steer(0.0f);
         return;
     }
     const float dy = target->transform().position().y - at.y;
-    ship->SetJoystick({0.0f, std::clamp(dy / kFullStick, -1.0f, 1.0f)});
+    Steer(std::clamp(dy / kFullStick, -1.0f, 1.0f));
     if (std::fabs(dy) < kInLine) world().input().TapKey(host::Key::Space);
+}
+
+void DemoPilot::Steer(float vertical) {
+    // Through the input, as a player's stick would; only changes are fed.
+    if (vertical == steering_) return;
+    steering_ = vertical;
+    world().input().Feed(host::InputEvent::AxisValue(host::Axis::Vertical, vertical));
 }

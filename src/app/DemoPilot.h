@@ -1,6 +1,6 @@
 #pragma once
 // Flies the player's ship without a player (headless runs, `--autopilot`): it steers through the
-// ship's joystick input toward the nearest ship or asteroid ahead and keeps the fire key pressed
+// game's input (the "Vertical" axis) toward the nearest ship or asteroid ahead and keeps the fire key pressed
 // while one is roughly in line. It reads only the scene and the ship's input, never game state.
 
 #include "host/Behaviour.h"
@@ -16,4 +16,8 @@ public:
 
 protected:
     void Update() override;
+
+private:
+    void Steer(float vertical);
+    float steering_ = 0.0f;
 };

@@ -1,19 +1,36 @@
 #include "app/GameData.h"
 
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "app/DataReader.h"
+#include "core/PoolKeys.h"
 #include "enemies/BehaviorList.h"
 
 namespace {
 
 using nlohmann::json;
 
-constexpr float kBig = 1.0e6f;
+// Ranges of the designer numbers: wide enough for any tuning, narrow enough that no value can
+// stall a run (shots and coins that never leave the field, guns firing every frame, pools of
+// thousands) or overflow what it feeds.
 constexpr int kBigInt = 1000000;
+constexpr int kMaxStock = 1000;
+// A straight shot moves a fixed step per frame; slower than this it lingers for minutes.
+constexpr float kSlowestShot = 0.05f;
+constexpr float kFastestShot = 3.0f;
+
+std::string Number(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+    return buf;
+}
 
 bool ParseFile(const std::map<std::string, std::string>& files, const std::string& name, json& out,
                std::string& error) {
@@ -22,17 +39,7 @@ bool ParseFile(const std::map<std::string, std::string>& files, const std::strin
         error = name + ": file missing";
         return false;
     }
-    try {
-        out = json::parse(it->second);
-    } catch (const json::parse_error& e) {
-        error = name + ": not valid JSON (" + e.what() + ")";
-        return false;
-    }
-    if (!out.is_object()) {
-        error = name + ": expected an object at the top";
-        return false;
-    }
-    return true;
+    return DataReader::Parse(name, it->second, out, error);
 }
 
 bool ReadLook(DataReader& r, std::string_view field, GameData::Look& out, std::string& error, bool required = true) {
@@ -48,8 +55,8 @@ bool ReadLook(DataReader& r, std::string_view field, GameData::Look& out, std::s
 }
 
 bool ReadEffect(DataReader& r, GameData::Effect& out, std::string& error, bool withLook = true) {
-    r.Int("stock", out.stock, 0, 1000);
-    r.Float("lifetime", out.lifetime, 0, 60);
+    r.Int("stock", out.stock, 0, kMaxStock);
+    r.Float("lifetime", out.lifetime, 0.01f, 30);
     if (withLook) ReadLook(r, "look", out.look, error);
     return r.ok();
 }
@@ -75,15 +82,15 @@ bool ReadShips(const json& root, GameData& d, std::string& error) {
             if (!n.ok()) return false;
             if (s.name != names[i])
                 return n.Fail("name", "expected \"" + names[i] + "\" at store position " + std::to_string(i) +
-                                          ", got \"" + s.name + "\"");
+                                          ", got " + DataReader::Quote(s.name));
         }
-        DataReader r(file, "ship \"" + s.name + "\"", (*list)[i], error);
+        DataReader r(file, "ship " + DataReader::Quote(s.name), (*list)[i], error);
         r.String("name", s.name);
         r.Int("cost", s.cost, 0, kBigInt);
         r.Float("damage", s.damage, 0, 1000);
         r.Float("maxHealth", s.maxHealth, 1, 100000);
         r.Float("maxShield", s.maxShield, 0, 100000);
-        r.Float("speed", s.speed, 0, 100);
+        r.Float("speed", s.speed, 0, 100);  // percent of the speed range
         r.Float("rateOfFire", s.rateOfFire, 0, 100);
         r.Vec2("gunPosition", s.gunPosition, -10, 10);
         r.Vec2("gunScale", s.gunScale, 0, 10);
@@ -114,17 +121,20 @@ bool ReadShots(const json& shots, GameData& d, std::string& error) {
     for (const auto& [key, value] : shots.items()) {
         GameData::Shot& s = d.shots.emplace_back();
         s.key = key;
-        DataReader r("game.json", "shot \"" + key + "\"", value, error);
-        r.Int("stock", s.stock, 0, 1000);
-        r.Float("projectileSpeed", s.projectileSpeed, -10, 10);
-        r.Int("rightLimit", s.rightLimit, 1, 1000);
+        DataReader r("game.json", "shot " + DataReader::Quote(key), value, error);
+        r.Int("stock", s.stock, 0, kMaxStock);
+        r.Float("projectileSpeed", s.projectileSpeed, -kFastestShot, kFastestShot);
+        // Shots leave past this distance from the middle; the field reaches 15 on each side.
+        r.Int("rightLimit", s.rightLimit, 1, 50);
         r.Float("damage", s.damage, 0, 10000);
-        r.Vec2("scale", s.scale, 0, 100, false);
+        r.Vec2("scale", s.scale, 0, 10, false);
         ReadLook(r, "look", s.look, error);
         if (!r.Finish()) return false;
-        if (s.projectileSpeed == 0.0f) return r.Fail("projectileSpeed", "a shot must move (got 0)");
+        if (std::fabs(s.projectileSpeed) < kSlowestShot)
+            return r.Fail("projectileSpeed", "a shot must move at least " + Number(kSlowestShot) + " per frame either way (got " +
+                                                 DataReader::QuoteValue(value["projectileSpeed"]) + ")");
     }
-    if (!d.FindShot("prefab_defaultlaser"))
+    if (!d.FindShot(pool_keys::kDefaultLaser))
         return DataReader("game.json", "section \"shots\"", shots, error)
             .FailEntry("missing the player's laser \"prefab_defaultlaser\"");
     return true;
@@ -133,7 +143,7 @@ bool ReadShots(const json& shots, GameData& d, std::string& error) {
 bool ReadEffects(const json& effects, std::map<std::string, GameData::Effect, std::less<>>& out,
                  const std::vector<std::string>& required, const char* what, bool withLook, std::string& error) {
     for (const auto& [key, value] : effects.items()) {
-        DataReader r("game.json", std::string(what) + " \"" + key + "\"", value, error);
+        DataReader r("game.json", std::string(what) + " " + DataReader::Quote(key), value, error);
         GameData::Effect& e = out[key];
         ReadEffect(r, e, error, withLook);
         if (!r.Finish()) return false;
@@ -164,13 +174,13 @@ bool ReadGame(const json& root, GameData& d, std::string& error) {
     if (!top.Finish()) return false;
 
     DataReader p(file, "section \"pool\"", *pool, error);
-    p.Int("defaultPoolAmount", s.defaultPoolAmount, 0, 1000);
+    p.Int("defaultPoolAmount", s.defaultPoolAmount, 0, kMaxStock);
     p.Bool("poolExpand", s.poolExpand);
     if (!p.Finish()) return false;
 
     DataReader m(file, "section \"manager\"", *manager, error);
-    m.Float("shipDifficultyMultiplierIncreaseRate", s.shipDifficultyMultiplierIncreaseRate, 0, 10);
-    m.Float("worldSpeed", s.worldSpeed, 0, 100);
+    m.Float("shipDifficultyMultiplierIncreaseRate", s.shipDifficultyMultiplierIncreaseRate, 0, 1);
+    m.Float("worldSpeed", s.worldSpeed, 0, 10);
     if (!m.Finish()) return false;
 
     DataReader sh(file, "section \"playerShip\"", *ship, error);
@@ -187,7 +197,7 @@ bool ReadGame(const json& root, GameData& d, std::string& error) {
     if (s.lowerLimit > s.upperLimit) return sh.Fail("lowerLimit", "lies above upperLimit");
 
     DataReader sp(file, "section \"spawner\"", *spawner, error);
-    sp.Int("howManyWavesToAdd", s.howManyWavesToAdd, 0, 100);
+    sp.Int("howManyWavesToAdd", s.howManyWavesToAdd, 0, 20);
     if (!sp.Finish()) return false;
 
     DataReader rn(file, "section \"run\"", *run, error);
@@ -197,9 +207,9 @@ bool ReadGame(const json& root, GameData& d, std::string& error) {
     if (!ReadShots(*shots, d, error)) return false;
 
     DataReader rk(file, "section \"rocket\"", *rocket, error);
-    rk.Int("stock", s.rocketStock, 0, 1000);
+    rk.Int("stock", s.rocketStock, 0, kMaxStock);
     rk.Float("speedIncrement", s.rocketSpeedIncrement, 0, 1000);
-    rk.Float("lifetime", s.rocketLifetime, 0.1f, 60);
+    rk.Float("lifetime", s.rocketLifetime, 0.1f, 10);
     ReadLook(rk, "look", s.rocketLook, error);
     const json* blast = rk.Object("blast");
     if (!rk.Finish()) return false;
@@ -209,20 +219,24 @@ bool ReadGame(const json& root, GameData& d, std::string& error) {
     if (!bl.Finish()) return false;
 
     DataReader cn(file, "section \"coin\"", *coin, error);
-    cn.Int("stock", s.coinStock, 0, 1000);
-    cn.Float("drift", s.coinDrift, 0, 100);
+    cn.Int("stock", s.coinStock, 0, kMaxStock);
+    // Coins leave the field by drifting; slower than this they gather for minutes.
+    cn.Float("drift", s.coinDrift, 0.5f, 100);
     ReadLook(cn, "look", s.coinLook, error);
     if (!cn.Finish()) return false;
 
     DataReader as(file, "section \"asteroid\"", *asteroid, error);
-    as.Int("stock", s.asteroidStock, 0, 1000);
-    as.Float("force", s.asteroidForce, 0, 100000);
+    as.Int("stock", s.asteroidStock, 0, kMaxStock);
+    // The push that carries an asteroid across; without one it would never leave the field.
+    as.Float("force", s.asteroidForce, 1, 100000);
     ReadLook(as, "look", s.asteroidLook, error);
     if (!as.Finish()) return false;
 
-    if (!ReadEffects(*effects, s.effects, {"prefab_explosionSmall", "prefab_explosionAsteroid"}, "effect", true, error))
-        return false;
-    if (!ReadEffects(*sounds, s.sounds, {"audio_enemy_hit", "audio_start"}, "sound", false, error)) return false;
+    const std::vector<std::string> effectKeys{std::string(pool_keys::kExplosionSmall),
+                                              std::string(pool_keys::kExplosionAsteroid)};
+    if (!ReadEffects(*effects, s.effects, effectKeys, "effect", true, error)) return false;
+    const std::vector<std::string> soundKeys{std::string(pool_keys::kAudioEnemyHit), std::string(pool_keys::kAudioStart)};
+    if (!ReadEffects(*sounds, s.sounds, soundKeys, "sound", false, error)) return false;
 
     DataReader pl(file, "section \"pointsLabel\"", *points, error);
     ReadEffect(pl, s.pointsLabel, error, false);
@@ -238,23 +252,24 @@ bool ReadEnemies(const json& root, GameData& d, std::string& error) {
     DataReader top(file, "", root, error);
     const json* list = top.Object("enemies");
     if (!top.Finish()) return false;
-    for (const char* key : {"inc_enemy_small", "inc_enemy_medium", "inc_enemy_large", "inc_enemy_boss"})
+    for (std::string_view key :
+         {pool_keys::kIncEnemySmall, pool_keys::kIncEnemyMedium, pool_keys::kIncEnemyLarge, pool_keys::kIncEnemyBoss})
         if (!list->contains(key))
-            return top.Fail("enemies", std::string("missing the template \"") + key + "\"");
+            return top.Fail("enemies", "missing the template \"" + std::string(key) + "\"");
     for (const auto& [key, value] : list->items()) {
         GameData::Enemy& e = d.enemies.emplace_back();
         e.key = key;
-        DataReader r(file, "enemy \"" + key + "\"", value, error);
+        DataReader r(file, "enemy " + DataReader::Quote(key), value, error);
         if (Wave::IsAsteroidKey(key)) return r.FailEntry("an enemy key must not contain \"asteroid\"");
         std::string size;
-        r.Int("stock", e.stock, 0, 1000);
+        r.Int("stock", e.stock, 0, kMaxStock);
         r.String("size", size);
         if (r.ok()) {
             if (size == "small") e.size = EnemyEntity::SHIPSIZE::small;
             else if (size == "medium") e.size = EnemyEntity::SHIPSIZE::medium;
             else if (size == "large") e.size = EnemyEntity::SHIPSIZE::large;
             else if (size == "huge") e.size = EnemyEntity::SHIPSIZE::huge;
-            else return r.Fail("size", "expected \"small\", \"medium\", \"large\" or \"huge\", got \"" + size + "\"");
+            else return r.Fail("size", "expected \"small\", \"medium\", \"large\" or \"huge\", got " + DataReader::Quote(size));
         }
         r.Int("health", e.health, 1, kBigInt);
         r.Int("points", e.points, 0, kBigInt);
@@ -264,15 +279,16 @@ bool ReadEnemies(const json& root, GameData& d, std::string& error) {
         r.String("faction", faction, false);
         if (r.ok() && hasFaction) {
             if (faction != "incara" && faction != "vizarai" && faction != "arkunal")
-                return r.Fail("faction", "expected \"incara\", \"vizarai\" or \"arkunal\", got \"" + faction + "\"");
+                return r.Fail("faction", "expected \"incara\", \"vizarai\" or \"arkunal\", got " + DataReader::Quote(faction));
             e.faction = faction;
         }
         r.Float("damageTakenWhenTouch", e.damageTakenWhenTouch, 0, 100000);
         r.Bool("usesLaser", e.usesLaser, false);
         r.Bool("boss", e.boss, false);
-        r.Float("fireRateA", e.fireRateA, 0.01f, 60);
-        r.Float("fireRateB", e.fireRateB, 0.01f, 60, false);
-        r.Float("fireRateCD", e.fireRateCD, 0.01f, 60, false);
+        // Seconds between shots in a shooting window.
+        r.Float("fireRateA", e.fireRateA, 0.1f, 60);
+        r.Float("fireRateB", e.fireRateB, 0.1f, 60, false);
+        r.Float("fireRateCD", e.fireRateCD, 0.1f, 60, false);
         r.String("projectileTypeA", e.projectileTypeA, false);
         r.String("projectileTypeB", e.projectileTypeB, false);
         r.String("projectileTypeCD", e.projectileTypeCD, false);
@@ -287,8 +303,8 @@ bool ReadEnemies(const json& root, GameData& d, std::string& error) {
             {"projectileTypeCD", &e.projectileTypeCD}};
         for (const auto& [field, shot] : keys) {
             const GameData::Shot* s = d.FindShot(*shot);
-            if (!s) return r.Fail(field, "no shot template \"" + *shot + "\" in game.json");
-            if (s->key == "prefab_defaultlaser") return r.Fail(field, "the player's laser is not an enemy shot");
+            if (!s) return r.Fail(field, "no shot template " + DataReader::Quote(*shot) + " in game.json");
+            if (s->key == pool_keys::kDefaultLaser) return r.Fail(field, "the player's laser is not an enemy shot");
         }
     }
     return true;
@@ -314,7 +330,7 @@ bool ReadWaves(const json& root, GameData& d, std::string& error) {
             n.String("name", w.name);
             if (!n.ok()) return false;
         }
-        DataReader r(file, "wave \"" + w.name + "\"", (*waves)[i], error);
+        DataReader r(file, "wave " + DataReader::Quote(w.name), (*waves)[i], error);
         r.String("name", w.name);
         const json* members = r.Array("members");
         if (!r.Finish()) return false;
@@ -322,22 +338,22 @@ bool ReadWaves(const json& root, GameData& d, std::string& error) {
         byName[w.name] = &w;
         if (members->empty()) return r.Fail("members", "a wave needs at least one member");
         for (size_t k = 0; k < members->size(); ++k) {
-            DataReader mr(file, "wave \"" + w.name + "\": member " + std::to_string(k), (*members)[k], error);
+            DataReader mr(file, "wave " + DataReader::Quote(w.name) + ": member " + std::to_string(k), (*members)[k], error);
             std::string key;
             std::string behaviour;
             float at = 0.0f;
             mr.String("key", key);
             const bool asteroid = Wave::IsAsteroidKey(key);
             mr.String("behaviour", behaviour, !asteroid);
-            mr.Float("at", at, 0, 3600);
+            mr.Float("at", at, 0, 600);
             if (!mr.Finish()) return false;
             if (asteroid) {
-                if (key != "prefab_asteroid") return mr.Fail("key", "no asteroid template \"" + key + "\"");
+                if (key != pool_keys::kAsteroid) return mr.Fail("key", "no asteroid template " + DataReader::Quote(key));
                 if (!behaviour.empty()) return mr.Fail("behaviour", "an asteroid member takes no behaviour");
             } else {
-                if (!d.FindEnemy(key)) return mr.Fail("key", "no enemy template \"" + key + "\" in enemies.json");
+                if (!d.FindEnemy(key)) return mr.Fail("key", "no enemy template " + DataReader::Quote(key) + " in enemies.json");
                 if (!BehaviorList::Has(behaviour))
-                    return mr.Fail("behaviour", "\"" + behaviour + "\" is not a behaviour of the behaviour table");
+                    return mr.Fail("behaviour", DataReader::Quote(behaviour) + " is not a behaviour of the behaviour table");
             }
             w.enemyTypes.push_back(key);
             w.intervals.push_back(at);
@@ -359,10 +375,10 @@ bool ReadWaves(const json& root, GameData& d, std::string& error) {
         for (size_t i = 0; i < list->size(); ++i) {
             const json& v = (*list)[i];
             if (!v.is_string())
-                return top.Fail(name, "entry " + std::to_string(i) + ": expected a wave name, got " + v.dump());
+                return top.Fail(name, "entry " + std::to_string(i) + ": expected a wave name, got " + DataReader::QuoteValue(v));
             const auto it = byName.find(v.get<std::string>());
             if (it == byName.end())
-                return top.Fail(name, "entry " + std::to_string(i) + ": no wave named " + v.dump());
+                return top.Fail(name, "entry " + std::to_string(i) + ": no wave named " + DataReader::QuoteValue(v));
             out.push_back(it->second);
         }
     }
@@ -411,10 +427,19 @@ std::unique_ptr<GameData> GameData::FromTexts(const std::map<std::string, std::s
 std::unique_ptr<GameData> GameData::Load(const std::string& folder, std::string& error) {
     std::map<std::string, std::string> files;
     for (const std::string& name : FileNames()) {
+        errno = 0;
         std::ifstream in(folder + "/" + name, std::ios::binary);
-        if (!in) continue;  // reported as missing, with the file's name
+        if (!in) {
+            if (errno == ENOENT || errno == 0) continue;  // reported as missing, with the file's name
+            error = folder + "/" + name + ": cannot be read (" + std::strerror(errno) + ")";
+            return nullptr;
+        }
         std::ostringstream text;
         text << in.rdbuf();
+        if (in.bad()) {
+            error = folder + "/" + name + ": cannot be read (" + std::strerror(errno ? errno : EIO) + ")";
+            return nullptr;
+        }
         files[name] = text.str();
     }
     auto d = FromTexts(files, error);

@@ -13,6 +13,7 @@
 #include "app/CommandLine.h"
 #include "app/GameData.h"
 #include "app/GameScene.h"
+#include "app/ReplaySession.h"
 #include "app/SaveTool.h"
 #include "app/StderrLogSink.h"
 #include "app/TestCardScene.h"
@@ -96,16 +97,28 @@ int GameRunner::RunTool(const CommandLine& cl) {
     return 2;
 }
 
-int GameRunner::RunHeadless(const CommandLine& cl) {
+int GameRunner::RunHeadless(const CommandLine& given) {
+    int code = 0;
+    const std::unique_ptr<ReplaySession> session = ReplaySession::Open(given, code);
+    if (!session) return code;
+    const CommandLine& cl = session->commandLine();
     bool failed = false;
     const std::unique_ptr<GameData> data = LoadData(cl, failed);
     if (failed) return 1;
     auto world = MakeWorld(cl);
     StderrLogSink::Counts counts;
     StderrLogSink::Install(world->log(), &counts);
-    Boot(*world, data.get(), true);
+    Boot(*world, data.get(), !session->feedsInput());
+    session->Begin(*world);
     const int64_t frames = cl.frames < 0 ? 600 : cl.frames;
-    for (int64_t i = 0; i < frames; ++i) world->Step();
+    int64_t ran = 0;
+    while (ran < frames) {
+        session->BeforeStep(*world);
+        world->Step();
+        ++ran;
+        if (!session->AfterStep(*world)) break;
+    }
+    code = session->End(*world, code);
     world->Quit();
     char game[160] = "";
     if (const AutoRun* run = FindRun(*world))
@@ -113,23 +126,26 @@ int GameRunner::RunHeadless(const CommandLine& cl) {
                       run->totalKills(), run->totalCoins());
     std::printf("starlane headless: %lld frames, %.2f s of game time, seed %llu, %zu objects%s, "
                 "%d warnings, %d errors\n",
-                static_cast<long long>(frames), static_cast<double>(world->time().time()),
+                static_cast<long long>(ran), static_cast<double>(world->time().time()),
                 static_cast<unsigned long long>(cl.seed), world->objects().size(), game, counts.warnings,
                 counts.errors);
-    return 0;
+    return code;
 }
 
-int GameRunner::RunWindow(const CommandLine& cl) {
+int GameRunner::RunWindow(const CommandLine& given) {
 #ifdef STARLANE_HAS_SDL
+    int code = 0;
+    const std::unique_ptr<ReplaySession> session = ReplaySession::Open(given, code);
+    if (!session) return code;
+    const CommandLine& cl = session->commandLine();
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     const bool haveDisplay = (display && *display) || (wayland && *wayland);
     if (!haveDisplay || SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "starlane: no display available (%s); running headless instead.\n",
                      haveDisplay ? SDL_GetError() : "DISPLAY and WAYLAND_DISPLAY are not set");
-        return RunHeadless(cl);
+        return RunHeadless(given);
     }
-    int code = 0;
     bool failed = false;
     const std::unique_ptr<GameData> data = LoadData(cl, failed);
     if (failed) {
@@ -143,19 +159,21 @@ int GameRunner::RunWindow(const CommandLine& cl) {
         if (!renderer.Open("Starlane", &error)) {
             std::fprintf(stderr, "starlane: cannot open the window (%s); running headless instead.\n", error.c_str());
             SDL_Quit();
-            return RunHeadless(cl);
+            return RunHeadless(given);
         }
         if (SoundDeviceLikely()) {
             auto audio = std::make_unique<host::SdlAudioBackend>();
             if (audio->ok()) world->audio().SetBackend(std::move(audio));
         }
         host::SdlInputSource input;
-        Boot(*world, data.get(), cl.autopilot);
+        Boot(*world, data.get(), cl.autopilot && !session->feedsInput());
+        session->Begin(*world);
 
         using Clock = std::chrono::steady_clock;
         auto last = Clock::now();
         for (int64_t frame = 0; cl.frames < 0 || frame < cl.frames; ++frame) {
             if (!input.Poll(*world)) break;
+            session->BeforeStep(*world);
             const auto now = Clock::now();
             float dt = std::chrono::duration<float>(now - last).count();
             last = now;
@@ -163,13 +181,16 @@ int GameRunner::RunWindow(const CommandLine& cl) {
             // A long stall (window dragged, debugger) must not become one huge step.
             if (dt > 0.1f) dt = 0.1f;
             world->Step(dt);
+            const bool goOn = session->AfterStep(*world);
             if (!cl.screenshot.empty() && cl.frames >= 0 && frame + 1 == cl.frames)
                 renderer.RequestScreenshot(cl.screenshot);
             renderer.Draw(*world);
             // Without vsync, do not spin faster than about 120 frames a second.
             const auto spent = Clock::now() - now;
             if (spent < std::chrono::milliseconds(8)) std::this_thread::sleep_for(std::chrono::milliseconds(8) - spent);
+            if (!goOn) break;
         }
+        code = session->End(*world, code);
         world->Quit();
     }
     SDL_Quit();

@@ -10,6 +10,7 @@
 #include <ostream>
 #include <type_traits>
 
+#include "app/DataReader.h"
 #include "host/DataFolder.h"
 #include "progression/PlayerData.h"
 #include "progression/PlayerDataStream.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-using PlayerData = GameManager::PlayerData;
 using Json = nlohmann::ordered_json;
 
 constexpr int kOk = 0;
@@ -90,6 +90,14 @@ std::optional<std::string> FieldFromJson(const Json& value, T& field) {
     return std::nullopt;
 }
 
+/// A value for a message, bounded: a scalar as written (cut short), an array or object by kind.
+std::string Shown(const Json& value) {
+    if (value.is_array()) return "an array";
+    if (value.is_object()) return "an object";
+    if (value.is_string()) return DataReader::Quote(value.get_ref<const std::string&>());
+    return value.dump();  // a number, true/false or null: short
+}
+
 /// The record of a JSON object: the first-start record with the object's fields set.
 std::optional<PlayerData> FromJson(const Json& j, std::string& error) {
     if (!j.is_object()) {
@@ -97,7 +105,9 @@ std::optional<PlayerData> FromJson(const Json& j, std::string& error) {
         return std::nullopt;
     }
     PlayerData data = PlayerData::FirstStart();
-    for (const auto& [key, value] : j.items()) {
+    for (const auto& item : j.items()) {
+        const std::string& key = item.key();
+        const Json& value = item.value();
         bool known = false;
         std::optional<std::string> wrong;
         PlayerData::ForEachField(data, [&](std::string_view name, auto& field) {
@@ -106,11 +116,11 @@ std::optional<PlayerData> FromJson(const Json& j, std::string& error) {
             wrong = FieldFromJson(value, field);
         });
         if (!known) {
-            error = "unknown field \"" + key + "\"";
+            error = "unknown field " + DataReader::Quote(key);
             return std::nullopt;
         }
         if (wrong) {
-            error = "field \"" + key + "\" " + *wrong + " (got " + value.dump() + ")";
+            error = "field " + DataReader::Quote(key) + " " + *wrong + " (got " + Shown(value) + ")";
             return std::nullopt;
         }
     }
@@ -167,11 +177,19 @@ int RunSaveTool(const std::vector<std::string>& args, std::ostream& out, std::os
             err << "starlane save from-json: " << error << "\n";
             return kBadUsage;
         }
+        // A record is one flat object: refuse anything nested before parsing it.
+        if (DataReader::TextDepth(*text, 1) > 1) {
+            err << "starlane save from-json: " << args[1] << ": a save record holds no nested arrays or objects\n";
+            return kBadUsage;
+        }
         Json j;
         try {
             j = Json::parse(*text);
-        } catch (const Json::parse_error& e) {
-            err << "starlane save from-json: " << args[1] << " is not valid JSON: " << e.what() << "\n";
+        } catch (const Json::exception& e) {
+            // Every JSON error, not only syntax: a number too large for a double is out_of_range.
+            std::string what = e.what();
+            if (what.size() > 200) what = what.substr(0, 200) + "...";
+            err << "starlane save from-json: " << args[1] << " is not valid JSON: " << what << "\n";
             return kBadUsage;
         }
         const std::optional<PlayerData> data = FromJson(j, error);

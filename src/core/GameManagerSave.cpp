@@ -8,50 +8,6 @@
 #include "progression/PlayerData.h"
 #include "progression/SaveFile.h"
 
-namespace {
-
-using PlayerData = GameManager::PlayerData;
-
-/// Copies the 24 saved fields, which the manager and the record name alike, in either direction.
-template <typename From, typename To>
-void CopySavedFields(const From& from, To& to) {
-    to.adsWatchedToday = from.adsWatchedToday;
-    to.firstTimePlaying = from.firstTimePlaying;
-    to.score = from.score;
-    to.coins = from.coins;
-    to.daily1Progress = from.daily1Progress;
-    to.daily1Goal = from.daily1Goal;
-    to.daily1Tag = from.daily1Tag;
-    to.daily2Progress = from.daily2Progress;
-    to.daily2Goal = from.daily2Goal;
-    to.daily2Tag = from.daily2Tag;
-    to.daily3Progress = from.daily3Progress;
-    to.daily3Goal = from.daily3Goal;
-    to.daily3Tag = from.daily3Tag;
-    to.completed3Dailies = from.completed3Dailies;
-    to.lastDatePlayed = from.lastDatePlayed;
-    to.openedChest = from.openedChest;
-    to.odyssey = from.odyssey;
-    to.phantom = from.phantom;
-    to.nebulaTerror = from.nebulaTerror;
-    to.astariz502 = from.astariz502;
-    to.velarusHybrid = from.velarusHybrid;
-    to.saturnv6 = from.saturnv6;
-    to.novaiv = from.novaiv;
-    to.currentlyEquippedShip = from.currentlyEquippedShip;
-}
-
-/// The binding by tag: the table's entries from the first up to the one before the last, the
-/// last match winning; without a match (or with a null tag) the slot keeps `current`.
-Daily* FindDailyByTag(const std::vector<Daily*>& table, const std::optional<std::string>& tag, Daily* current) {
-    if (!tag) return current;
-    for (size_t i = 0; i + 1 < table.size(); ++i)
-        if (table[i] && table[i]->tag == *tag) current = table[i];
-    return current;
-}
-
-}  // namespace
-
 void GameManager::Save() {
     world().log().Info("Game saved! Good job!");
     PlayerData data;
@@ -70,9 +26,9 @@ void GameManager::Load() {
     GetDailiesByTag();
 
     // The same search once more, without logs or draws; a slot still without a record draws anew.
-    daily1 = FindDailyByTag(allDailies, daily1Tag, daily1);
-    daily2 = FindDailyByTag(allDailies, daily2Tag, daily2);
-    daily3 = FindDailyByTag(allDailies, daily3Tag, daily3);
+    daily1 = FindDailyByTag(daily1Tag, daily1);
+    daily2 = FindDailyByTag(daily2Tag, daily2);
+    daily3 = FindDailyByTag(daily3Tag, daily3);
     if (!daily1 || !daily2 || !daily3) {
         log.Info("One of the dailies is null. Getting random dailies.");
         GetRandomDailies();
@@ -88,15 +44,3 @@ void GameManager::DeleteAllData() {
     CopySavedFields(PlayerData::FirstStart(), *this);
     Save();
 }
-
-// ---------------------------------------------------------------------------------------------
-// Stand-ins for steps of the daily challenges and the store, which come with those layers; they do
-// only what loading needs of them so far.
-
-void GameManager::CheckDailyDay() {}
-
-void GameManager::GetRandomDailies() {}
-
-void GameManager::GetDailiesByTag() {}
-
-void GameManager::EquipShip(int i) { currentlyEquippedShip = i; }

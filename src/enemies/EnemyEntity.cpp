@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/GameManager.h"
+#include "core/PoolKeys.h"
 #include "core/PoolingSystemExtensions.h"
 #include "enemies/EnemySpawner.h"
 #include "enemies/Wave.h"
@@ -17,9 +18,6 @@
 
 namespace {
 
-constexpr const char* kCoinKey = "prefab_coin1";
-constexpr const char* kExplosionKey = "prefab_explosionSmall";
-constexpr const char* kPointsKey = "PointsCanvas";
 /// Room for any behaviour name of the table (the longest has 27 letters), so the spawner's copy of
 /// a wave's name into a pooled ship never reallocates.
 constexpr size_t kBehaviorNameRoom = 32;
@@ -171,7 +169,7 @@ void EnemyEntity::TakeDmg(float dmg) {
     }
     localHealth -= dmg;
     Flash();
-    if (gm) gm->PlaySFX("audio_enemy_hit", 0.8f, 1.1f);
+    if (gm) gm->PlaySFX(pool_keys::kAudioEnemyHit, 0.8f, 1.1f);
     // Exactly 0 is still alive.
     if (localHealth < 0.0f) Die();
 }
@@ -190,15 +188,15 @@ void EnemyEntity::Die() {
     for (int i = 0; i < coinReward; ++i) {
         const float dx = world().chance().Range(-0.5f, 0.5f);
         const float dy = world().chance().Range(-0.5f, 0.5f);
-        host::GameObject* coin = PoolingSystemExtensions::InstantiateOrWarn(log, kCoinKey, {at.x + dx, at.y + dy, at.z},
+        host::GameObject* coin = PoolingSystemExtensions::InstantiateOrWarn(log, pool_keys::kCoin, {at.x + dx, at.y + dy, at.z},
                                                                           host::Quaternion::Identity());
         if (coin && gm) gm->coinsToDisable.push_back(coin);
     }
     // 3. Explosion.
-    PoolingSystemExtensions::InstantiateOrWarn(log, kExplosionKey, at, host::Quaternion::Identity());
+    PoolingSystemExtensions::InstantiateOrWarn(log, pool_keys::kExplosionSmall, at, host::Quaternion::Identity());
     // 4. Points label.
     if (host::GameObject* label = PoolingSystemExtensions::InstantiateOrWarn(
-            log, kPointsKey, at + host::Vec3{0.0f, 1.0f, -1.0f}, host::Quaternion::Identity())) {
+            log, pool_keys::kPointsCanvas, at + host::Vec3{0.0f, 1.0f, -1.0f}, host::Quaternion::Identity())) {
         host::GameObject* first = label->GetChild(0);
         if (auto* text = first ? first->GetComponent<host::Text>() : nullptr) {
             char buf[24];
@@ -222,35 +220,36 @@ void EnemyEntity::Die() {
     lookPathList.clear();
     firstLoop = false;
     // 9. Dead in the wave; 10. the spawner checks the wave.
-    MarkDeadInWave();
-    if (gm && gm->enemySpawner) gm->enemySpawner->WaveCheck();
+    LeaveWave();
     // 11. Back to the pool.
     PoolingSystemExtensions::DestroyAPS(&gameObject());
 }
 
-void EnemyEntity::MarkDeadInWave() {
+void EnemyEntity::LeaveWave() {
     GameManager* gm = GameManager::gManager;
     EnemySpawner* spawner = gm ? gm->enemySpawner : nullptr;
     host::Log& log = world().log();
-    if (!spawner || spawner->enemyWaves.empty()) {
+    if (!spawner) {
         log.Error("!!! Enemy waves null!");
         return;
     }
-    const int w = spawner->currentWave;
-    Wave* wave = w >= 0 && static_cast<size_t>(w) < spawner->enemyWaves.size() ? spawner->enemyWaves[static_cast<size_t>(w)]
-                                                                                : nullptr;
-    if (!wave) {
-        log.Error(host::Concat("!!!!!!! (", gameObject().name(), ") tried to die but spawner.currentwave dead is null!"));
-        return;
+    const EnemySpawner::MemberGoneReport report = spawner->MemberGone(myNumber);
+    switch (report.flag) {
+        case EnemySpawner::MemberFlag::Set:
+            break;
+        case EnemySpawner::MemberFlag::NoWaveList:
+            log.Error("!!! Enemy waves null!");
+            break;
+        case EnemySpawner::MemberFlag::NoPlayingWave:
+            log.Error(host::Concat("!!!!!!! (", gameObject().name(), ") tried to die but spawner.currentwave dead is null!"));
+            break;
+        case EnemySpawner::MemberFlag::NoSuchFlag:
+            log.Error(host::Concat("(", gameObject().name(), ") tried to mark itself dead at index ",
+                                   host::TextFormat::Int(myNumber), " but the current wave has ",
+                                   host::TextFormat::Int(static_cast<int64_t>(report.flags)),
+                                   " dead flags; nothing was marked."));
+            break;
     }
-    if (myNumber < 0 || static_cast<size_t>(myNumber) >= wave->Dead.size()) {
-        log.Error(host::Concat("(", gameObject().name(), ") tried to mark itself dead at index ",
-                               host::TextFormat::Int(myNumber), " but the current wave has ",
-                               host::TextFormat::Int(static_cast<int64_t>(wave->Dead.size())),
-                               " dead flags; nothing was marked."));
-        return;
-    }
-    wave->Dead[static_cast<size_t>(myNumber)] = true;
 }
 
 void EnemyEntity::SetupZSorting(float f) {

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/PoolKeys.h"
 #include "enemies/BehaviorList.h"
 #include "host/Behaviour.h"
 #include "host/Vec3.h"
@@ -69,16 +70,16 @@ public:
     bool isShootingA = false;
     float timerGunA = 0.0f;
     float fireRateA = 0.5f;
-    std::string projectileTypeA = "prefab_inc_projectile_medium";
+    std::string projectileTypeA{pool_keys::kIncProjectileMedium};
     bool isShootingB = false;
     float timerGunB = 0.0f;
     float fireRateB = 0.5f;
-    std::string projectileTypeB = "prefab_inc_projectile_medium";
+    std::string projectileTypeB{pool_keys::kIncProjectileMedium};
     host::GameObject* aimTargetB = nullptr;
     bool isShootingCD = false;
     float timerGunCD = 0.0f;
     float fireRateCD = 0.5f;
-    std::string projectileTypeCD = "prefab_inc_projectile_medium";
+    std::string projectileTypeCD{pool_keys::kIncProjectileMedium};
     host::GameObject* aimTargetCD = nullptr;
     host::Vec3 lastPosition{};
     host::Vec3 lastLook{};
@@ -129,9 +130,9 @@ private:
     void TimedFire(bool windowOpen, float& gunTimer, float fireRate, void (EnemyEntity::*shoot)(), float dt);
     /// The turn a gun takes to face `target` from the ship: the look rotation kept to z and w.
     void AimAt(host::GameObject& gun, host::Vec3 target);
-    /// Marks this ship gone in the playing wave: Dead[myNumber] = true, with the two error lines
-    /// of a missing list and an error (not a write) for an index outside the list.
-    void MarkDeadInWave();
+    /// This ship is gone from its wave: the spawner sets Dead[myNumber] of the playing wave and
+    /// checks the wave; the error lines of a missing list and of an index outside it are logged here.
+    void LeaveWave();
     void PlacementOnPath();
     /// The random entry height of the entry actions, spread from the last entrant's.
     float SpreadEntryHeight(float y);

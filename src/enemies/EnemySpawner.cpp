@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/GameManager.h"
+#include "core/PoolKeys.h"
 #include "core/PoolingSystemExtensions.h"
 #include "enemies/AllWaves.h"
 #include "enemies/Asteroid.h"
@@ -187,6 +188,23 @@ void EnemySpawner::WaveCheck() {
     currentEnemy = 0;
 }
 
+EnemySpawner::MemberGoneReport EnemySpawner::MemberGone(int member) {
+    MemberGoneReport report{MemberFlag::Set, 0};
+    if (enemyWaves.empty()) {
+        report.flag = MemberFlag::NoWaveList;
+    } else if (Wave* wave = PlayingWave(); !wave) {
+        report.flag = MemberFlag::NoPlayingWave;
+    } else {
+        report.flags = wave->Dead.size();
+        if (member >= 0 && static_cast<size_t>(member) < wave->Dead.size())
+            wave->Dead[static_cast<size_t>(member)] = true;
+        else
+            report.flag = MemberFlag::NoSuchFlag;
+    }
+    WaveCheck();
+    return report;
+}
+
 void EnemySpawner::SetAllDead(bool, int) {
     for (Wave* w : enemyWaves)
         if (w) w->Dead.clear();
@@ -209,10 +227,10 @@ void EnemySpawner::Spawn(std::string_view s) {
         std::optional<Size> asteroidSize;
     };
     static constexpr Entry kTable[] = {
-        {"ast_small", "prefab_asteroid", Size::small},   {"ast_medium", "prefab_asteroid", Size::medium},
-        {"ast_large", "prefab_asteroid", Size::large},   {"inc_small", "inc_enemy_small", std::nullopt},
-        {"inc_medium", "inc_enemy_medium", std::nullopt}, {"inc_large", "inc_enemy_large", std::nullopt},
-        {"inc_boss", "inc_enemy_boss", std::nullopt},
+        {"ast_small", pool_keys::kAsteroid, Size::small},   {"ast_medium", pool_keys::kAsteroid, Size::medium},
+        {"ast_large", pool_keys::kAsteroid, Size::large},   {"inc_small", pool_keys::kIncEnemySmall, std::nullopt},
+        {"inc_medium", pool_keys::kIncEnemyMedium, std::nullopt}, {"inc_large", pool_keys::kIncEnemyLarge, std::nullopt},
+        {"inc_boss", pool_keys::kIncEnemyBoss, std::nullopt},
     };
     for (const Entry& e : kTable) {
         if (e.shortKey != s) continue;

@@ -1,43 +1,104 @@
 #pragma once
-// Keys that went down this frame and the named axes "Vertical" and "Horizontal" in [−1, 1].
-// A source (the app's keyboard, controller and touch reader, or a test script) feeds it between
-// frames; the world latches what was fed at the start of each frame.
+// What the game reads of the player's input during a frame: keys, controller buttons, the named
+// axes "Vertical" and "Horizontal" in [−1, 1], and pointers (mouse, fingers) on the canvas.
+//
+// Every source hands its events to Feed, the one way in: the SDL reader, an input script, a
+// replay and the autoplayer alike. Events fed between frames (or during one) count for the next
+// frame: the world latches everything fed so far at the start of each frame, so what a frame
+// reads is fixed by the events fed before it began, whoever fed them and in which order the
+// behaviours run. Observers see every event with the number of the frame it counts for, which
+// is all a recording needs to play a run back exactly.
 
 #include <array>
+#include <cstdint>
 #include <string_view>
+#include <vector>
+
+#include "host/InputEvent.h"
 
 namespace host {
 
-enum class Key { Space, Backspace, Escape, Return, Up, Down, Left, Right, W, S, A, D, Count };
+/// Told of every event fed to an Input. Owned by whoever adds it; remove it before it goes.
+class InputObserver {
+public:
+    virtual ~InputObserver() = default;
+    /// `frame` is the frame the event counts for, numbered as GameTime::frameCount (from 1).
+    virtual void OnInputEvent(int64_t frame, const InputEvent& event) = 0;
+};
 
 class Input {
 public:
+    Input() { observers_.reserve(4); }
+
     // Reading, during a frame.
-    /// Whether the key went down during this frame.
-    bool GetKeyDown(Key k) const { return down_[Index(k)]; }
+    /// Whether the key went down since the previous frame (a tap between frames counts).
+    bool GetKeyDown(Key k) const { return Has(k) && keys_.down[Index(k)]; }
+    /// Whether the key went up since the previous frame.
+    bool GetKeyUp(Key k) const { return Has(k) && keys_.up[Index(k)]; }
     /// Whether the key is held.
-    bool GetKey(Key k) const { return held_[Index(k)]; }
+    bool GetKey(Key k) const { return Has(k) && keys_.held[Index(k)]; }
+    bool GetButtonDown(PadButton b) const { return Has(b) && buttons_.down[Index(b)]; }
+    bool GetButtonUp(PadButton b) const { return Has(b) && buttons_.up[Index(b)]; }
+    bool GetButton(PadButton b) const { return Has(b) && buttons_.held[Index(b)]; }
     /// "Vertical" or "Horizontal" in [−1, 1]; any other name reads 0.
     float GetAxis(std::string_view name) const;
+    float GetAxis(Axis a) const { return Has(a) ? axes_[Index(a)] : 0.0f; }
 
-    // Feeding, between frames.
-    void PressKey(Key k);    ///< goes down (counts for the next frame) and stays held
-    void ReleaseKey(Key k);
+    struct PointerState {
+        bool held = false;
+        bool down = false;  ///< went down since the previous frame
+        bool up = false;    ///< went up since the previous frame
+        float x = 0.0f;     ///< canvas pixels, x to the right
+        float y = 0.0f;     ///< canvas pixels, y downward
+    };
+    /// Pointer `id` (0 the mouse, 1 and up fingers); a pointer out of range reads as never held.
+    const PointerState& pointer(int id) const;
+
+    // Feeding, between frames or during one (counts for the next frame).
+    /// The one way in: every source feeds its events here. Values out of range are clamped
+    /// (axes to [−1, 1]); events naming no key, button, axis or pointer are ignored.
+    void Feed(const InputEvent& e);
+    void PressKey(Key k) { Feed(InputEvent::KeyDown(k)); }  ///< goes down and stays held
+    void ReleaseKey(Key k) { Feed(InputEvent::KeyUp(k)); }
     void TapKey(Key k) { PressKey(k); ReleaseKey(k); }
-    /// Axis value from the source, clamped to [−1, 1].
+    /// Axis value from the source, clamped to [−1, 1]; an unknown name is ignored.
     void SetAxis(std::string_view name, float value);
 
-    /// Latches the keys fed since the last frame. Called by the world at the start of a frame.
+    /// The frame the events fed now count for (GameTime::frameCount of that frame).
+    int64_t feedFrame() const { return latched_ + 1; }
+
+    /// `observer` is told of every event fed from now on. Not owned.
+    void AddObserver(InputObserver* observer);
+    void RemoveObserver(InputObserver* observer);
+
+    /// Latches what was fed since the last frame. Called by the world at the start of a frame.
     void BeginFrame();
 
 private:
-    static constexpr size_t Index(Key k) { return static_cast<size_t>(k); }
+    template <size_t N>
+    struct Switches {
+        std::array<bool, N> held{};
+        std::array<bool, N> down{};
+        std::array<bool, N> up{};
+    };
+    template <typename E>
+    static constexpr size_t Index(E e) { return static_cast<size_t>(e); }
+    template <typename E>
+    static constexpr bool Has(E e) { return Index(e) < Index(E::Count); }
+    template <size_t N>
+    static void Latch(Switches<N>& now, Switches<N>& fed);
+
     static constexpr size_t kKeys = static_cast<size_t>(Key::Count);
-    std::array<bool, kKeys> pending_{};
-    std::array<bool, kKeys> down_{};
-    std::array<bool, kKeys> held_{};
-    float vertical_ = 0.0f;
-    float horizontal_ = 0.0f;
+    static constexpr size_t kButtons = static_cast<size_t>(PadButton::Count);
+    static constexpr size_t kAxes = static_cast<size_t>(Axis::Count);
+
+    // What the frame reads, and what has been fed for the next frame.
+    Switches<kKeys> keys_, fedKeys_;
+    Switches<kButtons> buttons_, fedButtons_;
+    std::array<float, kAxes> axes_{}, fedAxes_{};
+    std::array<PointerState, kPointers> pointers_{}, fedPointers_{};
+    int64_t latched_ = 0;
+    std::vector<InputObserver*> observers_;
 };
 
 }  // namespace host

@@ -1,6 +1,6 @@
 #include "progression/PlayerData.h"
 
-GameManager::PlayerData GameManager::PlayerData::FirstStart() {
+PlayerData PlayerData::FirstStart() {
     PlayerData data;
     data.firstTimePlaying = true;
     data.lastDatePlayed = -10;

@@ -8,7 +8,6 @@
 
 namespace {
 
-using PlayerData = GameManager::PlayerData;
 using Tag = std::optional<std::string>;
 
 constexpr std::string_view kLibraryName = "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";

@@ -17,12 +17,12 @@
 class PlayerDataStream {
 public:
     /// The whole stream for `data`. Tags are written as given and should be UTF-8.
-    static std::string Write(const GameManager::PlayerData& data);
+    static std::string Write(const PlayerData& data);
 
     /// Reads a whole stream: exactly the layout above, except that a tag may also be a reference
     /// to a string written earlier in the stream. Anything else (another header, class or member
     /// list, a cut or overlong stream, a bad length, an unknown record, a dangling reference, a
     /// boolean other than 0 or 1, a tag that is not UTF-8) gives nothing and sets `reason` to a
     /// sentence naming the byte offset. Never reads outside `bytes`.
-    static std::optional<GameManager::PlayerData> Read(std::string_view bytes, std::string* reason = nullptr);
+    static std::optional<PlayerData> Read(std::string_view bytes, std::string* reason = nullptr);
 };

@@ -13,12 +13,12 @@ SaveFile::SaveFile(const host::DataFolder& folder, host::Log& log) : folder_(fol
 
 std::string SaveFile::BackupName() { return std::string(kFileName) + std::string(kBackupSuffix); }
 
-SaveFile::FileState SaveFile::ReadRecord(const std::string& name, std::string& bytes, GameManager::PlayerData& data) {
+SaveFile::FileState SaveFile::ReadRecord(const std::string& name, std::string& bytes, PlayerData& data) {
     if (!folder_.Exists(name)) return FileState::Missing;
     std::string reason;
     std::optional<std::string> read = folder_.Read(name, &reason);
     if (read) {
-        std::optional<GameManager::PlayerData> record = PlayerDataStream::Read(*read, &reason);
+        std::optional<PlayerData> record = PlayerDataStream::Read(*read, &reason);
         if (record) {
             bytes = std::move(*read);
             data = std::move(*record);
@@ -44,10 +44,10 @@ bool SaveFile::SetAside(const std::string& name, const std::string& reason) {
     return false;
 }
 
-bool SaveFile::Save(const GameManager::PlayerData& data) {
+bool SaveFile::Save(const PlayerData& data) {
     const std::string name(kFileName);
     std::string bytes;
-    GameManager::PlayerData previous;
+    PlayerData previous;
     switch (ReadRecord(name, bytes, previous)) {
         case FileState::Good: {
             std::string error;
@@ -70,9 +70,9 @@ bool SaveFile::Save(const GameManager::PlayerData& data) {
     return true;
 }
 
-std::optional<GameManager::PlayerData> SaveFile::Load() {
+std::optional<PlayerData> SaveFile::Load() {
     std::string bytes;
-    GameManager::PlayerData data;
+    PlayerData data;
     const FileState save = ReadRecord(std::string(kFileName), bytes, data);
     if (save == FileState::Good) return data;
     const FileState backup = ReadRecord(BackupName(), bytes, data);

@@ -32,12 +32,12 @@ public:
 
     /// Replaces the save with `data` (keeping the previous good save as the backup). False, with
     /// an error line, when the new record could not be written; the old save then still stands.
-    bool Save(const GameManager::PlayerData& data);
+    bool Save(const PlayerData& data);
 
     /// The saved record: the save if it reads, else the backup if that reads, else nothing (a
     /// first start). Files that do not read are logged and moved aside; a missing save with no
     /// backup logs nothing.
-    std::optional<GameManager::PlayerData> Load();
+    std::optional<PlayerData> Load();
 
     /// "configData.dat.bak".
     static std::string BackupName();
@@ -52,7 +52,7 @@ private:
 
     /// Reads one file of the folder as a record (its bytes and values). A file that exists but
     /// does not read is logged and moved aside.
-    FileState ReadRecord(const std::string& name, std::string& bytes, GameManager::PlayerData& data);
+    FileState ReadRecord(const std::string& name, std::string& bytes, PlayerData& data);
     /// Renames a damaged file to the first free "NAME.damaged-N" and logs why. False when it
     /// could not be moved.
     bool SetAside(const std::string& name, const std::string& reason);

@@ -118,6 +118,52 @@ TEST(GameDataTest, BadInputsAreRefusedWithFileEntryAndField) {
          {"game.json", "\"prefab_defaultlaser\""}},
         {"missing sound", "game.json", [](json& j) { j["sounds"].erase("audio_start"); },
          {"game.json", "\"audio_start\""}},
+        // Numbers that would make a run crawl or pile objects up in the field.
+        {"shot that barely moves", "game.json",
+         [](json& j) { j["shots"]["prefab_defaultlaser"]["projectileSpeed"] = 0.001; },
+         {"game.json: shot \"prefab_defaultlaser\"", "field \"projectileSpeed\"", "at least 0.05", "0.001"}},
+        {"enemy shot that barely moves", "game.json",
+         [](json& j) { j["shots"]["prefab_inc_projectile_medium"]["projectileSpeed"] = -0.049; },
+         {"shot \"prefab_inc_projectile_medium\"", "field \"projectileSpeed\"", "at least 0.05"}},
+        {"shot faster than the field", "game.json",
+         [](json& j) { j["shots"]["prefab_defaultlaser"]["projectileSpeed"] = 3.5; },
+         {"field \"projectileSpeed\"", "out of range [-3, 3]"}},
+        {"shot that never leaves", "game.json", [](json& j) { j["shots"]["prefab_defaultlaser"]["rightLimit"] = 51; },
+         {"field \"rightLimit\"", "out of range [1, 50]"}},
+        {"huge stock", "game.json", [](json& j) { j["coin"]["stock"] = 1001; },
+         {"game.json: section \"coin\"", "field \"stock\"", "out of range [0, 1000]"}},
+        {"coins that stay", "game.json", [](json& j) { j["coin"]["drift"] = 0.1; },
+         {"section \"coin\"", "field \"drift\"", "out of range [0.5, 100]"}},
+        {"asteroids that stay", "game.json", [](json& j) { j["asteroid"]["force"] = 0; },
+         {"section \"asteroid\"", "field \"force\"", "out of range [1, 100000]"}},
+        {"effect that never ends", "game.json", [](json& j) { j["effects"]["prefab_explosionSmall"]["lifetime"] = 31; },
+         {"effect \"prefab_explosionSmall\"", "field \"lifetime\"", "out of range [0.01, 30]"}},
+        {"rocket that flies for a minute", "game.json", [](json& j) { j["rocket"]["lifetime"] = 11; },
+         {"section \"rocket\"", "field \"lifetime\"", "out of range [0.1, 10]"}},
+        {"pool of thousands", "game.json", [](json& j) { j["pool"]["defaultPoolAmount"] = 5000; },
+         {"section \"pool\"", "field \"defaultPoolAmount\"", "out of range"}},
+        {"world racing", "game.json", [](json& j) { j["manager"]["worldSpeed"] = 11; },
+         {"section \"manager\"", "field \"worldSpeed\"", "out of range [0, 10]"}},
+        {"difficulty racing", "game.json", [](json& j) { j["manager"]["shipDifficultyMultiplierIncreaseRate"] = 2; },
+         {"field \"shipDifficultyMultiplierIncreaseRate\"", "out of range [0, 1]"}},
+        {"wave lists of hundreds", "game.json", [](json& j) { j["spawner"]["howManyWavesToAdd"] = 21; },
+         {"section \"spawner\"", "field \"howManyWavesToAdd\"", "out of range [0, 20]"}},
+        {"gun firing every frame", "enemies.json", [](json& j) { j["enemies"]["inc_enemy_small"]["fireRateA"] = 0.05; },
+         {"enemy \"inc_enemy_small\"", "field \"fireRateA\"", "out of range [0.1, 60]"}},
+        {"zero health", "enemies.json", [](json& j) { j["enemies"]["inc_enemy_small"]["health"] = 0; },
+         {"enemy \"inc_enemy_small\"", "field \"health\"", "out of range [1, 1000000]"}},
+        {"member waiting an hour", "waves.json", [](json& j) { j["waves"][0]["members"][0]["at"] = 601; },
+         {"wave \"Scouts\": member 0", "field \"at\"", "out of range [0, 600]"}},
+        {"long designer name quoted short", "waves.json",
+         [](json& j) { j["waves"][0]["members"][1]["behaviour"] = std::string(10000, 'b'); },
+         {"wave \"Scouts\": member 1", "field \"behaviour\"", "\"" + std::string(40, 'b') + "...\""}},
+        {"a pair nested deep", "ships.json",
+         [](json& j) {
+             json deep = 1;
+             for (int i = 0; i < 20; ++i) deep = json::array({deep, 1});
+             j["ships"][0]["gunScale"] = deep;
+         },
+         {"ship \"apprentice\"", "field \"gunScale\"", "got an array of 2"}},
     };
     for (const Case& c : cases) {
         Files files = ShippedTexts();
@@ -128,6 +174,22 @@ TEST(GameDataTest, BadInputsAreRefusedWithFileEntryAndField) {
         EXPECT_EQ(GameData::FromTexts(files, error), nullptr) << c.what;
         for (const std::string& piece : c.expected)
             EXPECT_NE(error.find(piece), std::string::npos) << c.what << ": \"" << piece << "\" not in: " << error;
+        EXPECT_LT(error.size(), 300u) << c.what;
+    }
+}
+
+TEST(GameDataTest, TextThatCannotBeReadIsRefusedInEveryFile) {
+    std::string deep;
+    for (int i = 0; i < 100000; ++i) deep += "[";
+    for (const std::string& name : GameData::FileNames()) {
+        for (const std::string& text : {std::string(R"({"ships": [1e309]})"), "{\"waves\": " + deep}) {
+            Files files = ShippedTexts();
+            files[name] = text;
+            std::string error;
+            EXPECT_EQ(GameData::FromTexts(files, error), nullptr) << name;
+            EXPECT_EQ(error.rfind(name + ": not valid ", 0), 0u) << error.substr(0, 300);
+            EXPECT_LT(error.size(), 300u) << name;
+        }
     }
 }
 

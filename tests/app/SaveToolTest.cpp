@@ -11,7 +11,6 @@
 
 namespace {
 
-using PlayerData = GameManager::PlayerData;
 using testing_support::TempDir;
 
 struct ToolRun {
@@ -133,11 +132,18 @@ TEST_F(SaveToolTest, FromJsonKeepsFirstStartValuesForMissingFields) {
 
 TEST_F(SaveToolTest, FromJsonRejectsUnknownFieldsAndWrongTypes) {
     struct Case {
-        const char* json;
-        const char* error;
+        std::string json;
+        std::string error;
     };
     const Case cases[] = {
         {R"({"coin": 5})", "unknown field \"coin\""},
+        {R"({"coins": 1e309})", "is not valid JSON"},
+        {R"({"daily1Goal": -1e309})", "is not valid JSON"},
+        {"{\"coins\": " + std::string(100000, '[') + "1" + std::string(100000, ']') + "}",
+         "a save record holds no nested arrays or objects"},
+        {R"({"coins": [1]})", "a save record holds no nested arrays or objects"},
+        {R"({"daily1Tag": "[[{", "coins": "x"})", "field \"coins\" must be a whole number"},  // brackets of a text
+        {"{\"" + std::string(5000, 'k') + "\": 1}", "unknown field \"" + std::string(40, 'k') + "...\""},
         {R"({"coins": "5"})", "field \"coins\" must be a whole number from -2147483648 to 2147483647 (got \"5\")"},
         {R"({"coins": 1.5})", "field \"coins\" must be a whole number"},
         {R"({"coins": 2147483648})", "field \"coins\" must be a whole number"},
@@ -146,6 +152,8 @@ TEST_F(SaveToolTest, FromJsonRejectsUnknownFieldsAndWrongTypes) {
         {R"({"daily1Goal": true})", "field \"daily1Goal\" must be a number"},
         {R"({"daily1Goal": 1e39})", "field \"daily1Goal\" is out of range for a 32-bit float"},
         {R"({"daily1Tag": 3})", "field \"daily1Tag\" must be a string or null (got 3)"},
+        {"{\"score\": \"" + std::string(5000, 's') + "\"}",
+         "field \"score\" must be a whole number from -2147483648 to 2147483647 (got \"" + std::string(40, 's') + "...\")"},
         {R"([1, 2])", "the JSON is not an object"},
         {R"({"coins": )", "is not valid JSON"},
     };

@@ -1,29 +1,15 @@
 #include "enemies/WaveScene.h"
 
+#include "app/GameData.h"
+#include "app/TemplateBuilder.h"
+#include "core/PoolKeys.h"
 #include "enemies/BehaviorList.h"
 #include "enemies/EnemyEntity.h"
-#include "host/Animator.h"
-#include "host/CircleCollider2D.h"
 #include "host/GameObject.h"
-#include "host/Rigidbody2D.h"
-#include "host/SpriteRenderer.h"
 #include "host/TextMesh.h"
 #include "host/World.h"
 
 namespace testing_support {
-
-namespace {
-
-/// A body that only the game's pushes move.
-host::Rigidbody2D& Body(host::GameObject& o, host::RigidbodyType2D type) {
-    auto& rb = o.AddComponent<host::Rigidbody2D>();
-    rb.bodyType = type;
-    rb.gravityScale = 0.0f;
-    rb.angularDrag = 0.0f;
-    return rb;
-}
-
-}  // namespace
 
 Wave& WaveScene::MakeWave(const std::string& name, const std::vector<Member>& members) {
     Wave& w = waves_.emplace_back();
@@ -41,6 +27,7 @@ void WaveScene::BuildScene(PoolStock stock) {
     host::GameObject& poolObject = world().CreateObject("Pool");
     pool = &poolObject.AddComponent<PoolingSystem>();
     pool->poolExpand = stock.expand;
+    TemplateBuilder templates(world(), *pool);
     const struct {
         const char* key;
         EnemyEntity::SHIPSIZE size;
@@ -49,31 +36,28 @@ void WaveScene::BuildScene(PoolStock stock) {
                  {"inc_enemy_large", EnemyEntity::SHIPSIZE::large},
                  {"inc_enemy_boss", EnemyEntity::SHIPSIZE::huge}};
     for (const auto& s : ships) {
-        host::GameObject& t = world().CreateTemplate(s.key);
-        t.SetTag("enemy");
-        EnemyEntity& e = t.AddComponent<EnemyEntity>();
-        e.size = s.size;
-        e.bodySprite = &t.AddComponent<host::SpriteRenderer>();
-        pool->poolingItems.push_back({&t, 4});
+        GameData::Enemy ship;
+        ship.key = s.key;
+        ship.size = s.size;
+        ship.stock = 4;
+        templates.MakeEnemy(ship);
     }
 
-    host::GameObject& rock = world().CreateTemplate("prefab_asteroid");
-    rock.SetTag("asteroid");
-    Body(rock, host::RigidbodyType2D::Dynamic);
-    rock.AddComponent<host::CircleCollider2D>().radius = 1.0f;
-    Asteroid& a = rock.AddComponent<Asteroid>();
-    a.size = stock.rockSize;
-    a.anim = &rock.AddComponent<host::Animator>();
-    pool->poolingItems.push_back({&rock, stock.asteroids});
+    GameData::Settings settings;
+    settings.asteroidStock = stock.asteroids;
+    settings.asteroidForce = 0.0f;  // rocks stay where a test puts them
+    templates.MakeAsteroid(settings).GetComponent<Asteroid>()->size = stock.rockSize;
 
-    if (stock.explosions) pool->poolingItems.push_back({&world().CreateTemplate("prefab_explosionAsteroid"), 4});
+    // Explosions stay out for the length of any test, so that a test can count them.
+    if (stock.explosions) templates.MakeEffect("prefab_explosionAsteroid", {4, 3600.0f, {}});
 
-    host::GameObject& laser = world().CreateTemplate("prefab_defaultlaser");
-    laser.SetTag("laser");
-    Body(laser, host::RigidbodyType2D::Kinematic);
-    laser.AddComponent<host::CircleCollider2D>().isTrigger = true;
-    laser.transform().SetLocalScale({0.1f, 0.1f, 1.0f});
-    pool->poolingItems.push_back({&laser, 4});
+    // A still laser a tenth of a unit wide: it hits what it is fired into after the next step.
+    GameData::Shot laser;
+    laser.key = "prefab_defaultlaser";
+    laser.stock = 4;
+    laser.projectileSpeed = 0.0f;
+    laser.look.widthPx = laser.look.heightPx = 10;
+    templates.MakeShot(laser);
 
     host::GameObject& manager = world().CreateObject("GameManager");
     gm = &manager.AddComponent<GameManager>();
@@ -108,7 +92,7 @@ void WaveScene::Kill(host::GameObject* ship) {
     ship->GetComponent<EnemyEntity>()->Die();
 }
 
-int WaveScene::ActiveCopies(const std::string& key) const {
+int WaveScene::ActiveCopies(std::string_view key) const {
     int n = 0;
     for (size_t i = 0; i < pool->poolingItems.size() && i < pool->pooledItems.size(); ++i) {
         if (pool->poolingItems[i].template_->name() != key) continue;
@@ -128,7 +112,7 @@ std::vector<Asteroid*> WaveScene::ActiveAsteroids() const {
 }
 
 Asteroid& WaveScene::TakeAsteroid(Asteroid::ASTEROIDSIZE size, host::Vec3 at) {
-    host::GameObject* o = pool->InstantiateAPS("prefab_asteroid", at, {});
+    host::GameObject* o = pool->InstantiateAPS(pool_keys::kAsteroid, at, {});
     Asteroid* a = o->GetComponent<Asteroid>();
     a->size = size;
     a->fatherAsteroid = false;
@@ -136,6 +120,6 @@ Asteroid& WaveScene::TakeAsteroid(Asteroid::ASTEROIDSIZE size, host::Vec3 at) {
     return *a;
 }
 
-host::GameObject* WaveScene::FireLaser(host::Vec3 at) { return pool->InstantiateAPS("prefab_defaultlaser", at, {}); }
+host::GameObject* WaveScene::FireLaser(host::Vec3 at) { return pool->InstantiateAPS(pool_keys::kDefaultLaser, at, {}); }
 
 }  // namespace testing_support

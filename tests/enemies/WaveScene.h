@@ -1,7 +1,7 @@
 #pragma once
 // A small scene of a run for the wave and asteroid tests: the game manager with the behaviour
-// table, a pool of ship, asteroid, explosion and laser templates with real physics, and the
-// spawner over designer pools that each test fills.
+// table, a pool of ship, asteroid, explosion and laser templates made by the game's template
+// builder (with real physics), and the spawner over designer pools that each test fills.
 
 #include <deque>
 #include <string>
@@ -63,7 +63,7 @@ protected:
     /// Shoots a ship down.
     void Kill(host::GameObject* ship);
     /// Copies of a template now active in the scene.
-    int ActiveCopies(const std::string& key) const;
+    int ActiveCopies(std::string_view key) const;
     /// The active asteroids, oldest copy first.
     std::vector<Asteroid*> ActiveAsteroids() const;
     /// An untracked asteroid of `size` at `at`, taken from the pool and configured for that size.

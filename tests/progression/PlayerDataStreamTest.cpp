@@ -8,7 +8,6 @@
 
 namespace {
 
-using PlayerData = GameManager::PlayerData;
 
 // ---- Hand-built streams ------------------------------------------------------------------------
 

@@ -17,7 +17,6 @@
 
 namespace {
 
-using PlayerData = GameManager::PlayerData;
 using testing_support::TempDir;
 
 /// A record whose every field follows from n; tags change length, some past 127 bytes.

@@ -12,7 +12,6 @@ namespace testing_support {
 
 namespace {
 
-using PlayerData = GameManager::PlayerData;
 
 bool ReadWhole(const std::filesystem::path& path, std::string& out) {
     std::ifstream in(path, std::ios::binary);
@@ -56,7 +55,7 @@ bool ParseValue(const std::string& text, T& out) {
 
 }  // namespace
 
-std::string SaveFixtureDir() { return STARLANE_SHARED_DIR "/fixtures/save/"; }
+std::string SaveFixtureDir() { return STARLANE_FIXTURE_DIR "/save/"; }
 
 bool ParseSaveFields(const std::string& text, PlayerData& out, std::string& error) {
     std::istringstream lines(text);

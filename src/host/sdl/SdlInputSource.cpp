@@ -27,12 +27,33 @@ bool MapKey(SDL_Keycode k, Key& out) {
     }
 }
 
+bool MapButton(Uint8 b, PadButton& out) {
+    switch (b) {
+        case SDL_CONTROLLER_BUTTON_A: out = PadButton::A; return true;
+        case SDL_CONTROLLER_BUTTON_B: out = PadButton::B; return true;
+        case SDL_CONTROLLER_BUTTON_X: out = PadButton::X; return true;
+        case SDL_CONTROLLER_BUTTON_Y: out = PadButton::Y; return true;
+        case SDL_CONTROLLER_BUTTON_BACK: out = PadButton::Back; return true;
+        case SDL_CONTROLLER_BUTTON_START: out = PadButton::Start; return true;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: out = PadButton::LeftShoulder; return true;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: out = PadButton::RightShoulder; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: out = PadButton::DpadUp; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: out = PadButton::DpadDown; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: out = PadButton::DpadLeft; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: out = PadButton::DpadRight; return true;
+        default: return false;
+    }
+}
+
 float StickValue(Sint16 raw) {
     const float v = static_cast<float>(raw) / 32767.0f;
     return std::fabs(v) < 0.15f ? 0.0f : std::clamp(v, -1.0f, 1.0f);  // dead zone
 }
 
 constexpr float kStickTravel = 0.15f;  // fraction of the window height for a full stick
+// Pointer events carry canvas pixels.
+constexpr float kCanvasWidth = 1280.0f;
+constexpr float kCanvasHeight = 720.0f;
 
 }  // namespace
 
@@ -49,8 +70,25 @@ void SdlInputSource::UpdateAxes(World& world) {
         if (v == 0.0f) v = stickY_;
         if (h == 0.0f) h = stickX_;
     }
-    world.input().SetAxis("Vertical", v);
-    world.input().SetAxis("Horizontal", h);
+    world.input().Feed(InputEvent::AxisValue(Axis::Vertical, v));
+    world.input().Feed(InputEvent::AxisValue(Axis::Horizontal, h));
+}
+
+int SdlInputSource::FingerSlot(SDL_FingerID id, bool take) {
+    for (size_t i = 0; i < fingers_.size(); ++i)
+        if (fingers_[i] == id) return static_cast<int>(i) + 1;
+    if (!take) return -1;
+    for (size_t i = 0; i < fingers_.size(); ++i)
+        if (fingers_[i] == kNoFinger) {
+            fingers_[i] = id;
+            return static_cast<int>(i) + 1;
+        }
+    return -1;  // more fingers than pointers: this one is not tracked
+}
+
+void SdlInputSource::FeedPointer(World& world, InputEvent::Type type, int id, float nx, float ny) {
+    if (id < 0) return;
+    world.input().Feed(InputEvent::Pointer(type, id, nx * kCanvasWidth, ny * kCanvasHeight));
 }
 
 void SdlInputSource::Pointer(World& world, bool down, float nx, float ny) {
@@ -82,8 +120,7 @@ bool SdlInputSource::Poll(World& world) {
                 const bool press = e.type == SDL_KEYDOWN;
                 Key k;
                 if (!MapKey(e.key.keysym.sym, k)) break;
-                if (press) world.input().PressKey(k);
-                else world.input().ReleaseKey(k);
+                world.input().Feed(press ? InputEvent::KeyDown(k) : InputEvent::KeyUp(k));
                 if (k == Key::Escape && press) keepGoing = false;
                 if (k == Key::Up || k == Key::W) up_ = press;
                 if (k == Key::Down || k == Key::S) down_ = press;
@@ -109,16 +146,32 @@ bool SdlInputSource::Poll(World& world) {
                 UpdateAxes(world);
                 break;
             case SDL_CONTROLLERBUTTONDOWN:
-                if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) world.input().PressKey(Key::Space);
-                if (e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK) world.input().PressKey(Key::Backspace);
+            case SDL_CONTROLLERBUTTONUP: {
+                const bool press = e.type == SDL_CONTROLLERBUTTONDOWN;
+                PadButton b;
+                if (MapButton(e.cbutton.button, b))
+                    world.input().Feed(press ? InputEvent::ButtonDown(b) : InputEvent::ButtonUp(b));
+                if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A)
+                    world.input().Feed(press ? InputEvent::KeyDown(Key::Space) : InputEvent::KeyUp(Key::Space));
+                if (e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK)
+                    world.input().Feed(press ? InputEvent::KeyDown(Key::Backspace) : InputEvent::KeyUp(Key::Backspace));
                 break;
-            case SDL_CONTROLLERBUTTONUP:
-                if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) world.input().ReleaseKey(Key::Space);
-                if (e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK) world.input().ReleaseKey(Key::Backspace);
+            }
+            case SDL_FINGERDOWN:
+                FeedPointer(world, InputEvent::Type::PointerDown, FingerSlot(e.tfinger.fingerId, true), e.tfinger.x,
+                            e.tfinger.y);
+                Pointer(world, true, e.tfinger.x, e.tfinger.y);
                 break;
-            case SDL_FINGERDOWN: Pointer(world, true, e.tfinger.x, e.tfinger.y); break;
-            case SDL_FINGERUP: Pointer(world, false, e.tfinger.x, e.tfinger.y); break;
+            case SDL_FINGERUP: {
+                const int slot = FingerSlot(e.tfinger.fingerId, false);
+                FeedPointer(world, InputEvent::Type::PointerUp, slot, e.tfinger.x, e.tfinger.y);
+                if (slot > 0) fingers_[static_cast<size_t>(slot - 1)] = kNoFinger;
+                Pointer(world, false, e.tfinger.x, e.tfinger.y);
+                break;
+            }
             case SDL_FINGERMOTION:
+                FeedPointer(world, InputEvent::Type::PointerMove, FingerSlot(e.tfinger.fingerId, false), e.tfinger.x,
+                            e.tfinger.y);
                 if (stickHeld_) {
                     stickY_ = std::clamp((stickOriginY_ - e.tfinger.y) / kStickTravel, -1.0f, 1.0f);
                     stickX_ = std::clamp((e.tfinger.x - stickOriginX_) / kStickTravel, -1.0f, 1.0f);
@@ -138,6 +191,12 @@ bool SdlInputSource::Poll(World& world) {
                 const int my = e.type == SDL_MOUSEMOTION ? e.motion.y : e.button.y;
                 const float nx = static_cast<float>(mx) / static_cast<float>(std::max(w, 1));
                 const float ny = static_cast<float>(my) / static_cast<float>(std::max(h, 1));
+                if (e.type == SDL_MOUSEMOTION)
+                    FeedPointer(world, InputEvent::Type::PointerMove, 0, nx, ny);
+                else if (e.button.button == SDL_BUTTON_LEFT)
+                    FeedPointer(world,
+                                e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Type::PointerDown : InputEvent::Type::PointerUp,
+                                0, nx, ny);
                 if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT) Pointer(world, true, nx, ny);
                 else if (e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT) Pointer(world, false, nx, ny);
                 else if (e.type == SDL_MOUSEMOTION && stickHeld_) {

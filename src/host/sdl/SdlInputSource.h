@@ -6,13 +6,17 @@
 
 #include <SDL.h>
 
+#include <array>
+
+#include "host/InputEvent.h"
+
 namespace host {
 
 class World;
 
 class SdlInputSource {
 public:
-    SdlInputSource() = default;
+    SdlInputSource() { fingers_.fill(kNoFinger); }
     ~SdlInputSource();
     SdlInputSource(const SdlInputSource&) = delete;
     SdlInputSource& operator=(const SdlInputSource&) = delete;
@@ -27,6 +31,10 @@ public:
 private:
     void UpdateAxes(World& world);
     void Pointer(World& world, bool down, float nx, float ny);
+    /// Feeds a pointer event at window fraction (nx, ny) as canvas pixels; id −1 feeds nothing.
+    static void FeedPointer(World& world, InputEvent::Type type, int id, float nx, float ny);
+    /// The pointer number of a finger (1 and up), taking a free one when `take`; −1 if none.
+    int FingerSlot(SDL_FingerID id, bool take);
 
     SDL_GameController* controller_ = nullptr;
     bool up_ = false, down_ = false, left_ = false, right_ = false;
@@ -34,6 +42,8 @@ private:
     bool stickHeld_ = false;
     float stickOriginY_ = 0.0f, stickOriginX_ = 0.0f;
     float stickX_ = 0.0f, stickY_ = 0.0f;
+    static constexpr SDL_FingerID kNoFinger = -1;
+    std::array<SDL_FingerID, kPointers - 1> fingers_{};
 };
 
 }  // namespace host

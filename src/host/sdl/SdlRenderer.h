@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "host/Canvas.h"
 #include "host/Vec3.h"
 
 struct SDL_Window;
@@ -22,10 +23,9 @@ class SpriteRenderer;
 
 class SdlRenderer {
 public:
-    static constexpr int kCanvasWidth = 1280;
-    static constexpr int kCanvasHeight = 720;
-    /// World units from the centre to the top edge of the view.
-    static constexpr float kHalfHeightUnits = 9.0f;
+    static constexpr int kCanvasWidth = canvas::kWidth;
+    static constexpr int kCanvasHeight = canvas::kHeight;
+    static constexpr float kHalfHeightUnits = canvas::kHalfHeightUnits;
 
     SdlRenderer() = default;
     ~SdlRenderer();
