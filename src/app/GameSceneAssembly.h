@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "app/GameScene.h"
+#include "app/screens/ScreenBuilder.h"
 #include "host/Vec3.h"
 
 class EnemyEntity;
+class FrontEnd;
 class EnemySpawner;
 class GameData;
 class GameManager;
@@ -40,6 +42,7 @@ private:
     void BuildWreck();
     void BuildDarkPanel();
     void BuildSpawner();
+    void BuildScreens();
     void BuildRun();
 
     host::World& w_;
@@ -53,4 +56,7 @@ private:
     std::vector<EnemyEntity*> aimsAtPlayer_;
     /// Where each wreck part sits on the wreck, for the run to put them back.
     std::vector<host::Vec3> wreckPlaces_;
+    /// The HUD (the manager's game screen) and the front end over every screen (GameSceneScreens.cpp).
+    BuiltScreen hud_;
+    FrontEnd* front_ = nullptr;
 };

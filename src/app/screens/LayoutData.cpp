@@ -34,8 +34,9 @@ const std::vector<ScreenNeeds>& Needs() {
         {"quit", {{"question", Kind::Text}, {"yes", Kind::Button}, {"no", Kind::Button}}},
         {"hud",
          {{"hull", Kind::Bar}, {"shield", Kind::Bar}, {"distance", Kind::Text}, {"score", Kind::Text},
-          {"coins", Kind::Text}, {"coinPopup", Kind::Text}, {"prompt", Kind::Text}, {"stickBase", Kind::Image},
+          {"coins", Kind::Text}, {"prompt", Kind::Text}, {"stickBase", Kind::Image},
           {"stickKnob", Kind::Image}}},
+        {"popup", {{"coinPopup", Kind::Text}}},
         {"pause",
          {{"resume", Kind::Button}, {"volume", Kind::Slider}, {"quitToMenu", Kind::Button}, {"prompt", Kind::Text}}},
         {"results",
@@ -100,7 +101,7 @@ bool ReadWidget(const std::string& file, const json& w, size_t index, WidgetLayo
     out.id = id;
     r.String("id", out.id);
     std::string kind;
-    if (r.String("kind", kind) && !KindFromName(kind, out.kind))
+    if (r.String("kind", kind) && r.ok() && !KindFromName(kind, out.kind))
         r.Fail("kind", "\"" + kind + "\" is not text, button, bar, slider, toggle or image");
     host::Vec2 at{};
     host::Vec2 size{100.0f, 30.0f};
@@ -125,7 +126,7 @@ bool ReadWidget(const std::string& file, const json& w, size_t index, WidgetLayo
     }
     r.Int("fontSize", out.fontSize, 12, 200, false);
     std::string align;
-    if (r.String("align", align, false)) {
+    if (r.String("align", align, false) && w.contains("align")) {
         if (align == "left") out.align = host::TextAlign::Left;
         else if (align == "center") out.align = host::TextAlign::Center;
         else if (align == "right") out.align = host::TextAlign::Right;
