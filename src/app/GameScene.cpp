@@ -87,7 +87,7 @@ void GameSceneAssembly::BuildManager() {
         gm_->allShips.push_back(&ship);
     }
     d_.progression.ApplyTo(*gm_, w_);
-    d_.progression.BuildScene(*gm_, w_);
+    adManager_ = d_.progression.BuildScene(*gm_, w_).adManager;
     BuildManagerHud();
 }
 

@@ -10,6 +10,7 @@
 #include "app/screens/ScreenBuilder.h"
 #include "host/Vec3.h"
 
+class AdManager;
 class EnemyEntity;
 class FrontEnd;
 class EnemySpawner;
@@ -59,4 +60,6 @@ private:
     /// The HUD (the manager's game screen) and the front end over every screen (GameSceneScreens.cpp).
     BuiltScreen hud_;
     FrontEnd* front_ = nullptr;
+    /// The advert controller made with the manager (the offer screen points its button at it).
+    AdManager* adManager_ = nullptr;
 };

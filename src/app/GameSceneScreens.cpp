@@ -10,6 +10,7 @@
 #include "app/screens/ShipControls.h"
 #include "core/GameManager.h"
 #include "host/Animator.h"
+#include "host/Button.h"
 #include "host/AudioSystem.h"
 #include "host/GameObject.h"
 #include "host/Image.h"
@@ -161,9 +162,18 @@ void GameSceneAssembly::BuildScreens() {
     // The advert offer and its simulated video.
     front.advert = BuildScreen(w_, layouts.Screen("advert"));
     gm_->adScreen = front.advert.root;
-    if (GameObject* o = w_.Find("AdManager")) front.adManager = o->GetComponent<AdManager>();
+    if (const Widget& offer = front.advert.Get("offer"); offer.text && adManager_) {
+        // The layout's text names the reward as "{coins}".
+        std::string text = offer.text->text();
+        if (const size_t at = text.find("{coins}"); at != std::string::npos)
+            text.replace(at, 7, std::to_string(adManager_->coinPerAdAfterRun));
+        offer.text->SetText(text);
+    }
+    front.adManager = adManager_;
     if (front.adManager) {
         front.adManager->coinsAfterRunAdButton = front.advert.Get("watch").button;
+        // Clickable once the coins placement is ready (the controller sees to it).
+        if (host::Button* watch = front.advert.Get("watch").button) watch->interactable = false;
         front.adManager->errorPanel = front.advert.Get("errorPanel").object;
         front.adManager->errorText = front.advert.Get("errorText").text;
     }

@@ -169,6 +169,7 @@ void FrontEnd::Start() {
     // The player's controls, as stored.
     if (!world().input().bindings().Load(world().settings()))
         world().log().Warning("Some stored controls were damaged or clashed and were left empty.");
+    HideAdvertOverlays();
     ShowPhase(Phase::Menu);
     // The ship waits hidden in the menu (SetupGame shows it for a run).
     if (GameManager* g = gm()) SetActive(g->playerShip, false);
@@ -283,6 +284,7 @@ void FrontEnd::Continue() {
     // The offer opens when adverts may be watched; otherwise this is the return to the menu.
     g->TryOpenAdsScreen();
     if (g->adScreen && g->adScreen->activeSelf()) {
+        HideAdvertOverlays();
         ShowPhase(Phase::Advert);
         SetActive(g->game, false);
     } else {
@@ -430,6 +432,11 @@ void FrontEnd::RefreshPrompts(bool force) {
     }
 }
 
+void FrontEnd::HideAdvertOverlays() {
+    for (const char* id : {"video", "videoText", "videoSkip", "errorPanel", "errorText", "errorOk"}) advert.Show(id, false);
+    videoShown_ = false;
+}
+
 void FrontEnd::UpdateAdvert() {
     const host::Advertising::Video* v = world().advertising().video();
     const bool show = v != nullptr;
@@ -498,6 +505,10 @@ void FrontEnd::Update() {
         }
     }
     if (panel_ == Panel::Dailies) {
+        // The reward's texts come and go with the pop-up.
+        const bool popup = g->dailyRewardPopUp && g->dailyRewardPopUp->activeSelf();
+        dailies.Show("rewardCaption", popup);
+        dailies.Show("rewardText", popup);
         if (host::Button* chest = dailies.Get("chest").button) chest->interactable = g->completed3Dailies && !g->openedChest;
     }
 }

@@ -104,6 +104,7 @@ private:
     void RefreshHangar();
     void Capture();
     void UpdateAdvert();
+    void HideAdvertOverlays();
     void Message(const std::string& text);
     void SetToggle(const char* key, bool on);
 

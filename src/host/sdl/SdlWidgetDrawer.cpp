@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "host/Button.h"
 #include "host/GameObject.h"
 #include "host/Image.h"
 #include "host/RectTransform.h"
@@ -152,7 +153,10 @@ void SdlWidgetDrawer::DrawItem(const Item& item) {
     switch (item.kind) {
         case kImage: {
             const auto& img = static_cast<const Image&>(c);
-            SetColour(renderer_, img.sprite ? Multiply(img.sprite->fallback, img.color) : img.color);
+            Color colour = img.sprite ? Multiply(img.sprite->fallback, img.color) : img.color;
+            // The face of a button that cannot be pressed now is dimmed.
+            if (const Button* b = c.GetComponent<Button>(); b && !b->interactable) colour.a *= 0.4f;
+            SetColour(renderer_, colour);
             SDL_FRect filled = r;
             filled.w = r.w * std::clamp(img.fillAmount, 0.0f, 1.0f);
             if (img.round) FillDisc(renderer_, r);
@@ -166,7 +170,7 @@ void SdlWidgetDrawer::DrawItem(const Item& item) {
             SDL_FRect fill = r;
             fill.w = r.w * s.normalizedValue();
             SetColour(renderer_, s.fillColor);
-            SDL_RenderFillRectF(renderer_, &fill);
+            if (fill.w >= 1.0f) SDL_RenderFillRectF(renderer_, &fill);
             if (s.showHandle) {
                 const float hw = std::max(8.0f, r.h * 0.5f);
                 const SDL_FRect handle{r.x + fill.w - hw * 0.5f, r.y - 4.0f, hw, r.h + 8.0f};
