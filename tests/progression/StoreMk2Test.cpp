@@ -97,7 +97,9 @@ TEST_F(StoreMk2Test, APurchaseNeedsTheWholePriceAndDoesNotEquip) {
         EXPECT_EQ(ReadSave()->velarusHybrid, c.bought);
         EXPECT_EQ(Shown(5), c.bought ? "equip" : "buy");
         EXPECT_EQ(gm.currentlyEquippedShip, 0);
-        if (c.bought) EXPECT_EQ(store->coinDisplay->text(), "0") << "the balance is shown again after a purchase";
+        if (c.bought) {
+            EXPECT_EQ(store->coinDisplay->text(), "0") << "the balance is shown again after a purchase";
+        }
     }
 }
 
