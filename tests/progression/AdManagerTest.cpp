@@ -150,7 +150,6 @@ TEST_F(AdManagerTest, EndAdGoesBackToTheMenuAndClearsTheRunCounters) {
 TEST_F(AdManagerTest, InitialisingReportsEachStepOnceAndMakesTheButtonClickableWhenReady) {
     GameManager& gm = Start();
     AdManager& ads = MakeController();
-    std::vector<std::string> overlay;
     gm.rDebug->text->SetText("");
     Step();
     EXPECT_TRUE(service().isInitialized());
