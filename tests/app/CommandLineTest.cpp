@@ -66,15 +66,12 @@ TEST(CommandLineTest, BadUsageNamesTheProblem) {
         {{"--frames", "12x"}, "--frames needs a whole number"},
         {{"--seed", "abc"}, "--seed needs a whole number"},
         {{"--data-dir="}, "--data-dir needs a folder"},
-<<<<<<< HEAD
         {{"--today", "2026-02-30"}, "--today: \"2026-02-30\" is not a date YYYY-MM-DD: that month has 28 days"},
         {{"--today=5"}, "--today: \"5\" is not a date"},
-=======
         {{"--screenshot="}, "--screenshot needs a file name"},
         {{"--at-frame", "0", "--screenshot", "a.png"}, "--at-frame needs a frame number, 1 or more"},
         {{"--at-frame", "5"}, "--at-frame needs --screenshot FILE"},
         {{"--frames", "10", "--at-frame", "11", "--screenshot", "a.png"}, "--at-frame 11 lies after the last frame"},
->>>>>>> main
     };
     for (const auto& c : cases) {
         std::string error;
