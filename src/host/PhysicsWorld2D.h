@@ -67,6 +67,9 @@ public:
     int bodyCount() const;
     /// Milliseconds Box2D itself spent in the last step.
     float lastBox2DStepMilliseconds() const;
+    /// The Box2D world itself, for tools and benchmarks that look at (or mirror) its bodies.
+    /// Changing it behind the components' backs is not supported.
+    const b2World& box2dWorld() const { return *world_; }
 
 private:
     friend class Collider2D;
