@@ -1,10 +1,12 @@
 #pragma once
-// The starlane command line: flags of a game run, or a tool command (`save ...`).
+// The starlane command line: flags of a game run, or a tool command (`save ...`, `dev ...`).
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "host/Calendar.h"
 
 struct CommandLine {
     bool help = false;
@@ -19,6 +21,8 @@ struct CommandLine {
     bool testCard = false;   ///< show the front end's test card instead of the game
     bool autopilot = false;  ///< window runs: the demo pilot flies the ship (headless runs always)
     std::string inputScript;  ///< input events by frame number fed to the game (app/InputScript.h)
+    /// The date the game takes for today (`--today`, else $STARLANE_TODAY); none: the local date.
+    std::optional<host::Date> today;
     /// A tool command and its own arguments (for example {"save", "show"}), empty for a game run.
     std::vector<std::string> tool;
 
