@@ -50,6 +50,7 @@ class TextMesh;
 class Tweener;
 class Image;
 class Slider;
+class Selectable;
 
 struct WorldConfig {
     uint64_t seed = 1;
@@ -126,6 +127,7 @@ public:
     ComponentList<TextMesh>& textMeshes() { return textMeshes_; }
     ComponentList<Image>& images() { return images_; }
     ComponentList<Slider>& sliders() { return sliders_; }
+    ComponentList<Selectable>& selectables() { return selectables_; }
 
     /// Names a destroy observer, for its removal.
     using DestroyObserverId = uint64_t;
@@ -215,6 +217,7 @@ private:
     ComponentList<TextMesh> textMeshes_;
     ComponentList<Image> images_;
     ComponentList<Slider> sliders_;
+    ComponentList<Selectable> selectables_;
 };
 
 }  // namespace host
