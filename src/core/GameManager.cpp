@@ -142,9 +142,13 @@ void GameManager::SetupGame() {
     currentSessionDistanceTraveled = 0.0f;
     currentSessionCoinsCollected = 0;
     currentSessionDistanceCounting = true;
+    runCredited = false;
     if (playerScript) playerScript->SetupShip();
     if (enemySpawner) {
         enemySpawner->DestroyAllEnemies();
+        // The members just returned can no longer report their end: the run starts with fresh
+        // flags, or a wave set up while members were out would never end.
+        enemySpawner->SetAllDead(false, 0);
         enemySpawner->counting = true;
         enemySpawner->currentWave = 0;
         enemySpawner->currentEnemy = 0;
@@ -162,8 +166,11 @@ void GameManager::GameOver(bool coinsEarned) {
     shipDifficultyMultiplier = 1.0f;
     currentSessionDistanceCounting = false;
 
-    // The tally counts the run and credits its reward as it is activated.
+    // The tally counts the run and credits its reward as it is activated; a second run end
+    // without a new run (the debug kill on the results screen) credits nothing.
+    const bool credit = !runCredited;
     if (coinsEarned && coinsEarned3) coinsEarned3->gameObject().SetActive(true);
+    runCredited = true;
 
     // Coins still in flight go back to the pool.
     std::swap(coinsReturning_, coinsToDisable);
@@ -174,7 +181,7 @@ void GameManager::GameOver(bool coinsEarned) {
     coinsReturning_.clear();
     coinsToDisable.clear();
 
-    AddDailyProgress("distance", static_cast<int>(currentSessionDistanceTraveled));
+    if (credit) AddDailyProgress("distance", static_cast<int>(currentSessionDistanceTraveled));
     Save();
 }
 
