@@ -13,6 +13,8 @@
 #include "app/CommandLine.h"
 #include "app/GameData.h"
 #include "app/GameScene.h"
+#include "app/QuitSignal.h"
+#include "app/RunOutcome.h"
 #include "app/ReplaySession.h"
 #include "app/SaveTool.h"
 #include "app/StderrLogSink.h"
@@ -32,12 +34,13 @@
 
 namespace {
 
-std::unique_ptr<host::World> MakeWorld(const CommandLine& cl) {
+std::unique_ptr<host::World> MakeWorld(const CommandLine& cl, StderrLogSink::Counts* counts = nullptr) {
     host::WorldConfig config;
     config.seed = cl.seed;
     config.dataDir = cl.dataDir;
     auto world = std::make_unique<host::World>(config);
-    StderrLogSink::Install(world->log());
+    // Lines of the world's making (the data folder and settings checks) come out here, counted.
+    StderrLogSink::Install(world->log(), counts);
     return world;
 }
 
@@ -105,14 +108,15 @@ int GameRunner::RunHeadless(const CommandLine& given) {
     bool failed = false;
     const std::unique_ptr<GameData> data = LoadData(cl, failed);
     if (failed) return 1;
-    auto world = MakeWorld(cl);
     StderrLogSink::Counts counts;
-    StderrLogSink::Install(world->log(), &counts);
+    auto world = MakeWorld(cl, &counts);
+    QuitSignal::Install();
     Boot(*world, data.get(), !session->feedsInput());
     session->Begin(*world);
     const int64_t frames = cl.frames < 0 ? 600 : cl.frames;
     int64_t ran = 0;
-    while (ran < frames) {
+    // A quit signal ends the loop as a window's close would: the quit below saves.
+    while (ran < frames && !QuitSignal::Requested()) {
         session->BeforeStep(*world);
         world->Step();
         ++ran;
@@ -125,11 +129,11 @@ int GameRunner::RunHeadless(const CommandLine& given) {
         std::snprintf(game, sizeof game, ", %d runs, score %d, %d kills, %d coins", run->runs(), run->totalScore(),
                       run->totalKills(), run->totalCoins());
     std::printf("starlane headless: %lld frames, %.2f s of game time, seed %llu, %zu objects%s, "
-                "%d warnings, %d errors\n",
+                "%d warnings, %d errors%s\n",
                 static_cast<long long>(ran), static_cast<double>(world->time().time()),
                 static_cast<unsigned long long>(cl.seed), world->objects().size(), game, counts.warnings,
-                counts.errors);
-    return code;
+                counts.errors, RunOutcome::SummaryWords(*world).c_str());
+    return code != 0 ? code : RunOutcome::ExitCode(*world);
 }
 
 int GameRunner::RunWindow(const CommandLine& given) {
@@ -166,13 +170,14 @@ int GameRunner::RunWindow(const CommandLine& given) {
             if (audio->ok()) world->audio().SetBackend(std::move(audio));
         }
         host::SdlInputSource input;
+        QuitSignal::Install();
         Boot(*world, data.get(), cl.autopilot && !session->feedsInput());
         session->Begin(*world);
 
         using Clock = std::chrono::steady_clock;
         auto last = Clock::now();
         for (int64_t frame = 0; cl.frames < 0 || frame < cl.frames; ++frame) {
-            if (!input.Poll(*world)) break;
+            if (QuitSignal::Requested() || !input.Poll(*world)) break;
             session->BeforeStep(*world);
             const auto now = Clock::now();
             float dt = std::chrono::duration<float>(now - last).count();
@@ -192,6 +197,8 @@ int GameRunner::RunWindow(const CommandLine& given) {
         }
         code = session->End(*world, code);
         world->Quit();
+        const int outcome = RunOutcome::Report(*world);
+        if (code == 0) code = outcome;
     }
     SDL_Quit();
     return code;

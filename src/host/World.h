@@ -109,6 +109,7 @@ public:
     Input& input() { return input_; }
     Screen& screen() { return screen_; }
     DataFolder& files() { return files_; }
+    const DataFolder& files() const { return files_; }
     StoredSettings& settings() { return *settings_; }
     AudioSystem& audio() { return *audio_; }
     SceneManager& scenes() { return *scenes_; }
