@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
@@ -29,17 +30,23 @@ const char* CommandLine::Usage() {
            "  --seed N            seed of the game's chance (default: 1)\n"
            "  --data-dir DIR      folder for progress and settings (default: $STARLANE_DATA_DIR,\n"
            "                      else $XDG_DATA_HOME/starlane, else ~/.local/share/starlane)\n"
-           "  --screenshot FILE   window runs: save the last frame drawn as a BMP image\n"
+           "  --screenshot FILE   save a frame of the canvas as a PNG image (headless runs too)\n"
+           "  --at-frame N        the frame --screenshot saves (default: the last one)\n"
+           "  --verbose           show warnings in the terminal as well as errors\n"
            "  --game-data DIR     folder of the designer data files (default: the game's data/)\n"
            "  --autopilot         window runs: a demo pilot flies the ship (headless runs always)\n"
            "  --test-card         show the front end's test card instead of the game\n"
            "  --input-script FILE feed input events by frame number, one a line (see the README)\n"
+           "  --today YYYY-MM-DD  play as if today were this date (default: $STARLANE_TODAY, else\n"
+           "                      the local date)\n"
            "  --help              show this help\n"
            "\n"
            "Tools:\n"
            "  save show [FILE]          print the save record as JSON (default: the data folder's save)\n"
            "  save check [FILE]         exit 0 if the save reads as a whole record, 1 with the reason if not\n"
-           "  save from-json IN OUT     write a save record from a JSON object\n";
+           "  save from-json IN OUT     write a save record from a JSON object\n"
+           "  dev daily-change|save|delete-all --yes|update-store [--data-dir DIR]\n"
+           "                            developer commands on the save in the data folder\n";
 }
 
 std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv, std::string& error) {
@@ -63,12 +70,19 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
         const std::string_view name = arg.substr(0, arg.find('='));
         std::string_view v;
         // A tool takes the rest of the line; flags before it (such as --data-dir) still count.
-        if (arg == "save") {
+        if (arg == "save" || arg == "dev") {
             for (int k = i; k < argc; ++k) cl.tool.emplace_back(argv[k]);
             return cl;
         }
         if (arg == "--help" || arg == "-h") {
             cl.help = true;
+        } else if (name == "--today") {
+            if (!value(i, "--today", v)) return std::nullopt;
+            cl.today = host::Calendar::Parse(v, &error);
+            if (!cl.today) {
+                error = "--today: " + error;
+                return std::nullopt;
+            }
         } else if (arg == "--headless") {
             cl.headless = true;
         } else if (name == "--frames") {
@@ -109,8 +123,20 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
                 return std::nullopt;
             }
             cl.inputScript = std::string(v);
+        } else if (arg == "--verbose") {
+            cl.verbose = true;
+        } else if (name == "--at-frame") {
+            if (!value(i, "--at-frame", v)) return std::nullopt;
+            if (!ParseNumber(v, cl.atFrame) || cl.atFrame < 1) {
+                error = "--at-frame needs a frame number, 1 or more (got \"" + std::string(v) + "\")";
+                return std::nullopt;
+            }
         } else if (name == "--screenshot") {
             if (!value(i, "--screenshot", v)) return std::nullopt;
+            if (v.empty()) {
+                error = "--screenshot needs a file name";
+                return std::nullopt;
+            }
             cl.screenshot = std::string(v);
             if (std::string why; !CheckOutputPath(cl.screenshot, why)) {
                 error = "--screenshot " + why;
@@ -119,6 +145,24 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
         } else {
             error = "unknown option \"" + std::string(arg) + "\"";
             return std::nullopt;
+        }
+    }
+    if (cl.atFrame >= 0 && cl.screenshot.empty()) {
+        error = "--at-frame needs --screenshot FILE";
+        return std::nullopt;
+    }
+    if (cl.atFrame >= 0 && cl.frames >= 0 && cl.atFrame > cl.frames) {
+        error = "--at-frame " + std::to_string(cl.atFrame) + " lies after the last frame (--frames " +
+                std::to_string(cl.frames) + ")";
+        return std::nullopt;
+    }
+    if (!cl.today) {
+        if (const char* env = std::getenv("STARLANE_TODAY"); env && *env) {
+            cl.today = host::Calendar::Parse(env, &error);
+            if (!cl.today) {
+                error = "STARLANE_TODAY: " + error;
+                return std::nullopt;
+            }
         }
     }
     return cl;

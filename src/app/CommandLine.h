@@ -1,10 +1,12 @@
 #pragma once
-// The starlane command line: flags of a game run, or a tool command (`save ...`).
+// The starlane command line: flags of a game run, or a tool command (`save ...`, `dev ...`).
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "host/Calendar.h"
 
 struct CommandLine {
     bool help = false;
@@ -13,12 +15,18 @@ struct CommandLine {
     uint64_t seed = 1;
     bool seedGiven = false;
     std::string dataDir;
-    std::string screenshot;  ///< window runs: write the last frame to this BMP file
+    /// Write the canvas of frame `atFrame` (default: the last frame) to this PNG file; headless
+    /// runs draw it with the software renderer.
+    std::string screenshot;
+    int64_t atFrame = -1;
+    bool verbose = false;  ///< the terminal shows warnings too (errors always)
     /// Folder of the designer data (ships, enemies, waves, tuning); empty: the built-in default.
     std::string gameData;
     bool testCard = false;   ///< show the front end's test card instead of the game
     bool autopilot = false;  ///< window runs: the demo pilot flies the ship (headless runs always)
     std::string inputScript;  ///< input events by frame number fed to the game (app/InputScript.h)
+    /// The date the game takes for today (`--today`, else $STARLANE_TODAY); none: the local date.
+    std::optional<host::Date> today;
     /// A tool command and its own arguments (for example {"save", "show"}), empty for a game run.
     std::vector<std::string> tool;
 

@@ -179,7 +179,7 @@ TEST(BadInputTest, EachBadInputGivesItsExitCodeAndAClearMessage) {
          [](const std::string& d) {
              fs::create_directories(d + "/save");
              WriteText(d + "/save/settings.json", "{\"volume\": 1e39, \"storedVolume\": -25}");
-             return std::vector<std::string>{"--headless", "--frames", "1", "--data-dir", d + "/save"};
+             return std::vector<std::string>{"--headless", "--verbose", "--frames", "1", "--data-dir", d + "/save"};
          },
          0, "\"volume\" in " /* ... */},
         // Save tools.
@@ -326,9 +326,10 @@ TEST(BadInputTest, QuitSignalsSaveInAHeadlessRun) {
         const Result r = Wait(pid, dir.path());
         EXPECT_EQ(r.signal, 0) << strsignal(sig);
         EXPECT_EQ(r.code, 128 + sig) << strsignal(sig) << "\n" << r.err;
-        const std::size_t quitting = r.err.find("Quitting...");
-        ASSERT_NE(quitting, std::string::npos) << r.err;
-        EXPECT_NE(r.err.find("Game saved! Good job!", quitting), std::string::npos) << r.err;
+        const std::string log = ReadAll(save + "/starlane.log");
+        const std::size_t quitting = log.find("Quitting...");
+        ASSERT_NE(quitting, std::string::npos) << log;
+        EXPECT_NE(log.find("Game saved! Good job!", quitting), std::string::npos) << log;
         EXPECT_NE(r.out.find(std::string(", stopped by SIG")), std::string::npos) << r.out;
         const std::optional<std::string> bytes = host::DataFolder(save).Read("configData.dat");
         ASSERT_TRUE(bytes) << "the quit save wrote the file again";
