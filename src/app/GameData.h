@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/PresentationData.h"
 #include "app/ProgressionData.h"
 #include "app/screens/LayoutData.h"
 #include "core/PoolKeys.h"
@@ -135,6 +136,7 @@ public:
     Settings settings;
     /// The challenge table, the chest and the advert setup (dailies.json, adverts.json).
     ProgressionData progression;
+    PresentationData presentation;
     /// The screens' layouts (layout/*.json).
     LayoutData layouts;
 

@@ -88,7 +88,9 @@ void GameSceneAssembly::BuildManager() {
     }
     d_.progression.ApplyTo(*gm_, w_);
     adManager_ = d_.progression.BuildScene(*gm_, w_).adManager;
+    // The HUD before the presentation objects: the music starts by whether the game screen is up.
     BuildManagerHud();
+    presentation_ = d_.presentation.BuildScene(*gm_, w_);
 }
 
 void GameSceneAssembly::BuildBackdrop() {

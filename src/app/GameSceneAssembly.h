@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/GameScene.h"
+#include "app/PresentationData.h"
 #include "app/screens/ScreenBuilder.h"
 #include "host/Vec3.h"
 
@@ -62,4 +63,6 @@ private:
     FrontEnd* front_ = nullptr;
     /// The advert controller made with the manager (the offer screen points its button at it).
     AdManager* adManager_ = nullptr;
+    /// The sound, volume, music, coin read-out, tally and tutorial objects, for the screens.
+    PresentationData::Scene presentation_;
 };

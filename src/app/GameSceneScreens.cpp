@@ -60,25 +60,21 @@ void GameSceneAssembly::BuildScreens() {
     auto& front = frontObject.AddComponent<FrontEnd>();
     front.hud = hud_;
 
-    // The volume: one settings behaviour for the settings screen's slider (the main one) and the
-    // pause screen's, on an object of its own so M mutes on every screen.
-    auto& volume = w_.CreateObject("SettingsMenu").AddComponent<SettingsMenu>();
-    volume.audioMixer = &w_.audio().mixer();
-    gm_->settingsMenu = &volume;
-    front.settingsMenu = &volume;
+    // The volume: one settings behaviour (on an object of its own, so M mutes on every screen)
+    // for the settings screen's slider (the main one) and the pause screen's.
+    SettingsMenu* volume = presentation_.settingsMenu;
+    front.settingsMenu = volume;
 
     // Main menu with the coin read-out.
     front.menu = BuildScreen(w_, layouts.Screen("menu"));
     gm_->menu = front.menu.root;
     gm_->coinsMainMenu = front.menu.Get("coins").text;
-    auto& ui = front.menu.root->AddComponent<UIController>();
-    ui.text_coins = front.menu.Get("coins").text;
-    gm_->uiScript = &ui;
+    if (presentation_.coinReadout) presentation_.coinReadout->text_coins = front.menu.Get("coins").text;
     front.quit = BuildScreen(w_, layouts.Screen("quit"));
 
     // Settings.
     front.settings = BuildScreen(w_, layouts.Screen("settings"));
-    volume.volumeSlider = front.settings.Get("volume").slider;
+    if (volume) volume->volumeSlider = front.settings.Get("volume").slider;
 
     // Hangar: the store and a stat card per ship.
     front.hangar = BuildScreen(w_, layouts.Screen("hangar"));
@@ -124,40 +120,35 @@ void GameSceneAssembly::BuildScreens() {
 
     // Tutorial slides, one picture and title per page.
     front.tutorial = BuildScreen(w_, layouts.Screen("tutorial"));
-    auto& slides = front.tutorial.root->AddComponent<TutorialSlides>();
-    slides.currentSlide = front.tutorial.Get("slide").image;
-    slides.currentTitle = front.tutorial.Get("slideTitle").image;
-    const host::Color slideColour = slides.currentSlide ? slides.currentSlide->color : host::Color::White();
-    const host::Color titleColour = slides.currentTitle ? slides.currentTitle->color : host::Color::White();
-    for (int i = 0; front.tutorial.Get("page", i).object; ++i) {
-        const std::string n = std::to_string(i);
-        slides.slides.push_back(&w_.sprites().Add({"tutorial_slide_" + n, 800, 330, 100.0f, host::Color::White()}));
-        slides.titles.push_back(&w_.sprites().Add({"tutorial_title_" + n, 500, 20, 100.0f, host::Color::White()}));
+    TutorialSlides* slides = presentation_.tutorial;
+    if (slides) {
+        slides->currentSlide = front.tutorial.Get("slide").image;
+        slides->currentTitle = front.tutorial.Get("slideTitle").image;
     }
-    if (slides.currentSlide) slides.currentSlide->color = slideColour;
-    if (slides.currentTitle) slides.currentTitle->color = titleColour;
-    front.slides = &slides;
+    front.slides = slides;
 
     // Pause, with the second volume slider.
     front.pause = BuildScreen(w_, layouts.Screen("pause"));
-    volume.volumeSliderPause = front.pause.Get("volume").slider;
+    if (volume) volume->volumeSliderPause = front.pause.Get("volume").slider;
 
     // Results: the run's tally.
     front.results = BuildScreen(w_, layouts.Screen("results"));
-    auto& tally = front.results.root->AddComponent<CoinsEarnedMk3>();
-    tally.enemiesDestroyed = front.results.Get("enemies").slider;
-    tally.enemiesDestroyedT = front.results.Get("enemiesText").text;
-    tally.noEnemiesDestroyed = front.results.Get("noEnemies").object;
-    tally.travelDistance = front.results.Get("distance").slider;
-    tally.travelDistanceT = front.results.Get("distanceText").text;
-    tally.noTravelDistance = front.results.Get("noDistance").object;
-    tally.coinsCollected = front.results.Get("coins").slider;
-    tally.coinsCollectedT = front.results.Get("coinsText").text;
-    tally.noCoinsCollected = front.results.Get("noCoins").object;
-    tally.dumpSlider = front.results.Get("dump").slider;
-    tally.dumpText = front.results.Get("dumpText").text;
-    gm_->coinsEarned3 = &tally;
-    front.tally = &tally;
+    // The tally lives on its own object, shown by the run's end; the screen shows it.
+    if (CoinsEarnedMk3* tally = presentation_.tally) {
+        tally->enemiesDestroyed = front.results.Get("enemies").slider;
+        tally->enemiesDestroyedT = front.results.Get("enemiesText").text;
+        tally->noEnemiesDestroyed = front.results.Get("noEnemies").object;
+        tally->travelDistance = front.results.Get("distance").slider;
+        tally->travelDistanceT = front.results.Get("distanceText").text;
+        tally->noTravelDistance = front.results.Get("noDistance").object;
+        tally->coinsCollected = front.results.Get("coins").slider;
+        tally->coinsCollectedT = front.results.Get("coinsText").text;
+        tally->noCoinsCollected = front.results.Get("noCoins").object;
+        tally->dumpSlider = front.results.Get("dump").slider;
+        tally->dumpText = front.results.Get("dumpText").text;
+    }
+    front.tally = presentation_.tally;
+
 
     // The advert offer and its simulated video.
     front.advert = BuildScreen(w_, layouts.Screen("advert"));

@@ -185,6 +185,7 @@ void FrontEnd::ShowPhase(Phase p) {
     SetActive(hud.root, inRun);
     SetActive(pause.root, p == Phase::Paused);
     SetActive(advert.root, p == Phase::Advert);
+    SetActive(results.root, p == Phase::Results);
     if (p != Phase::Results && tally) SetActive(&tally->gameObject(), false);
     RefreshPrompts(true);
 }
@@ -197,6 +198,7 @@ void FrontEnd::OpenPanel(Panel p) {
     SetActive(dailies.root, p == Panel::Dailies);
     SetActive(settings.root, p == Panel::Settings);
     SetActive(tutorial.root, p == Panel::Tutorial);
+    if (slides) SetActive(&slides->gameObject(), p == Panel::Tutorial);  // each showing starts at page 1
     // The menu stays on screen under a panel but takes no input.
     if (menu.navigator) menu.navigator->SetEnabled(p == Panel::None);
     capturing_ = false;
@@ -217,6 +219,7 @@ void FrontEnd::ClosePanel() {
     if (panel_ == Panel::Dailies && gm()) SetActive(gm()->dailyRewardPopUp, false);
     panel_ = Panel::None;
     for (BuiltScreen* s : {&quit, &hangar, &dailies, &settings, &tutorial}) SetActive(s->root, false);
+    if (slides) SetActive(&slides->gameObject(), false);
     if (menu.navigator) menu.navigator->SetEnabled(true);
     capturing_ = false;
 }
