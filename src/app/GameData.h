@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/PresentationData.h"
 #include "app/ProgressionData.h"
 #include "core/PoolKeys.h"
 #include "enemies/AllWaves.h"
@@ -137,6 +138,7 @@ public:
     /// The looks and sounds (art, clips, effects) the game runner loads beside the data; null in
     /// scenes built bare (tests).
     std::shared_ptr<const struct Assets> assets;
+    PresentationData presentation;
 
     /// The ship names in store order.
     static const std::vector<std::string>& ShipNames();

@@ -12,12 +12,13 @@
 //      events (its simulated video advances by the real frame time)
 //   7. tweens advance by the scaled frame time (steps, then completions)
 //   8. audio: playback positions advance; the audio backend takes the new state
-//   9. end of frame: deferred destruction, a requested scene load, stored settings written
+//   9. end of frame: deferred destruction, a requested scene load, stored settings written (when changed, at most once a second)
 // Drawing happens after Step, by a front end that only reads the scene.
 //
 // Nothing in a frame allocates once the objects exist, except what a behaviour itself asks for.
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -111,6 +112,7 @@ public:
     Input& input() { return input_; }
     Screen& screen() { return screen_; }
     DataFolder& files() { return files_; }
+    const DataFolder& files() const { return files_; }
     StoredSettings& settings() { return *settings_; }
     AudioSystem& audio() { return *audio_; }
     SceneManager& scenes() { return *scenes_; }
@@ -131,13 +133,21 @@ public:
     ComponentList<Slider>& sliders() { return sliders_; }
     ComponentList<Selectable>& selectables() { return selectables_; }
 
-    /// Called for every object that is about to be freed (after its OnDestroy hooks).
-    void AddDestroyObserver(std::function<void(GameObject&)> observer) {
-        destroyObservers_.push_back(std::move(observer));
-    }
+    /// Names a destroy observer, for its removal.
+    using DestroyObserverId = uint64_t;
+    /// Calls `observer` for every object that is about to be freed (after its OnDestroy hooks)
+    /// until it is removed. Whoever adds an observer removes it before what it calls goes away.
+    DestroyObserverId AddDestroyObserver(std::function<void(GameObject&)> observer);
+    /// Removes an observer: it is not called again, even when removed by an observer's own call.
+    /// An id already removed, or 0, is ignored.
+    void RemoveDestroyObserver(DestroyObserverId id);
+    /// The observers now added (for checks that nothing is left behind).
+    size_t destroyObserverCount() const;
 
 private:
     friend class GameObject;
+    /// Calls every destroy observer for `object`.
+    void NotifyDestroyed(GameObject& object);
     friend class Component;
     friend class Behaviour;
     friend class SceneManager;
@@ -157,6 +167,8 @@ private:
     void DisableComponent(Component& c);
     void OnAttached(Component& c);
     void QueueStart(Behaviour& b);
+    void AddStepping(Behaviour& b);
+    void RemoveStepping(Behaviour& b);
 
     void RunStarts();
     void RunUpdates();
@@ -188,16 +200,29 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     GameObject* templateRoot_ = nullptr;
-    std::vector<Behaviour*> behaviours_;  // creation order; null where destroyed
+    struct Stepper {
+        uint64_t order;
+        Behaviour* behaviour;  // null: left during the update phase
+    };
+    std::vector<Stepper> stepping_;  // live, started behaviours with a frame step, by order_
     std::vector<Behaviour*> pendingStart_;
     std::vector<DelayedCall> delayed_;    // sorted by (due, seq)
     std::vector<GameObject*> toDestroy_;
     std::vector<GameObject*> waitingRoots_;
-    std::vector<std::function<void(GameObject&)>> destroyObservers_;
+    struct DestroyObserver {
+        DestroyObserverId id;
+        std::function<void(GameObject&)> call;  // empty once removed while observers were called
+    };
+    /// A deque: an observer added during a call does not move the one being called.
+    std::deque<DestroyObserver> destroyObservers_;
+    int notifyingDestroy_ = 0;  // depth of NotifyDestroyed calls under way
+    DestroyObserverId nextObserverId_ = 1;
     int buildDepth_ = 0;
     uint64_t nextSerial_ = 1;
     uint64_t nextCallSeq_ = 1;
-    size_t deadBehaviours_ = 0;
+    uint64_t nextBehaviourOrder_ = 1;
+    size_t deadSteppers_ = 0;
+    bool updating_ = false;
     bool freeAfterFrame_ = false;  // DestroyNow ran: objects wait to be freed
 
     ComponentList<SpriteRenderer> spriteRenderers_;

@@ -1,5 +1,6 @@
 // The behaviour lifecycle and the order of a frame's phases.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/GameObject.h"
@@ -118,6 +119,61 @@ TEST_F(LifecycleTest, FrameStepsRunInCreationOrderAndNewcomersWaitAFrame) {
     EXPECT_EQ(Take(), (Lines{"third.Start", "first.Update", "second.Update", "third.Update"}));
 }
 
+/// In its frame step, switches each listed object to the given state (a spawner, a kill switch).
+class Switcher : public host::BehaviourOf<Switcher> {
+public:
+    std::vector<std::pair<host::GameObject*, bool>> switches;
+
+protected:
+    void Update() override {
+        Note("switcher", "Update");
+        for (auto [o, on] : switches) o->SetActive(on);
+    }
+};
+
+/// No frame step of its own.
+class Still : public host::BehaviourOf<Still> {};
+
+TEST_F(LifecycleTest, FrameStepsSwitchedInThePhaseRunLaterInTheOrderOnly) {
+    Probe& before = Make("before");
+    Probe& gone = Make("gone");
+    auto& o = world().CreateObject("switcher");
+    auto& sw = o.AddComponent<Switcher>();
+    Probe& after = Make("after");
+    Probe& back = Make("back");
+    Step();
+    Take();
+    // Off and on again, before and after the switcher in the order; one switched off for good.
+    sw.switches = {{&before.gameObject(), false}, {&before.gameObject(), true}, {&gone.gameObject(), false},
+                   {&after.gameObject(), false},  {&after.gameObject(), true},  {&back.gameObject(), false},
+                   {&back.gameObject(), true},    {&back.gameObject(), false}, {&back.gameObject(), true}};
+    Step();
+    Lines seen;
+    for (const std::string& l : Take())
+        if (l.ends_with(".Update")) seen.push_back(l);
+    EXPECT_EQ(seen, (Lines{"before.Update", "gone.Update", "switcher.Update", "after.Update", "back.Update"}))
+        << "those earlier in the order ran before the switch; those later run once, after it";
+    sw.switches.clear();
+    Step();
+    seen.clear();
+    for (const std::string& l : Take())
+        if (l.ends_with(".Update")) seen.push_back(l);
+    EXPECT_EQ(seen, (Lines{"before.Update", "switcher.Update", "after.Update", "back.Update"}));
+    EXPECT_EQ(after.ticks, 3);
+    EXPECT_EQ(before.ticks, 3);
+    EXPECT_EQ(gone.ticks, 2);
+}
+
+TEST_F(LifecycleTest, ABehaviourWithoutAFrameStepStillStartsAndTheOthersKeepTheirOrder) {
+    Make("a");
+    world().CreateObject("still").AddComponent<Still>();
+    Make("b");
+    Take();
+    Step(3);
+    EXPECT_EQ(Take(), (Lines{"a.Start", "b.Start", "a.Update", "b.Update", "a.Update", "b.Update", "a.Update",
+                             "b.Update"}));
+}
+
 TEST_F(LifecycleTest, AnObjectSwitchedOffInsideItsOwnEnableStaysBalanced) {
     auto& o = world().CreateObject("x");
     o.SetActive(false);
@@ -198,6 +254,31 @@ TEST_F(LifecycleTest, CopiesOfTemplatesAreFullCopiesNamedCloneWithTheirOwnRefere
     EXPECT_TRUE(Take().empty());
     quiet.SetActive(true);
     EXPECT_EQ(Take(), (Lines{"copy.Awake", "copy.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, DestroyObserversSeeEachFreedObjectUntilTheyAreRemoved) {
+    const size_t before = world().destroyObserverCount();
+    std::vector<std::string> seen;
+    host::World::DestroyObserverId second = 0;
+    const host::World::DestroyObserverId first = world().AddDestroyObserver([&](host::GameObject& o) {
+        seen.push_back("first " + o.name());
+        world().RemoveDestroyObserver(second);  // removed from within a call: not called for this object
+    });
+    second = world().AddDestroyObserver([&](host::GameObject& o) { seen.push_back("second " + o.name()); });
+    EXPECT_EQ(world().destroyObserverCount(), before + 2);
+
+    world().Destroy(world().CreateObject("a"));
+    Step();
+    EXPECT_EQ(seen, (std::vector<std::string>{"first a"}));
+    EXPECT_EQ(world().destroyObserverCount(), before + 1);
+
+    world().RemoveDestroyObserver(first);
+    world().RemoveDestroyObserver(first);  // twice: ignored
+    world().RemoveDestroyObserver(0);
+    world().Destroy(world().CreateObject("b"));
+    Step();
+    EXPECT_EQ(seen, (std::vector<std::string>{"first a"}));
+    EXPECT_EQ(world().destroyObserverCount(), before);
 }
 
 TEST_F(LifecycleTest, ComponentsAreFoundOnTheObjectAndItsParents) {
