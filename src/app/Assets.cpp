@@ -294,6 +294,8 @@ void Assets::DressScene(host::World& world) const {
         gm->musicAsource = &music;
     }
 
+    if (gm->musicAsource) gm->musicAsource->volume = musicVolume;
+
     // The view shakes when the ship is hit, unless the player turned it off.
     if (gm->playerShip && gm->playerScript && !gm->playerShip->GetComponent<HitShake>()) {
         auto& shake = gm->playerShip->AddComponent<HitShake>();
