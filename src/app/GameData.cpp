@@ -4,14 +4,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "app/DataReader.h"
 #include "core/PoolKeys.h"
 #include "enemies/BehaviorList.h"
+#include "host/DataFolder.h"
 
 namespace {
 
@@ -399,6 +397,7 @@ const std::vector<std::string>& GameData::FileNames() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> n = {"game.json", "ships.json", "enemies.json", "waves.json"};
         n.insert(n.end(), ProgressionData::FileNames().begin(), ProgressionData::FileNames().end());
+        n.insert(n.end(), PresentationData::FileNames().begin(), PresentationData::FileNames().end());
         return n;
     }();
     return names;
@@ -426,26 +425,22 @@ std::unique_ptr<GameData> GameData::FromTexts(const std::map<std::string, std::s
     if (!ParseFile(files, "enemies.json", enemies, error) || !ReadEnemies(enemies, *d, error)) return nullptr;
     if (!ParseFile(files, "waves.json", waves, error) || !ReadWaves(waves, *d, error)) return nullptr;
     if (!ProgressionData::Read(files, d->progression, error)) return nullptr;
+    if (!PresentationData::Read(files, d->presentation, error)) return nullptr;
     return d;
 }
 
 std::unique_ptr<GameData> GameData::Load(const std::string& folder, std::string& error) {
     std::map<std::string, std::string> files;
     for (const std::string& name : FileNames()) {
-        errno = 0;
-        std::ifstream in(folder + "/" + name, std::ios::binary);
-        if (!in) {
-            if (errno == ENOENT || errno == 0) continue;  // reported as missing, with the file's name
-            error = folder + "/" + name + ": cannot be read (" + std::strerror(errno) + ")";
+        std::string why;
+        int number = 0;
+        std::optional<std::string> text = host::DataFolder::ReadFile(folder + "/" + name, &why, &number);
+        if (!text && number == ENOENT) continue;  // reported as missing, with the file's name
+        if (!text) {
+            error = folder + "/" + name + ": cannot be read (" + std::strerror(number) + ")";
             return nullptr;
         }
-        std::ostringstream text;
-        text << in.rdbuf();
-        if (in.bad()) {
-            error = folder + "/" + name + ": cannot be read (" + std::strerror(errno ? errno : EIO) + ")";
-            return nullptr;
-        }
-        files[name] = text.str();
+        files[name] = std::move(*text);
     }
     auto d = FromTexts(files, error);
     if (!d) error = folder + "/" + error;

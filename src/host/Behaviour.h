@@ -5,6 +5,7 @@
 // Each hook states its contract where it is declared below, naming the frame's phases as World.h
 // lists them.
 
+#include <cstdint>
 #include <type_traits>
 
 #include "host/Component.h"
@@ -38,8 +39,9 @@ protected:
     /// same frame; later in a frame, in the next one. It waits while the behaviour is inactive.
     virtual void Start() {}
     /// Once per frame in the update phase while active, enabled and started, in the behaviours'
-    /// creation order; a behaviour created during the phase waits for the next frame.
-    virtual void Update() {}
+    /// creation order; a behaviour created during the phase waits for the next frame. A class that
+    /// does not override it is dropped from the update phase.
+    virtual void Update() { noFrameStep_ = true; }
     /// A trigger contact began, delivered in the physics phase after the step, for colliders on
     /// this object or on the object of their rigid body; it may deactivate objects, take from the
     /// pool and move things.
@@ -65,6 +67,9 @@ private:
 
     bool started_ = false;
     bool startQueued_ = false;
+    bool stepping_ = false;     // in the world's list of frame steps
+    bool noFrameStep_ = false;  // its class has no frame step of its own
+    uint64_t order_ = 0;        // creation order among behaviours
 };
 
 /// Shorthand for a behaviour class with its copy operation: `class Foo : public BehaviourOf<Foo>`.
