@@ -163,6 +163,8 @@ private:
     void DisableComponent(Component& c);
     void OnAttached(Component& c);
     void QueueStart(Behaviour& b);
+    void AddStepping(Behaviour& b);
+    void RemoveStepping(Behaviour& b);
 
     void RunStarts();
     void RunUpdates();
@@ -193,7 +195,11 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     GameObject* templateRoot_ = nullptr;
-    std::vector<Behaviour*> behaviours_;  // creation order; null where destroyed
+    struct Stepper {
+        uint64_t order;
+        Behaviour* behaviour;  // null: left during the update phase
+    };
+    std::vector<Stepper> stepping_;  // live, started behaviours with a frame step, by order_
     std::vector<Behaviour*> pendingStart_;
     std::vector<DelayedCall> delayed_;    // sorted by (due, seq)
     std::vector<GameObject*> toDestroy_;
@@ -209,7 +215,9 @@ private:
     int buildDepth_ = 0;
     uint64_t nextSerial_ = 1;
     uint64_t nextCallSeq_ = 1;
-    size_t deadBehaviours_ = 0;
+    uint64_t nextBehaviourOrder_ = 1;
+    size_t deadSteppers_ = 0;
+    bool updating_ = false;
     bool freeAfterFrame_ = false;  // DestroyNow ran: objects wait to be freed
 
     ComponentList<SpriteRenderer> spriteRenderers_;
