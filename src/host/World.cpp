@@ -26,6 +26,8 @@ World::World(WorldConfig config)
       tweens_(std::make_unique<Tweener>()),
       advertising_(std::make_unique<Advertising>()) {
     log_.SetCapture(config_.captureLog);
+    if (std::string why; !files_.CheckUsable(&why))
+        log_.Error("The " + why + "; progress and settings will not be saved.");
     settings_ = std::make_unique<StoredSettings>(files_, log_);
     GameObject& root = NewObject("Templates");
     root.activeSelf_ = false;
@@ -374,7 +376,7 @@ void World::EndFrame() {
     toDestroy_.clear();
     DestroyDetachedNow();
     scenes_->LoadPending();
-    settings_->Save();
+    settings_->SaveIfDue(time_.unscaledTime());
 }
 
 void World::DestroyNow(GameObject& o) {

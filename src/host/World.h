@@ -12,7 +12,7 @@
 //      events (its simulated video advances by the real frame time)
 //   7. tweens advance by the scaled frame time (steps, then completions)
 //   8. audio: playback positions advance; the audio backend takes the new state
-//   9. end of frame: deferred destruction, a requested scene load, stored settings written
+//   9. end of frame: deferred destruction, a requested scene load, stored settings written (when changed, at most once a second)
 // Drawing happens after Step, by a front end that only reads the scene.
 //
 // Nothing in a frame allocates once the objects exist, except what a behaviour itself asks for.
@@ -111,6 +111,7 @@ public:
     Input& input() { return input_; }
     Screen& screen() { return screen_; }
     DataFolder& files() { return files_; }
+    const DataFolder& files() const { return files_; }
     StoredSettings& settings() { return *settings_; }
     AudioSystem& audio() { return *audio_; }
     SceneManager& scenes() { return *scenes_; }
