@@ -9,14 +9,16 @@
 #include <string>
 #include <thread>
 
+#include "app/Assets.h"
 #include "app/AutoRun.h"
 #include "app/CommandLine.h"
 #include "app/DevTool.h"
 #include "app/GameData.h"
+#include "app/GameDataFolder.h"
 #include "app/GameScene.h"
 #include "app/QuitSignal.h"
-#include "app/RunOutcome.h"
 #include "app/ReplaySession.h"
+#include "app/RunOutcome.h"
 #include "app/SaveTool.h"
 #include "app/StderrLogSink.h"
 #include "app/TestCardScene.h"
@@ -81,10 +83,7 @@ int64_t ScreenshotFrame(const CommandLine& cl, int64_t frames) {
 
 }  // namespace
 
-std::string GameRunner::DefaultDataFolder() {
-    if (const char* env = std::getenv("STARLANE_GAME_DATA"); env && *env) return env;
-    return STARLANE_DEFAULT_GAME_DATA;
-}
+std::string GameRunner::DefaultDataFolder() { return FindGameDataFolder(); }
 
 std::unique_ptr<GameData> GameRunner::LoadData(const CommandLine& cl, bool& failed) {
     failed = false;
@@ -94,6 +93,16 @@ std::unique_ptr<GameData> GameRunner::LoadData(const CommandLine& cl, bool& fail
     if (!data) {
         std::fprintf(stderr, "starlane: bad game data: %s\n", error.c_str());
         failed = true;
+        return data;
+    }
+    // The looks and sounds come from the --game-data folder when it has them, else the built-in one.
+    std::string looks = cl.gameData.empty() ? DefaultDataFolder() : cl.gameData;
+    if (!std::filesystem::exists(looks + "/art.json")) looks = DefaultDataFolder();
+    data->assets = Assets::Load(looks, error);
+    if (!data->assets) {
+        std::fprintf(stderr, "starlane: bad art or sound data: %s\n", error.c_str());
+        failed = true;
+        data.reset();
     }
     return data;
 }
@@ -105,7 +114,7 @@ void GameRunner::Boot(host::World& world, GameData* data, bool autopilot) {
         return;
     }
     SplashScene::Register(world, data->layouts);
-    GameScene::Register(world, *data, {autopilot});
+    GameScene::Register(world, *data, {autopilot, data->assets.get()});
     // The player meets the splash first; the demo pilot goes straight to the game.
     world.scenes().LoadSceneNow(autopilot ? GameScene::kIndex : SplashScene::kIndex);
 }
