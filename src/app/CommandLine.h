@@ -19,6 +19,12 @@ struct CommandLine {
     bool testCard = false;   ///< show the front end's test card instead of the game
     bool autopilot = false;  ///< window runs: the demo pilot flies the ship (headless runs always)
     std::string inputScript;  ///< input events by frame number fed to the game (app/InputScript.h)
+    std::string record;       ///< write the run's seed, data, start and input to this replay file
+    std::string replay;       ///< play this replay file back (app/ReplayFile.h)
+    bool verify = false;      ///< with `replay`: check the game state against the recording
+    bool autoplay = false;    ///< the autoplayer plays whole runs through the screens
+    int runs = 1;             ///< with `autoplay`: how many runs
+    bool runsGiven = false;
     /// A tool command and its own arguments (for example {"save", "show"}), empty for a game run.
     std::vector<std::string> tool;
 

@@ -114,12 +114,13 @@ int GameRunner::RunHeadless(const CommandLine& given) {
     int64_t ran = 0;
     while (ran < frames) {
         session->BeforeStep(*world);
-        world->Step();
+        world->Step(session->FrameTime(*world, world->config().fixedDeltaTime));
         ++ran;
         if (!session->AfterStep(*world)) break;
     }
     code = session->End(*world, code);
     world->Quit();
+    if (session->printsSummary()) return code;
     char game[160] = "";
     if (const AutoRun* run = FindRun(*world))
         std::snprintf(game, sizeof game, ", %d runs, score %d, %d kills, %d coins", run->runs(), run->totalScore(),
@@ -180,7 +181,7 @@ int GameRunner::RunWindow(const CommandLine& given) {
             if (frame == 0) dt = 1.0f / 60.0f;
             // A long stall (window dragged, debugger) must not become one huge step.
             if (dt > 0.1f) dt = 0.1f;
-            world->Step(dt);
+            world->Step(session->FrameTime(*world, dt));
             const bool goOn = session->AfterStep(*world);
             if (!cl.screenshot.empty() && cl.frames >= 0 && frame + 1 == cl.frames)
                 renderer.RequestScreenshot(cl.screenshot);
