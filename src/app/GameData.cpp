@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "app/DataReader.h"
+#include "core/PoolKeys.h"
 #include "enemies/BehaviorList.h"
 
 namespace {
@@ -133,7 +134,7 @@ bool ReadShots(const json& shots, GameData& d, std::string& error) {
             return r.Fail("projectileSpeed", "a shot must move at least " + Number(kSlowestShot) + " per frame either way (got " +
                                                  DataReader::QuoteValue(value["projectileSpeed"]) + ")");
     }
-    if (!d.FindShot("prefab_defaultlaser"))
+    if (!d.FindShot(pool_keys::kDefaultLaser))
         return DataReader("game.json", "section \"shots\"", shots, error)
             .FailEntry("missing the player's laser \"prefab_defaultlaser\"");
     return true;
@@ -231,9 +232,11 @@ bool ReadGame(const json& root, GameData& d, std::string& error) {
     ReadLook(as, "look", s.asteroidLook, error);
     if (!as.Finish()) return false;
 
-    if (!ReadEffects(*effects, s.effects, {"prefab_explosionSmall", "prefab_explosionAsteroid"}, "effect", true, error))
-        return false;
-    if (!ReadEffects(*sounds, s.sounds, {"audio_enemy_hit", "audio_start"}, "sound", false, error)) return false;
+    const std::vector<std::string> effectKeys{std::string(pool_keys::kExplosionSmall),
+                                              std::string(pool_keys::kExplosionAsteroid)};
+    if (!ReadEffects(*effects, s.effects, effectKeys, "effect", true, error)) return false;
+    const std::vector<std::string> soundKeys{std::string(pool_keys::kAudioEnemyHit), std::string(pool_keys::kAudioStart)};
+    if (!ReadEffects(*sounds, s.sounds, soundKeys, "sound", false, error)) return false;
 
     DataReader pl(file, "section \"pointsLabel\"", *points, error);
     ReadEffect(pl, s.pointsLabel, error, false);
@@ -249,9 +252,10 @@ bool ReadEnemies(const json& root, GameData& d, std::string& error) {
     DataReader top(file, "", root, error);
     const json* list = top.Object("enemies");
     if (!top.Finish()) return false;
-    for (const char* key : {"inc_enemy_small", "inc_enemy_medium", "inc_enemy_large", "inc_enemy_boss"})
+    for (std::string_view key :
+         {pool_keys::kIncEnemySmall, pool_keys::kIncEnemyMedium, pool_keys::kIncEnemyLarge, pool_keys::kIncEnemyBoss})
         if (!list->contains(key))
-            return top.Fail("enemies", std::string("missing the template \"") + key + "\"");
+            return top.Fail("enemies", "missing the template \"" + std::string(key) + "\"");
     for (const auto& [key, value] : list->items()) {
         GameData::Enemy& e = d.enemies.emplace_back();
         e.key = key;
@@ -300,7 +304,7 @@ bool ReadEnemies(const json& root, GameData& d, std::string& error) {
         for (const auto& [field, shot] : keys) {
             const GameData::Shot* s = d.FindShot(*shot);
             if (!s) return r.Fail(field, "no shot template " + DataReader::Quote(*shot) + " in game.json");
-            if (s->key == "prefab_defaultlaser") return r.Fail(field, "the player's laser is not an enemy shot");
+            if (s->key == pool_keys::kDefaultLaser) return r.Fail(field, "the player's laser is not an enemy shot");
         }
     }
     return true;
@@ -344,7 +348,7 @@ bool ReadWaves(const json& root, GameData& d, std::string& error) {
             mr.Float("at", at, 0, 600);
             if (!mr.Finish()) return false;
             if (asteroid) {
-                if (key != "prefab_asteroid") return mr.Fail("key", "no asteroid template " + DataReader::Quote(key));
+                if (key != pool_keys::kAsteroid) return mr.Fail("key", "no asteroid template " + DataReader::Quote(key));
                 if (!behaviour.empty()) return mr.Fail("behaviour", "an asteroid member takes no behaviour");
             } else {
                 if (!d.FindEnemy(key)) return mr.Fail("key", "no enemy template " + DataReader::Quote(key) + " in enemies.json");

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "core/PoolKeys.h"
 #include "enemies/AllWaves.h"
 #include "enemies/EnemyEntity.h"
 #include "enemies/Wave.h"
@@ -50,9 +51,9 @@ public:
         bool usesLaser = false;
         bool boss = false;
         float fireRateA = 0.5f, fireRateB = 0.5f, fireRateCD = 0.5f;
-        std::string projectileTypeA = "prefab_inc_projectile_medium";
-        std::string projectileTypeB = "prefab_inc_projectile_medium";
-        std::string projectileTypeCD = "prefab_inc_projectile_medium";
+        std::string projectileTypeA{pool_keys::kIncProjectileMedium};
+        std::string projectileTypeB{pool_keys::kIncProjectileMedium};
+        std::string projectileTypeCD{pool_keys::kIncProjectileMedium};
         /// The hull's collider and hit area, in world units.
         host::Vec2 collider{1, 1};
         Look body, gun, thruster, projectile;

@@ -4,7 +4,9 @@
 
 #include "app/CanvasAnchor.h"
 #include "app/SceneParts.h"
+#include "core/PoolKeys.h"
 #include "core/PoolingSystem.h"
+#include "core/Tags.h"
 #include "enemies/Asteroid.h"
 #include "enemies/EnemyEntity.h"
 #include "enemies/EnemyHitDetector.h"
@@ -53,9 +55,9 @@ void TemplateBuilder::MakeAll(const GameData& data) {
 }
 
 GameObject& TemplateBuilder::MakeShot(const GameData::Shot& shot) {
-    const bool players = shot.key == "prefab_defaultlaser";
+    const bool players = shot.key == pool_keys::kDefaultLaser;
     GameObject& t = world_.CreateTemplate(shot.key);
-    t.SetTag(players ? "laser" : "enemylaser");
+    t.SetTag(players ? tags::kLaser : tags::kEnemyLaser);
     auto& p = t.AddComponent<Projectile>();
     p.projectileSpeed = shot.projectileSpeed;
     p.rightLimit = shot.rightLimit;
@@ -72,8 +74,8 @@ GameObject& TemplateBuilder::MakeShot(const GameData::Shot& shot) {
 GameObject& TemplateBuilder::MakeRocket(const GameData::Settings& s) {
     // Given back when it leaves the field or after its lifetime (a rocket whose target was given
     // back keeps circling that spot).
-    GameObject& rocket = world_.CreateTemplate("PlayerMissile");
-    rocket.SetTag("rocket");
+    GameObject& rocket = world_.CreateTemplate(pool_keys::kPlayerMissile);
+    rocket.SetTag(tags::kRocket);
     rocket.AddComponent<Missile>().speedIncrement = s.rocketSpeedIncrement;
     Body(rocket, host::RigidbodyType2D::Kinematic);
     host::Sprite* sprite = SpriteOf("rocket", s.rocketLook);
@@ -86,8 +88,8 @@ GameObject& TemplateBuilder::MakeRocket(const GameData::Settings& s) {
 }
 
 GameObject& TemplateBuilder::MakeRocketBlast(const GameData::Settings& s) {
-    GameObject& blast = world_.CreateTemplate("prefab_rocketexplosion");
-    blast.SetTag("rocketExplosion");
+    GameObject& blast = world_.CreateTemplate(pool_keys::kRocketExplosion);
+    blast.SetTag(tags::kRocketExplosion);
     Body(blast, host::RigidbodyType2D::Kinematic);
     auto& area = blast.AddComponent<host::CircleCollider2D>();
     area.radius = s.rocketBlastRadius;
@@ -99,8 +101,8 @@ GameObject& TemplateBuilder::MakeRocketBlast(const GameData::Settings& s) {
 }
 
 GameObject& TemplateBuilder::MakeCoin(const GameData::Settings& s) {
-    GameObject& coin = world_.CreateTemplate("prefab_coin1");
-    coin.SetTag("coin");
+    GameObject& coin = world_.CreateTemplate(pool_keys::kCoin);
+    coin.SetTag(tags::kCoin);
     Body(coin, host::RigidbodyType2D::Kinematic).SetVelocity({-s.coinDrift, 0.0f});
     host::Sprite* sprite = SpriteOf("coin", s.coinLook);
     Box(coin, sprite->worldSize(), true);
@@ -128,7 +130,7 @@ GameObject& TemplateBuilder::MakeSound(std::string_view key, const GameData::Eff
 
 GameObject& TemplateBuilder::MakePointsLabel(const GameData::Settings& s) {
     // The text is the first child; the root follows the world.
-    GameObject& points = world_.CreateTemplate("PointsCanvas");
+    GameObject& points = world_.CreateTemplate(pool_keys::kPointsCanvas);
     GameObject& label = world_.CreateObject("label", &points);
     auto& rect = Rect(label, 0, 0, 160, static_cast<float>(s.pointsFontSize) + 8.0f);
     auto& text = label.AddComponent<host::Text>();
@@ -142,8 +144,8 @@ GameObject& TemplateBuilder::MakePointsLabel(const GameData::Settings& s) {
 }
 
 GameObject& TemplateBuilder::MakeAsteroid(const GameData::Settings& s) {
-    GameObject& rock = world_.CreateTemplate("prefab_asteroid");
-    rock.SetTag("asteroid");
+    GameObject& rock = world_.CreateTemplate(pool_keys::kAsteroid);
+    rock.SetTag(tags::kAsteroid);
     Body(rock, host::RigidbodyType2D::Dynamic);
     host::Sprite* sprite = SpriteOf("asteroid", s.asteroidLook);
     // A trigger: rocks drift through ships and each other, so none is ever stopped inside the
@@ -162,7 +164,7 @@ GameObject& TemplateBuilder::MakeAsteroid(const GameData::Settings& s) {
 
 GameObject& TemplateBuilder::MakeEnemy(const GameData::Enemy& d) {
     GameObject& t = world_.CreateTemplate(d.key);
-    t.SetTag("enemy");
+    t.SetTag(tags::kEnemy);
     Body(t, host::RigidbodyType2D::Kinematic);
     auto& e = t.AddComponent<EnemyEntity>();
     e.size = d.size;
@@ -185,7 +187,7 @@ GameObject& TemplateBuilder::MakeEnemy(const GameData::Enemy& d) {
     e.bodySprite = &Renderer(t, SpriteOf(d.key + "_body", d.body), 0);
 
     GameObject& hit = world_.CreateObject("hitArea", &t);
-    hit.SetTag("enemy");
+    hit.SetTag(tags::kEnemy);
     Box(hit, d.collider, true);
     hit.AddComponent<EnemyHitDetector>().enemyScript = &e;
 

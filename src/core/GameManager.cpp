@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "core/PoolKeys.h"
 #include "core/PoolingSystemExtensions.h"
 #include "enemies/EnemySpawner.h"
 #include "host/AudioSource.h"
@@ -131,7 +132,7 @@ void GameManager::StartGame() {
     UpdateAllCoinDisplays();
     shipDifficultyMultiplier = 1.0f;
     difficultyCounting = true;
-    PlaySFX("audio_start", 1.0f, 1.0f);
+    PlaySFX(pool_keys::kAudioStart, 1.0f, 1.0f);
 }
 
 void GameManager::SetupGame() {

@@ -106,7 +106,8 @@ public:
     float adCooldownTimer = 0.0f;
     int adsWatchedToday = 0;
     bool countingAdTimer = false;
-    bool canWatchAds = false;
+    /// Open from the start: only a counted advert closes the offer, for the cooldown.
+    bool canWatchAds = true;
     host::GameObject* adScreen = nullptr;
 
     // ---- Daily challenges ----------------------------------------------------------------------
@@ -209,21 +210,46 @@ public:
     void AddDailyProgress(std::string_view tag, int amount,
                           DailyTagSource source = DailyTagSource::SlotTags);
 
-    // ---- Daily challenges (the daily-challenge layer, GameManagerDailies.cpp) --------------------
-    /// Shows the three slots' titles, bars, texts and ticks, clamping progress to the goals.
-    void SetupDailyDisplay();
-    /// The day check at start-up: draws on a first start or a new day, else binds by tag; saves.
-    /// (Stand-in in GameManagerSave.cpp until the daily challenges exist.)
+    // ---- Daily challenges (GameManagerDailies.cpp) ---------------------------------------------
+    /// The day check, once per start (from Load): draws on a first start or on a new day of the
+    /// month, binds by tag on the same day (of any month); then saves.
     void CheckDailyDay();
-    /// Draws three different challenges into the slots and saves. (Stand-in, as above.)
+    /// Draws three different challenges into the slots (progress 0, goals drawn), closes the
+    /// chest, saves and refreshes the display.
     void GetRandomDailies();
-    /// Binds the slots to the challenges of their tags, drawing anew for a null tag. (Stand-in.)
+    /// Binds each slot to the challenge of its tag, drawing anew when a slot has no tag; then
+    /// refreshes the display.
     void GetDailiesByTag();
+    /// Shows the three slots' titles, bars, texts and ticks, clamping progress to the goals,
+    /// counts the completed ones and arms the chest when all three are.
+    void SetupDailyDisplay();
+    /// Arms the chest when the last refresh counted three complete and it is not opened yet.
+    void CheckDailyChestAnim();
+    /// Pays the chest once per draw: only while it is armed (three complete) and not opened.
+    void OpenDailyChest();
+    /// Developer command "Force daily change": a new draw, then one more save.
+    void ForceDailyChange();
 
-    // ---- Ships (the store layer) ---------------------------------------------------------------
-    /// Makes ship `i` the equipped one; the ship takes it at its next set-up. Does not save.
-    /// (Stand-in in GameManagerSave.cpp until the store exists: sets currentlyEquippedShip only.)
+    // ---- Ships (GameManagerShips.cpp) ----------------------------------------------------------
+    /// Ship indices run 0..kShipCount-1 in store order, ship 0 (`apprentice`) always owned.
+    static constexpr int kShipCount = 8;
+    /// Sets the ownership flag of ship `i` (no other index sets anything) and saves.
+    void SetOwnedShip(int i, bool b);
+    /// Whether ship `i` is owned; false for an index outside 0..kShipCount-1.
+    bool OwnsShip(int i) const;
+    /// Makes ship `i` the equipped one (the ship takes it at its next set-up) and refreshes the
+    /// store. An index outside the ship list or a ship not owned is refused with a warning and
+    /// ship 0 is equipped instead. Does not save.
     void EquipShip(int i);
+
+    // ---- Rewarded adverts (GameManagerAds.cpp) -------------------------------------------------
+    /// Counts an advert: closes the offer for the cooldown and adds one to today's count.
+    void AdWatched();
+    /// Opens the advert offer when today's limit is not reached and the cooldown is over,
+    /// otherwise goes back to the menu.
+    void TryOpenAdsScreen();
+    /// Back to the menu after a run: screens, coin displays, the chest check, run counters.
+    void EndAd();
 
     // ---- Save file (the save layer) ------------------------------------------------------------
     /// Writes the save record from the live fields.
@@ -245,4 +271,8 @@ private:
     bool paused_ = false;
     /// Takes the coins list while GameOver returns them, so a coin's own disable step may edit it.
     std::vector<host::GameObject*> coinsReturning_;
+
+    /// The binding by tag: every entry of the table, the last match winning; without a match (or
+    /// with a null tag) the result is `current`.
+    Daily* FindDailyByTag(const std::optional<std::string>& tag, Daily* current) const;
 };

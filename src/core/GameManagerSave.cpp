@@ -8,19 +8,6 @@
 #include "progression/PlayerData.h"
 #include "progression/SaveFile.h"
 
-namespace {
-
-/// The binding by tag: the table's entries from the first up to the one before the last, the
-/// last match winning; without a match (or with a null tag) the slot keeps `current`.
-Daily* FindDailyByTag(const std::vector<Daily*>& table, const std::optional<std::string>& tag, Daily* current) {
-    if (!tag) return current;
-    for (size_t i = 0; i + 1 < table.size(); ++i)
-        if (table[i] && table[i]->tag == *tag) current = table[i];
-    return current;
-}
-
-}  // namespace
-
 void GameManager::Save() {
     world().log().Info("Game saved! Good job!");
     PlayerData data;
@@ -39,9 +26,9 @@ void GameManager::Load() {
     GetDailiesByTag();
 
     // The same search once more, without logs or draws; a slot still without a record draws anew.
-    daily1 = FindDailyByTag(allDailies, daily1Tag, daily1);
-    daily2 = FindDailyByTag(allDailies, daily2Tag, daily2);
-    daily3 = FindDailyByTag(allDailies, daily3Tag, daily3);
+    daily1 = FindDailyByTag(daily1Tag, daily1);
+    daily2 = FindDailyByTag(daily2Tag, daily2);
+    daily3 = FindDailyByTag(daily3Tag, daily3);
     if (!daily1 || !daily2 || !daily3) {
         log.Info("One of the dailies is null. Getting random dailies.");
         GetRandomDailies();
@@ -57,15 +44,3 @@ void GameManager::DeleteAllData() {
     CopySavedFields(PlayerData::FirstStart(), *this);
     Save();
 }
-
-// ---------------------------------------------------------------------------------------------
-// Stand-ins for steps of the daily challenges and the store, which come with those layers; they do
-// only what loading needs of them so far.
-
-void GameManager::CheckDailyDay() {}
-
-void GameManager::GetRandomDailies() {}
-
-void GameManager::GetDailiesByTag() {}
-
-void GameManager::EquipShip(int i) { currentlyEquippedShip = i; }

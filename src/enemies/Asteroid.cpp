@@ -1,7 +1,9 @@
 #include "enemies/Asteroid.h"
 
 #include "core/GameManager.h"
+#include "core/PoolKeys.h"
 #include "core/PoolingSystemExtensions.h"
+#include "core/Tags.h"
 #include "enemies/EnemySpawner.h"
 #include "enemies/Wave.h"
 #include "host/Animator.h"
@@ -80,7 +82,7 @@ void Asteroid::Update() {
 
 void Asteroid::OnTriggerEnter2D(host::Collider2D& other) {
     host::GameObject& laser = other.gameObject();
-    if (!laser.CompareTag("laser")) return;
+    if (!laser.CompareTag(tags::kLaser)) return;
     world().log().Info(host::TextFormat::Float(world().time().deltaTime()));
     if (rBody) rBody->AddTorque(laser.transform().position().y > transform().position().y ? kLaserSpin : -kLaserSpin);
     TakeDamage(1);
@@ -107,7 +109,7 @@ void Asteroid::Break() {
 
     // Explosion.
     if (!explodingBecauseWentOffScreen) {
-        host::GameObject* boom = PoolingSystemExtensions::InstantiateOrWarn(log, "prefab_explosionAsteroid", at,
+        host::GameObject* boom = PoolingSystemExtensions::InstantiateOrWarn(log, pool_keys::kExplosionAsteroid, at,
                                                                             host::Quaternion::Identity());
         if (const SizeValues* v = ValuesOf(brokenSize); boom && v) boom->transform().SetLocalScale(v->explosionScale);
     }
@@ -133,7 +135,7 @@ void Asteroid::Break() {
         PoolingSystemExtensions::DestroyAPS(&gameObject());
         for (int i = 0; i < pieces; ++i) {
             host::GameObject* o =
-                PoolingSystemExtensions::InstantiateOrWarn(log, "prefab_asteroid", at, host::Quaternion::Identity());
+                PoolingSystemExtensions::InstantiateOrWarn(log, pool_keys::kAsteroid, at, host::Quaternion::Identity());
             Asteroid* piece = o ? o->GetComponent<Asteroid>() : nullptr;
             if (!piece) continue;
             // Its enable step has run with its previous state already: configured twice.

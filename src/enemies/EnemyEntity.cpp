@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/GameManager.h"
+#include "core/PoolKeys.h"
 #include "core/PoolingSystemExtensions.h"
 #include "enemies/EnemySpawner.h"
 #include "enemies/Wave.h"
@@ -17,9 +18,6 @@
 
 namespace {
 
-constexpr const char* kCoinKey = "prefab_coin1";
-constexpr const char* kExplosionKey = "prefab_explosionSmall";
-constexpr const char* kPointsKey = "PointsCanvas";
 /// Room for any behaviour name of the table (the longest has 27 letters), so the spawner's copy of
 /// a wave's name into a pooled ship never reallocates.
 constexpr size_t kBehaviorNameRoom = 32;
@@ -171,7 +169,7 @@ void EnemyEntity::TakeDmg(float dmg) {
     }
     localHealth -= dmg;
     Flash();
-    if (gm) gm->PlaySFX("audio_enemy_hit", 0.8f, 1.1f);
+    if (gm) gm->PlaySFX(pool_keys::kAudioEnemyHit, 0.8f, 1.1f);
     // Exactly 0 is still alive.
     if (localHealth < 0.0f) Die();
 }
@@ -190,15 +188,15 @@ void EnemyEntity::Die() {
     for (int i = 0; i < coinReward; ++i) {
         const float dx = world().chance().Range(-0.5f, 0.5f);
         const float dy = world().chance().Range(-0.5f, 0.5f);
-        host::GameObject* coin = PoolingSystemExtensions::InstantiateOrWarn(log, kCoinKey, {at.x + dx, at.y + dy, at.z},
+        host::GameObject* coin = PoolingSystemExtensions::InstantiateOrWarn(log, pool_keys::kCoin, {at.x + dx, at.y + dy, at.z},
                                                                           host::Quaternion::Identity());
         if (coin && gm) gm->coinsToDisable.push_back(coin);
     }
     // 3. Explosion.
-    PoolingSystemExtensions::InstantiateOrWarn(log, kExplosionKey, at, host::Quaternion::Identity());
+    PoolingSystemExtensions::InstantiateOrWarn(log, pool_keys::kExplosionSmall, at, host::Quaternion::Identity());
     // 4. Points label.
     if (host::GameObject* label = PoolingSystemExtensions::InstantiateOrWarn(
-            log, kPointsKey, at + host::Vec3{0.0f, 1.0f, -1.0f}, host::Quaternion::Identity())) {
+            log, pool_keys::kPointsCanvas, at + host::Vec3{0.0f, 1.0f, -1.0f}, host::Quaternion::Identity())) {
         host::GameObject* first = label->GetChild(0);
         if (auto* text = first ? first->GetComponent<host::Text>() : nullptr) {
             char buf[24];

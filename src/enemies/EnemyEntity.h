@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/PoolKeys.h"
 #include "enemies/BehaviorList.h"
 #include "host/Behaviour.h"
 #include "host/Vec3.h"
@@ -69,16 +70,16 @@ public:
     bool isShootingA = false;
     float timerGunA = 0.0f;
     float fireRateA = 0.5f;
-    std::string projectileTypeA = "prefab_inc_projectile_medium";
+    std::string projectileTypeA{pool_keys::kIncProjectileMedium};
     bool isShootingB = false;
     float timerGunB = 0.0f;
     float fireRateB = 0.5f;
-    std::string projectileTypeB = "prefab_inc_projectile_medium";
+    std::string projectileTypeB{pool_keys::kIncProjectileMedium};
     host::GameObject* aimTargetB = nullptr;
     bool isShootingCD = false;
     float timerGunCD = 0.0f;
     float fireRateCD = 0.5f;
-    std::string projectileTypeCD = "prefab_inc_projectile_medium";
+    std::string projectileTypeCD{pool_keys::kIncProjectileMedium};
     host::GameObject* aimTargetCD = nullptr;
     host::Vec3 lastPosition{};
     host::Vec3 lastLook{};

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/GameManager.h"
+#include "core/PoolKeys.h"
 #include "core/PoolingSystemExtensions.h"
 #include "enemies/AllWaves.h"
 #include "enemies/Asteroid.h"
@@ -209,10 +210,10 @@ void EnemySpawner::Spawn(std::string_view s) {
         std::optional<Size> asteroidSize;
     };
     static constexpr Entry kTable[] = {
-        {"ast_small", "prefab_asteroid", Size::small},   {"ast_medium", "prefab_asteroid", Size::medium},
-        {"ast_large", "prefab_asteroid", Size::large},   {"inc_small", "inc_enemy_small", std::nullopt},
-        {"inc_medium", "inc_enemy_medium", std::nullopt}, {"inc_large", "inc_enemy_large", std::nullopt},
-        {"inc_boss", "inc_enemy_boss", std::nullopt},
+        {"ast_small", pool_keys::kAsteroid, Size::small},   {"ast_medium", pool_keys::kAsteroid, Size::medium},
+        {"ast_large", pool_keys::kAsteroid, Size::large},   {"inc_small", pool_keys::kIncEnemySmall, std::nullopt},
+        {"inc_medium", pool_keys::kIncEnemyMedium, std::nullopt}, {"inc_large", pool_keys::kIncEnemyLarge, std::nullopt},
+        {"inc_boss", pool_keys::kIncEnemyBoss, std::nullopt},
     };
     for (const Entry& e : kTable) {
         if (e.shortKey != s) continue;

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "host/Advertising.h"
 #include "host/AudioSystem.h"
 #include "host/CloneMap.h"
+#include "host/CloneName.h"
 #include "host/PhysicsWorld2D.h"
 #include "host/SceneManager.h"
 #include "host/SpriteLibrary.h"
@@ -21,7 +23,8 @@ World::World(WorldConfig config)
       scenes_(std::make_unique<SceneManager>(*this)),
       sprites_(std::make_unique<SpriteLibrary>()),
       physics_(std::make_unique<PhysicsWorld2D>()),
-      tweens_(std::make_unique<Tweener>()) {
+      tweens_(std::make_unique<Tweener>()),
+      advertising_(std::make_unique<Advertising>()) {
     log_.SetCapture(config_.captureLog);
     settings_ = std::make_unique<StoredSettings>(files_, log_);
     GameObject& root = NewObject("Templates");
@@ -114,7 +117,7 @@ GameObject& World::Instantiate(const GameObject& original, GameObject* parent, b
     const Quaternion rot = original.transform_.rotation();
     const Vec3 scale = original.transform_.lossyScale();
     GameObject& copy = CloneTree(original, map, nullptr);
-    copy.name_ += "(Clone)";
+    copy.name_ = CloneName(copy.name_);
     copy.transform_.SetLocalPosition(pos);
     copy.transform_.SetLocalRotation(rot);
     copy.transform_.SetLocalScale(scale);
@@ -242,6 +245,7 @@ void World::Step(float realSeconds) {
     RunUpdates();
     // 6. Due delayed calls.
     RunDelayedCalls();
+    advertising_->Advance(time_.unscaledDeltaTime());
     // 7. Tweens.
     tweens_->Advance(time_.deltaTime());
     // 8. Audio.

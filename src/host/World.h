@@ -8,7 +8,8 @@
 //   3. physics: one step with the scaled frame time, then its contact reports are delivered
 //   4. start: Start of behaviours that became active and enabled and have not started
 //   5. update: Update of every active, enabled, started behaviour, in creation order
-//   6. delayed calls that are due, in the order they fall due
+//   6. delayed calls that are due, in the order they fall due, then the advertising service's
+//      events (its simulated video advances by the real frame time)
 //   7. tweens advance by the scaled frame time (steps, then completions)
 //   8. audio: playback positions advance; the audio backend takes the new state
 //   9. end of frame: deferred destruction, a requested scene load, stored settings written
@@ -24,6 +25,7 @@
 #include <vector>
 
 #include "host/Behaviour.h"
+#include "host/Calendar.h"
 #include "host/Chance.h"
 #include "host/ComponentList.h"
 #include "host/DataFolder.h"
@@ -35,6 +37,7 @@
 
 namespace host {
 
+class Advertising;
 class AudioSystem;
 class PhysicsWorld2D;
 class SceneManager;
@@ -112,6 +115,8 @@ public:
     SpriteLibrary& sprites() { return *sprites_; }
     PhysicsWorld2D& physics() { return *physics_; }
     Tweener& tweens() { return *tweens_; }
+    Advertising& advertising() { return *advertising_; }
+    Calendar& calendar() { return calendar_; }
     const WorldConfig& config() const { return config_; }
 
     // What a front end draws: the live components of these kinds.
@@ -172,6 +177,8 @@ private:
     std::unique_ptr<SpriteLibrary> sprites_;
     std::unique_ptr<PhysicsWorld2D> physics_;
     std::unique_ptr<Tweener> tweens_;
+    std::unique_ptr<Advertising> advertising_;
+    Calendar calendar_;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     GameObject* templateRoot_ = nullptr;

@@ -4,17 +4,20 @@
 #include <cmath>
 
 #include "core/GameManager.h"
+#include "core/PoolKeys.h"
 #include "core/PoolingSystemExtensions.h"
+#include "core/Tags.h"
 #include "enemies/Asteroid.h"
 #include "enemies/EnemyEntity.h"
 #include "enemies/EnemySpawner.h"
 #include "host/Animator.h"
 #include "host/CloneMap.h"
+#include "host/CloneName.h"
 #include "host/Collider2D.h"
 #include "host/Collision2D.h"
-#include "host/RaycastHit2D.h"
 #include "host/Mathf.h"
 #include "host/PhysicsWorld2D.h"
+#include "host/RaycastHit2D.h"
 #include "host/Slider.h"
 #include "host/SpriteRenderer.h"
 #include "host/World.h"
@@ -25,9 +28,6 @@
 
 namespace {
 
-constexpr const char* kLaserKey = "prefab_defaultlaser";
-constexpr const char* kRocketKey = "PlayerMissile";
-constexpr const char* kCoinCopyName = "prefab_coin1(Clone)";
 
 void SetBar(host::Slider* bar, float current, float maximum) {
     if (!bar) return;
@@ -151,7 +151,7 @@ void PlayerShip::Update() {
     const host::RaycastHit2D hit = world().physics().Raycast({at.x + 2.0f, at.y}, {1.0f, 0.0f});
     if (hit) {
         host::GameObject* hitObject = hit.gameObject();
-        enemyShipFacing = hitObject && hitObject->CompareTag("enemy") ? &hitObject->transform() : nullptr;
+        enemyShipFacing = hitObject && hitObject->CompareTag(tags::kEnemy) ? &hitObject->transform() : nullptr;
     }
     // 5. Input: once the joystick has reported, the axis is not read again.
     if (!gettingTouchPosition) vertical = world().input().GetAxis("Vertical");
@@ -208,7 +208,7 @@ void PlayerShip::Fire() {
 }
 
 void PlayerShip::ShootLaser() {
-    host::GameObject* laser = PoolingSystemExtensions::InstantiateOrWarn(world().log(), kLaserKey, ShotOrigin(),
+    host::GameObject* laser = PoolingSystemExtensions::InstantiateOrWarn(world().log(), pool_keys::kDefaultLaser, ShotOrigin(),
                                                                         host::Quaternion::Identity());
     if (!laser) return;
     if (muzzleAAnim) muzzleAAnim->SetTrigger("shoot");
@@ -220,7 +220,7 @@ void PlayerShip::ShootLaser() {
 }
 
 void PlayerShip::FireRocket() {
-    host::GameObject* rocket = PoolingSystemExtensions::InstantiateOrWarn(world().log(), kRocketKey, ShotOrigin(),
+    host::GameObject* rocket = PoolingSystemExtensions::InstantiateOrWarn(world().log(), pool_keys::kPlayerMissile, ShotOrigin(),
                                                                          host::Quaternion::Identity());
     if (!rocket) return;
     // Without a target the rocket keeps whatever target it had from an earlier flight.
@@ -304,7 +304,7 @@ void PlayerShip::OnTriggerEnter2D(host::Collider2D& other) {
     host::GameObject& c = other.gameObject();
     GameManager* gm = GameManager::gManager;
     // 1. A pooled coin.
-    if (c.CompareTag("coin") && c.name() == kCoinCopyName && gm) {
+    if (c.CompareTag(tags::kCoin) && host::IsCloneName(c.name(), pool_keys::kCoin) && gm) {
         std::erase(gm->coinsToDisable, &c);
         if (gm->aPlayer) gm->aPlayer->PlaySound("coin");
         gm->coins += 1;
@@ -314,7 +314,7 @@ void PlayerShip::OnTriggerEnter2D(host::Collider2D& other) {
         gm->UpdateUIInformation();
     }
     // 2. An asteroid: damage by its size, then it breaks (also when the hit ended the ship).
-    if (c.CompareTag("asteroid")) {
+    if (c.CompareTag(tags::kAsteroid)) {
         if (auto* asteroid = c.GetComponent<Asteroid>()) {
             switch (asteroid->size) {
                 case Asteroid::ASTEROIDSIZE::small: TakeDamage(30.0f); break;
@@ -325,17 +325,17 @@ void PlayerShip::OnTriggerEnter2D(host::Collider2D& other) {
         }
     }
     // 3. An enemy shot: it keeps flying.
-    if (c.CompareTag("enemylaser")) {
+    if (c.CompareTag(tags::kEnemyLaser)) {
         if (auto* shot = c.GetComponent<Projectile>()) TakeDamage(shot->damage);
     }
     // 4. An enemy's hit area, a child of the enemy.
-    if (c.CompareTag("enemy") && c.parent()) {
+    if (c.CompareTag(tags::kEnemy) && c.parent()) {
         if (auto* enemy = c.parent()->GetComponent<EnemyEntity>()) TakeDamage(enemy->damageTakenWhenTouch);
     }
 }
 
 void PlayerShip::OnCollisionExit2D(host::Collision2D& collision) {
     host::GameObject& o = collision.gameObject();
-    if (o.CompareTag("enemy"))
+    if (o.CompareTag(tags::kEnemy))
         if (auto* enemy = o.GetComponent<EnemyEntity>()) TakeDamage(enemy->damageTakenWhenTouch);
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/GameManager.h"
+#include "core/PoolKeys.h"
 #include "core/PoolingSystem.h"
 #include "enemies/EnemySpawner.h"
 #include "host/AudioSource.h"
@@ -45,7 +46,7 @@ protected:
         world().BeginBuild();
         host::GameObject& poolObject = world().CreateObject("Pool");
         pool = &poolObject.AddComponent<PoolingSystem>();
-        for (const char* key : {"audio_start", "audio_enemy_hit", "prefab_coin1"}) {
+        for (std::string_view key : {pool_keys::kAudioStart, pool_keys::kAudioEnemyHit, pool_keys::kCoin}) {
             host::GameObject& t = world().CreateTemplate(key);
             t.AddComponent<host::AudioSource>();
             pool->poolingItems.push_back({&t, 3});
@@ -94,7 +95,7 @@ protected:
     std::vector<host::GameObject*> DropCoins(int n) {
         std::vector<host::GameObject*> dropped;
         for (int i = 0; i < n; ++i) {
-            host::GameObject* coin = pool->InstantiateAPS("prefab_coin1", {float(i), 0, 0}, {});
+            host::GameObject* coin = pool->InstantiateAPS(pool_keys::kCoin, {float(i), 0, 0}, {});
             gm->coinsToDisable.push_back(coin);
             dropped.push_back(coin);
         }
@@ -361,6 +362,7 @@ TEST_F(GameManagerTest, TheDistanceShowsTwoDecimalsAndTheUnit) {
 TEST_F(GameManagerTest, TheAdvertCooldownEndsAfterItsTime) {
     gm->cooldownBetweenAds = 1.0f;
     gm->countingAdTimer = true;
+    gm->canWatchAds = false;
     Advance(0.9f);
     EXPECT_FALSE(gm->canWatchAds);
     EXPECT_GT(gm->adCooldownTimer, 0.85f);
@@ -372,7 +374,7 @@ TEST_F(GameManagerTest, TheAdvertCooldownEndsAfterItsTime) {
 
 TEST_F(GameManagerTest, SoundsComeFromThePoolWithADrawnPitch) {
     for (int i = 0; i < 6; ++i) {
-        gm->PlaySFX("audio_enemy_hit", 0.8f, 1.1f);
+        gm->PlaySFX(pool_keys::kAudioEnemyHit, 0.8f, 1.1f);
         const host::GameObject* hit = pool->pooledItems[1][static_cast<size_t>(i)];
         const float pitch = hit->GetComponent<host::AudioSource>()->pitch;
         EXPECT_TRUE(hit->activeSelf());

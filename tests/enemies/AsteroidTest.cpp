@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/PoolKeys.h"
 #include "enemies/Asteroid.h"
 #include "enemies/EnemyEntity.h"
 #include "enemies/WaveScene.h"
@@ -42,7 +43,7 @@ protected:
         return laser;
     }
 
-    int Explosions() const { return ActiveCopies("prefab_explosionAsteroid"); }
+    int Explosions() const { return ActiveCopies(pool_keys::kExplosionAsteroid); }
     float AsteroidDailies() const { return gm->daily1Progress; }
 
     Daily asteroidDaily{"asteroid"};

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "core/GameManager.h"
+#include "core/PoolKeys.h"
 #include "core/PoolingSystem.h"
+#include "core/Tags.h"
 #include "enemies/BehaviorList.h"
 #include "enemies/EnemyEntity.h"
 #include "enemies/EnemyHitDetector.h"
@@ -14,6 +16,7 @@
 #include "host/Animator.h"
 #include "host/AudioSource.h"
 #include "host/BoxCollider2D.h"
+#include "host/CloneName.h"
 #include "host/Rigidbody2D.h"
 #include "host/SpriteRenderer.h"
 #include "host/Text.h"
@@ -37,17 +40,17 @@ protected:
         world().BeginBuild();
         GameObject& poolObject = world().CreateObject("Pool");
         pool = &poolObject.AddComponent<PoolingSystem>();
-        GameObject& shot = world().CreateTemplate("prefab_inc_projectile_medium");
+        GameObject& shot = world().CreateTemplate(pool_keys::kIncProjectileMedium);
         shot.AddComponent<Projectile>().projectileSpeed = 0.0f;
         shot.GetComponent<Projectile>()->rightLimit = 1000;
         shot.GetComponent<Projectile>()->spriteRend = &shot.AddComponent<host::SpriteRenderer>();
         pool->poolingItems.push_back({&shot, 10});
-        for (const char* key : {"prefab_coin1", "prefab_explosionSmall", "prefab_rocketexplosion"})
+        for (std::string_view key : {pool_keys::kCoin, pool_keys::kExplosionSmall, pool_keys::kRocketExplosion})
             pool->poolingItems.push_back({&world().CreateTemplate(key), 5});
-        GameObject& points = world().CreateTemplate("PointsCanvas");
+        GameObject& points = world().CreateTemplate(pool_keys::kPointsCanvas);
         world().CreateObject("label", &points).AddComponent<host::Text>();
         pool->poolingItems.push_back({&points, 3});
-        GameObject& hitSound = world().CreateTemplate("audio_enemy_hit");
+        GameObject& hitSound = world().CreateTemplate(pool_keys::kAudioEnemyHit);
         hitSound.AddComponent<host::AudioSource>();
         pool->poolingItems.push_back({&hitSound, 3});
         pool->poolingItems.push_back({&EnemyTemplate(), 4});
@@ -73,7 +76,7 @@ protected:
 
     GameObject& EnemyTemplate() {
         GameObject& t = world().CreateTemplate("enemy");
-        t.SetTag("enemy");
+        t.SetTag(tags::kEnemy);
         auto& rb = t.AddComponent<host::Rigidbody2D>();
         rb.bodyType = host::RigidbodyType2D::Kinematic;
         auto& e = t.AddComponent<EnemyEntity>();
@@ -82,7 +85,7 @@ protected:
         e.points = 50;
         e.coinReward = 0;
         GameObject& hit = world().CreateObject("hitArea", &t);
-        hit.SetTag("enemy");
+        hit.SetTag(tags::kEnemy);
         hit.AddComponent<host::BoxCollider2D>().isTrigger = true;
         hit.AddComponent<EnemyHitDetector>().enemyScript = &e;
         GameObject& gun = world().CreateObject("gunA", &t);
@@ -114,10 +117,10 @@ protected:
         return *e;
     }
 
-    int ActiveCopies(const std::string& key) {
+    int ActiveCopies(std::string_view key) {
         int n = 0;
         for (const auto& o : world().objects())
-            if (o->name() == key + "(Clone)" && o->activeInHierarchy()) ++n;
+            if (host::IsCloneName(o->name(), key) && o->activeInHierarchy()) ++n;
         return n;
     }
 
@@ -160,7 +163,7 @@ TEST_F(EnemyEntityTest, HealthZeroSurvivesAndTheNextHitKills) {
     EXPECT_EQ(e.localHealth, 0.0f);
     EXPECT_TRUE(e.gameObject().activeSelf());
     EXPECT_EQ(e.anim->lastTrigger(), "dmg");
-    EXPECT_EQ(ActiveCopies("audio_enemy_hit"), 1);
+    EXPECT_EQ(ActiveCopies(pool_keys::kAudioEnemyHit), 1);
     e.TakeDmg(1.0f);
     EXPECT_FALSE(e.gameObject().activeSelf());
     EXPECT_EQ(gm->currentSessionShipsKilled, 1);
@@ -177,7 +180,7 @@ TEST_F(EnemyEntityTest, GodModeKillsAtTheFirstHitAndRewardsOnce) {
     EXPECT_EQ(gm->currentSessionShipsKilled, 1);
     EXPECT_EQ(gm->currentSessionShipScore, 50);
     EXPECT_EQ(e.anim->triggerCount(), 0u) << "no flash";
-    EXPECT_EQ(ActiveCopies("audio_enemy_hit"), 0) << "no hit sound";
+    EXPECT_EQ(ActiveCopies(pool_keys::kAudioEnemyHit), 0) << "no hit sound";
 }
 
 TEST_F(EnemyEntityTest, HitsByTagThroughTheHitArea) {
@@ -195,7 +198,7 @@ TEST_F(EnemyEntityTest, HitsByTagThroughTheHitArea) {
     GameObject& rocket = Laser(e.transform().position(), "rocket");
     Step();
     EXPECT_FALSE(rocket.activeSelf());
-    EXPECT_EQ(ActiveCopies("prefab_rocketexplosion"), 1);
+    EXPECT_EQ(ActiveCopies(pool_keys::kRocketExplosion), 1);
     GameObject& blast = Laser(e.transform().position(), "rocketExplosion");
     Step();
     EXPECT_FLOAT_EQ(e.localHealth, 9.75f - 3.0f - 2.0f);
@@ -229,7 +232,7 @@ TEST_F(EnemyEntityTest, DeathDropsCoinsExplosionAndLabelAndCreditsDailiesByFacti
         EXPECT_FALSE(e.isMoving);
         EXPECT_TRUE(e.actions.empty());
         for (const auto& o : world().objects())
-            if (o->name() == "PointsCanvas(Clone)" && o->activeSelf()) {
+            if (host::IsCloneName(o->name(), pool_keys::kPointsCanvas) && o->activeSelf()) {
                 EXPECT_EQ(o->GetChild(0)->GetComponent<host::Text>()->text(), "+50");
                 EXPECT_EQ(o->transform().position(), at + Vec3(0, 1, -1));
                 o->SetActive(false);
@@ -288,12 +291,12 @@ TEST_F(EnemyEntityTest, AShootingWindowFiresAtOnceThenStrictlyAfterEachFireRate)
     e.currentAction = 0;
     e.DoAction();
     EXPECT_TRUE(e.isShootingA);
-    EXPECT_EQ(ActiveCopies("prefab_inc_projectile_medium"), 1) << "the opening shot";
+    EXPECT_EQ(ActiveCopies(pool_keys::kIncProjectileMedium), 1) << "the opening shot";
     world().Step(0.25f);
     world().Step(0.25f);
-    EXPECT_EQ(ActiveCopies("prefab_inc_projectile_medium"), 1) << "0.5 s is not strictly after 0.5 s";
+    EXPECT_EQ(ActiveCopies(pool_keys::kIncProjectileMedium), 1) << "0.5 s is not strictly after 0.5 s";
     world().Step(0.01f);
-    EXPECT_EQ(ActiveCopies("prefab_inc_projectile_medium"), 2);
+    EXPECT_EQ(ActiveCopies(pool_keys::kIncProjectileMedium), 2);
 }
 
 TEST_F(EnemyEntityTest, GunAFacesThePlayerFromTheShipsPosition) {
@@ -439,7 +442,7 @@ TEST_F(EnemyEntityTest, MovementsLastTheirDurationPlusTheSizeDelay) {
     for (int i = 0; i < 3 && small.currentAction == 0; ++i) Step();
     ASSERT_EQ(small.currentAction, 1);
     EXPECT_TRUE(small.isShootingA);
-    EXPECT_EQ(ActiveCopies("prefab_inc_projectile_medium"), 1) << "one opening shot";
+    EXPECT_EQ(ActiveCopies(pool_keys::kIncProjectileMedium), 1) << "one opening shot";
     Step();
     EXPECT_EQ(small.currentAction, 2) << "burst over at the next tween step";
     EXPECT_FALSE(small.isShootingA);

@@ -2,6 +2,7 @@
 
 #include "app/GameData.h"
 #include "app/TemplateBuilder.h"
+#include "core/PoolKeys.h"
 #include "enemies/BehaviorList.h"
 #include "enemies/EnemyEntity.h"
 #include "host/GameObject.h"
@@ -91,7 +92,7 @@ void WaveScene::Kill(host::GameObject* ship) {
     ship->GetComponent<EnemyEntity>()->Die();
 }
 
-int WaveScene::ActiveCopies(const std::string& key) const {
+int WaveScene::ActiveCopies(std::string_view key) const {
     int n = 0;
     for (size_t i = 0; i < pool->poolingItems.size() && i < pool->pooledItems.size(); ++i) {
         if (pool->poolingItems[i].template_->name() != key) continue;
@@ -111,7 +112,7 @@ std::vector<Asteroid*> WaveScene::ActiveAsteroids() const {
 }
 
 Asteroid& WaveScene::TakeAsteroid(Asteroid::ASTEROIDSIZE size, host::Vec3 at) {
-    host::GameObject* o = pool->InstantiateAPS("prefab_asteroid", at, {});
+    host::GameObject* o = pool->InstantiateAPS(pool_keys::kAsteroid, at, {});
     Asteroid* a = o->GetComponent<Asteroid>();
     a->size = size;
     a->fatherAsteroid = false;
@@ -119,6 +120,6 @@ Asteroid& WaveScene::TakeAsteroid(Asteroid::ASTEROIDSIZE size, host::Vec3 at) {
     return *a;
 }
 
-host::GameObject* WaveScene::FireLaser(host::Vec3 at) { return pool->InstantiateAPS("prefab_defaultlaser", at, {}); }
+host::GameObject* WaveScene::FireLaser(host::Vec3 at) { return pool->InstantiateAPS(pool_keys::kDefaultLaser, at, {}); }
 
 }  // namespace testing_support

@@ -63,7 +63,7 @@ protected:
     /// Shoots a ship down.
     void Kill(host::GameObject* ship);
     /// Copies of a template now active in the scene.
-    int ActiveCopies(const std::string& key) const;
+    int ActiveCopies(std::string_view key) const;
     /// The active asteroids, oldest copy first.
     std::vector<Asteroid*> ActiveAsteroids() const;
     /// An untracked asteroid of `size` at `at`, taken from the pool and configured for that size.

@@ -5,10 +5,13 @@
 #include <vector>
 
 #include "core/GameManager.h"
+#include "core/PoolKeys.h"
 #include "core/PoolingSystem.h"
+#include "core/Tags.h"
 #include "enemies/EnemyEntity.h"
 #include "host/Animator.h"
 #include "host/BoxCollider2D.h"
+#include "host/CloneName.h"
 #include "host/PhysicsWorld2D.h"
 #include "host/Rigidbody2D.h"
 #include "host/Slider.h"
@@ -37,13 +40,13 @@ protected:
         world().BeginBuild();
         GameObject& poolObject = world().CreateObject("Pool");
         pool = &poolObject.AddComponent<PoolingSystem>();
-        pool->poolingItems.push_back({&ShotTemplate("prefab_defaultlaser", "laser"), 4});
-        GameObject& rocket = world().CreateTemplate("PlayerMissile");
-        rocket.SetTag("rocket");
+        pool->poolingItems.push_back({&ShotTemplate(pool_keys::kDefaultLaser, tags::kLaser), 4});
+        GameObject& rocket = world().CreateTemplate(pool_keys::kPlayerMissile);
+        rocket.SetTag(tags::kRocket);
         rocket.AddComponent<Missile>();
         pool->poolingItems.push_back({&rocket, 2});
-        GameObject& coin = world().CreateTemplate("prefab_coin1");
-        coin.SetTag("coin");
+        GameObject& coin = world().CreateTemplate(pool_keys::kCoin);
+        coin.SetTag(tags::kCoin);
         coin.AddComponent<host::BoxCollider2D>().isTrigger = true;
         pool->poolingItems.push_back({&coin, 3});
 
@@ -88,7 +91,7 @@ protected:
         Step();  // the pool makes its stock
     }
 
-    GameObject& ShotTemplate(const char* name, const char* tag) {
+    GameObject& ShotTemplate(std::string_view name, std::string_view tag) {
         GameObject& t = world().CreateTemplate(name);
         t.SetTag(tag);
         auto& p = t.AddComponent<Projectile>();
@@ -98,10 +101,10 @@ protected:
         return t;
     }
 
-    int Active(const std::string& key) const {
+    int Active(std::string_view key) const {
         int n = 0;
         for (const auto& o : world_objects())
-            if (o->name() == key + "(Clone)" && o->activeInHierarchy()) ++n;
+            if (host::IsCloneName(o->name(), key) && o->activeInHierarchy()) ++n;
         return n;
     }
     const std::vector<std::unique_ptr<GameObject>>& world_objects() const {
@@ -203,13 +206,13 @@ TEST_F(PlayerShipTest, RocketsReplaceTheShotAfterEveryMissileEveryPlusOneLasers)
         std::string got;
         for (size_t i = 0; i < std::string(c.rhythm).size(); ++i) {
             ship->isDuringCooldown = false;
-            const int lasersBefore = Active("prefab_defaultlaser");
-            const int rocketsBefore = Active("PlayerMissile");
+            const int lasersBefore = Active(pool_keys::kDefaultLaser);
+            const int rocketsBefore = Active(pool_keys::kPlayerMissile);
             ship->Fire();
-            if (Active("prefab_defaultlaser") > lasersBefore) got += 'L';
-            if (Active("PlayerMissile") > rocketsBefore) got += 'R';
+            if (Active(pool_keys::kDefaultLaser) > lasersBefore) got += 'L';
+            if (Active(pool_keys::kPlayerMissile) > rocketsBefore) got += 'R';
             for (const auto& o : world().objects())
-                if (o->name().ends_with("(Clone)") && o->name() != "prefab_coin1(Clone)") o->SetActive(false);
+                if (o->name().ends_with(host::kCloneSuffix) && !host::IsCloneName(o->name(), pool_keys::kCoin)) o->SetActive(false);
         }
         EXPECT_EQ(got, c.rhythm);
         if (!c.capable) {
@@ -226,20 +229,20 @@ TEST_F(PlayerShipTest, ALaserComesFromTheMuzzleWithTheDefinitionsLookAndStartsTh
     apprentice.rateOfFire = 50.0f;  // 0.135 s
     ship->SetupShip();
     FireFor(1);
-    ASSERT_EQ(Active("prefab_defaultlaser"), 1);
+    ASSERT_EQ(Active(pool_keys::kDefaultLaser), 1);
     GameObject* laser = nullptr;
     for (const auto& o : world().objects())
-        if (o->name() == "prefab_defaultlaser(Clone)" && o->activeInHierarchy()) laser = o.get();
+        if (host::IsCloneName(o->name(), pool_keys::kDefaultLaser) && o->activeInHierarchy()) laser = o.get();
     EXPECT_EQ(laser->transform().position(), (host::Vec3{-4.5f, -0.25f, 0}));
     EXPECT_EQ(laser->transform().localScale(), (host::Vec3{2, 3, 0}));
     EXPECT_EQ(laser->GetComponent<Projectile>()->spriteRend->sprite, &laserLook);
     EXPECT_EQ(ship->muzzleAAnim->lastTrigger(), "shoot");
     // A press during the cooldown fires nothing and is not remembered.
     FireFor(1);
-    EXPECT_EQ(Active("prefab_defaultlaser"), 1);
+    EXPECT_EQ(Active(pool_keys::kDefaultLaser), 1);
     Step(8);
     EXPECT_FALSE(ship->isDuringCooldown);
-    EXPECT_EQ(Active("prefab_defaultlaser"), 1);
+    EXPECT_EQ(Active(pool_keys::kDefaultLaser), 1);
 }
 
 TEST_F(PlayerShipTest, WithoutShotsInThePoolFiringWarnsAndFiresNothing) {
@@ -286,7 +289,7 @@ TEST_F(PlayerShipTest, SteeringTiltsMovesAndStopsAtTheLimits) {
 }
 
 TEST_F(PlayerShipTest, AnEnemyShotHitsOnceAndFliesOn) {
-    GameObject& shotT = ShotTemplate("enemy_shot", "enemylaser");
+    GameObject& shotT = ShotTemplate("enemy_shot", tags::kEnemyLaser);
     shotT.GetComponent<Projectile>()->damage = 7.0f;
     shotT.GetComponent<Projectile>()->projectileSpeed = -0.1f;
     shotT.GetComponent<Projectile>()->rightLimit = 30;
@@ -301,7 +304,7 @@ TEST_F(PlayerShipTest, AnEnemyShotHitsOnceAndFliesOn) {
 TEST_F(PlayerShipTest, ACoinIsPickedUpCountedAndGivenBack) {
     gm->daily2Tag = "coin";
     gm->coins = 10;
-    GameObject* coin = pool->InstantiateAPS("prefab_coin1", {-5.8f, 0.2f, 0}, {});
+    GameObject* coin = pool->InstantiateAPS(pool_keys::kCoin, {-5.8f, 0.2f, 0}, {});
     gm->coinsToDisable.push_back(coin);
     Step(2);
     EXPECT_EQ(gm->coins, 11);
@@ -311,7 +314,7 @@ TEST_F(PlayerShipTest, ACoinIsPickedUpCountedAndGivenBack) {
     EXPECT_TRUE(gm->coinsToDisable.empty());
     // A coin-tagged object that is not a pooled coin is ignored.
     GameObject& fake = world().CreateObject("coin");
-    fake.SetTag("coin");
+    fake.SetTag(tags::kCoin);
     fake.transform().SetPosition({-6, 0, 0});
     fake.AddComponent<host::BoxCollider2D>().isTrigger = true;
     Step(2);
@@ -320,7 +323,7 @@ TEST_F(PlayerShipTest, ACoinIsPickedUpCountedAndGivenBack) {
 
 TEST_F(PlayerShipTest, TheRayFindsTheEnemyAheadThenSomethingElseThenNothing) {
     GameObject& enemy = world().CreateObject("enemy");
-    enemy.SetTag("enemy");
+    enemy.SetTag(tags::kEnemy);
     enemy.transform().SetPosition({5, 0, 0});
     enemy.AddComponent<host::BoxCollider2D>();
     Step();

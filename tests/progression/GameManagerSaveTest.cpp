@@ -8,11 +8,11 @@
 #include "host/GameObject.h"
 #include "host/World.h"
 #include "progression/PlayerDataStream.h"
-#include "support/WorldFixture.h"
+#include "ProgressionFixture.h"
 
 namespace {
 
-using testing_support::WorldFixture;
+using testing_support::ProgressionFixture;
 
 const std::string kSave = "configData.dat";
 
@@ -41,33 +41,32 @@ PlayerData Progress() {
     return d;
 }
 
-class GameManagerSaveTest : public WorldFixture {
+class GameManagerSaveTest : public ProgressionFixture {
 protected:
+    // The saved tags are in the table, and the last check was on this day of the month.
+    GameManagerSaveTest() { today = {2026, 1, 23}; }
+
     /// Creates the manager, which loads at once.
-    GameManager& StartGame() { return world().CreateObject("GameManager").AddComponent<GameManager>(); }
-
-    void WriteSave(const PlayerData& data) { ASSERT_TRUE(world().files().Write(kSave, PlayerDataStream::Write(data))); }
-    std::optional<PlayerData> ReadSave() {
-        const auto bytes = world().files().Read(kSave);
-        return bytes ? PlayerDataStream::Read(*bytes) : std::nullopt;
-    }
-
-    /// The captured log lines of `level`, in order.
-    std::vector<std::string> Lines(host::LogLevel level = host::LogLevel::Info) { return log().LinesAt(level); }
+    GameManager& StartGame() { return StartManager(); }
 };
 
-TEST_F(GameManagerSaveTest, FirstStartWithoutAFileKeepsTheInitialValues) {
+TEST_F(GameManagerSaveTest, FirstStartWithoutAFileDrawsTwiceAndSavesTheDayLast) {
     GameManager& gm = StartGame();
     EXPECT_EQ(Lines(), (std::vector<std::string>{"Game Manager null. Assigning", "Loading game...",
-                                                 "One of the dailies is null. Getting random dailies.",
-                                                 "Game Loaded! Have fun!"}));
+                                                 "Daily 1 null. Getting random daily.", "Getting random dailies.",
+                                                 "Game saved! Good job!", "First time playing!",
+                                                 "Getting random dailies.", "Game saved! Good job!",
+                                                 "Game saved! Good job!", "Game Loaded! Have fun!"}));
     EXPECT_TRUE(Lines(host::LogLevel::Warning).empty());
     EXPECT_TRUE(Lines(host::LogLevel::Error).empty());
-    EXPECT_TRUE(gm.firstTimePlaying);
-    EXPECT_EQ(gm.lastDatePlayed, -10);
-    EXPECT_EQ(gm.coins, 0);
-    EXPECT_EQ(gm.currentlyEquippedShip, 0);
-    EXPECT_FALSE(gm.daily1Tag.has_value());
+    const std::optional<PlayerData> saved = ReadSave();
+    ASSERT_TRUE(saved);
+    EXPECT_FALSE(saved->firstTimePlaying);
+    EXPECT_EQ(saved->lastDatePlayed, 23);
+    EXPECT_EQ(saved->coins, 0);
+    EXPECT_EQ(saved->currentlyEquippedShip, 0);
+    EXPECT_EQ(saved->daily1Tag, gm.daily1Tag);
+    EXPECT_TRUE(gm.daily1Tag && gm.daily2Tag && gm.daily3Tag);
 }
 
 TEST_F(GameManagerSaveTest, LoadAndSaveCarryAllFieldsThroughTheFile) {
@@ -86,12 +85,12 @@ TEST_F(GameManagerSaveTest, LoadAndSaveCarryAllFieldsThroughTheFile) {
 
 TEST_F(GameManagerSaveTest, SaveWritesTheLiveValues) {
     GameManager& gm = StartGame();
+    PlayerData expected = ReadSave().value();
     gm.coins = 77;
     gm.daily3Tag = "incara";
     gm.daily3Goal = 6.0f;
     gm.novaiv = true;
     gm.Save();
-    PlayerData expected = PlayerData::FirstStart();
     expected.coins = 77;
     expected.daily3Tag = "incara";
     expected.daily3Goal = 6.0f;
@@ -107,16 +106,17 @@ TEST_F(GameManagerSaveTest, DeleteAllDataThenARestartIsAFirstStart) {
     EXPECT_EQ(world().files().Read(kSave), PlayerDataStream::Write(PlayerData::FirstStart()));
 
     Restart();
+    log().ClearCaptured();
     GameManager& again = StartGame();
-    EXPECT_TRUE(again.firstTimePlaying);
-    EXPECT_EQ(again.lastDatePlayed, -10);
+    EXPECT_TRUE(Logged("First time playing!"));
+    EXPECT_EQ(again.lastDatePlayed, 23);
     EXPECT_EQ(again.coins, 0);
     EXPECT_EQ(again.score, 0);
     EXPECT_EQ(again.currentlyEquippedShip, 0);
     EXPECT_TRUE(again.apprentice);
     EXPECT_FALSE(again.odyssey || again.phantom || again.nebulaTerror || again.astariz502 ||
                  again.velarusHybrid || again.saturnv6 || again.novaiv);
-    EXPECT_FALSE(again.daily1Tag || again.daily2Tag || again.daily3Tag);
+    EXPECT_TRUE(again.daily1Tag && again.daily2Tag && again.daily3Tag) << "three new dailies";
 }
 
 TEST_F(GameManagerSaveTest, EquippingReachesTheFileOnlyWithTheNextSave) {
@@ -155,7 +155,7 @@ TEST_F(GameManagerSaveTest, ADamagedSaveLoadsTheBackupOrStartsAfresh) {
         Restart();
         GameManager& gm = StartGame();
         EXPECT_EQ(gm.coins, c.coins) << c.what;
-        EXPECT_EQ(gm.firstTimePlaying, !c.backup) << c.what;
+        EXPECT_EQ(Logged("First time playing!"), !c.backup) << c.what;
         ASSERT_EQ(Lines(host::LogLevel::Error).size(), 1u) << c.what;
         EXPECT_NE(Lines(host::LogLevel::Error)[0].find("It is kept as configData.dat.damaged-"), std::string::npos);
         EXPECT_TRUE(Logged("Game Loaded! Have fun!")) << c.what;

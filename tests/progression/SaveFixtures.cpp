@@ -55,7 +55,7 @@ bool ParseValue(const std::string& text, T& out) {
 
 }  // namespace
 
-std::string SaveFixtureDir() { return STARLANE_SHARED_DIR "/fixtures/save/"; }
+std::string SaveFixtureDir() { return STARLANE_FIXTURE_DIR "/save/"; }
 
 bool ParseSaveFields(const std::string& text, PlayerData& out, std::string& error) {
     std::istringstream lines(text);

@@ -1,5 +1,5 @@
 #pragma once
-// The save-file fixtures beside the checkout (STARLANE_SHARED_DIR/fixtures/save): streams written
+// The save-file fixtures of the checkout (tests/fixtures/save): streams written
 // by a reference serialiser, each NAME.dat with a NAME.fields file of its 24 values
 // ("field=value" lines; floats in round-trip text, strings quoted with \" and \\, <null>).
 
@@ -29,12 +29,10 @@ bool ParseSaveFields(const std::string& text, PlayerData& out, std::string& erro
 
 }  // namespace testing_support
 
-/// Skips the current test when the fixture folder is absent; fails it when a fixture is broken.
+/// Fails the current test when the fixture folder is absent or a fixture is broken.
 #define STARLANE_REQUIRE_SAVE_FIXTURES(fixtures)                                                     \
     std::string fixtureError_;                                                                      \
     const std::vector<testing_support::SaveFixture> fixtures =                                      \
         testing_support::LoadSaveFixtures(fixtureError_);                                           \
     ASSERT_TRUE(fixtureError_.empty()) << fixtureError_;                                            \
-    if (fixtures.empty())                                                                           \
-        GTEST_SKIP() << "no save fixtures in " << testing_support::SaveFixtureDir()                \
-                     << " (the shared folder beside the checkout is absent)"
+    ASSERT_FALSE(fixtures.empty()) << "no save fixtures in " << testing_support::SaveFixtureDir()
