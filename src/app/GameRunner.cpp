@@ -108,6 +108,7 @@ int GameRunner::RunHeadless(const CommandLine& given) {
     auto world = MakeWorld(cl);
     StderrLogSink::Counts counts;
     StderrLogSink::Install(world->log(), &counts);
+    session->Prepare(*world);
     Boot(*world, data.get(), !session->feedsInput());
     session->Begin(*world);
     const int64_t frames = cl.frames < 0 ? 600 : cl.frames;
@@ -167,6 +168,7 @@ int GameRunner::RunWindow(const CommandLine& given) {
             if (audio->ok()) world->audio().SetBackend(std::move(audio));
         }
         host::SdlInputSource input;
+        session->Prepare(*world);
         Boot(*world, data.get(), cl.autopilot && !session->feedsInput());
         session->Begin(*world);
 

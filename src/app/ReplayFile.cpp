@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "app/StateHash.h"
+#include "host/Calendar.h"
 #include "host/DataFolder.h"
 
 using nlohmann::json;
@@ -182,6 +183,8 @@ std::optional<ReplayFile> ReplayFile::Parse(const std::string& text, const std::
                     r.files[name] = std::move(bytes);
                 }
             }
+            std::string why;
+            if (!host::Calendar::Parse(r.date, &why)) return fail("the header: " + why);
             haveHeader = true;
             continue;
         }
@@ -236,16 +239,18 @@ ReplayFile::Writer::~Writer() {
     if (file_) std::fclose(file_);
 }
 
-bool ReplayFile::Writer::Open(const std::string& path, const ReplayFile& header, std::string& error) {
+bool ReplayFile::Writer::Open(const std::string& path, std::string& error) {
     file_ = std::fopen(path.c_str(), "w");
     if (!file_) {
         error = path + ": cannot write the recording";
         return false;
     }
     path_ = path;
-    const std::string line = HeaderLine(header);
-    std::fprintf(file_, "%s\n", line.c_str());
     return true;
+}
+
+void ReplayFile::Writer::Header(const ReplayFile& header) {
+    if (file_) std::fprintf(file_, "%s\n", HeaderLine(header).c_str());
 }
 
 void ReplayFile::Writer::Input(int64_t frame, const host::InputEvent& e) {

@@ -58,9 +58,11 @@ struct ReplayFile {
         ~Writer();
         Writer(const Writer&) = delete;
         Writer& operator=(const Writer&) = delete;
-        /// Creates (or truncates) the file and writes the header of `header`. False with `error`.
-        bool Open(const std::string& path, const ReplayFile& header, std::string& error);
+        /// Creates (or truncates) the file. False with `error`.
+        bool Open(const std::string& path, std::string& error);
         bool open() const { return file_ != nullptr; }
+        /// The header line: the first thing written.
+        void Header(const ReplayFile& header);
         /// These write one line each and do not allocate.
         void Input(int64_t frame, const host::InputEvent& e);
         void FrameTime(int64_t frame, float dt);

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <system_error>
 
@@ -33,15 +32,6 @@ std::nullptr_t Fail(int& exitCode, const std::string& message) {
 bool Refuse(int& exitCode, const std::string& message) {
     Fail(exitCode, message);
     return false;
-}
-
-std::string LocalDate() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[48];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
-    return text;
 }
 
 // What the run starts from in the data folder: the save, its backup and the settings, not logs,
@@ -142,21 +132,35 @@ bool ReplaySession::SetUpReplay(int& exitCode) {
 }
 
 bool ReplaySession::SetUpRecording(int& exitCode) {
-    header_.seed = cl_.seed;
-    header_.dataHash = dataHash_;
-    header_.date = replay_ ? replay_->date : LocalDate();
-    header_.step = kStep;
-    Snapshot(host::DataFolder(cl_.dataDir).path(), header_.files);
     std::string error;
-    if (!recording_.Open(cl_.record, header_, error)) return Refuse(exitCode, error);
+    if (!recording_.Open(cl_.record, error)) return Refuse(exitCode, error);
     return true;
 }
 
-void ReplaySession::Begin(host::World& world) {
+void ReplaySession::Prepare(host::World& world) {
     world_ = &world;
-    if (recording_.open()) world.input().AddObserver(this);
+    if (replay_) {
+        // The recorded day: the dailies draw as they did.
+        if (const auto date = host::Calendar::Parse(replay_->date)) world.calendar().Fix(*date);
+    }
+    if (recording_.open()) {
+        ReplayFile header;
+        header.seed = cl_.seed;
+        header.dataHash = dataHash_;
+        const host::Date today = world.calendar().Today();
+        char date[48];
+        std::snprintf(date, sizeof date, "%04d-%02d-%02d", today.year, today.month, today.day);
+        header.date = date;
+        header.step = kStep;
+        Snapshot(world.files().path(), header.files);
+        recording_.Header(header);
+        world.input().AddObserver(this);
+    }
     // What a replay or the autoplayer feeds is all the game hears.
     if (replay_ || autoPlayer_) world.input().SetExclusive(true);
+}
+
+void ReplaySession::Begin(host::World& world) {
     if (autoPlayer_) autoPlayer_->Begin(world);
 }
 

@@ -2,7 +2,7 @@
 // What a game run does with input besides the player's own: an input script (`--input-script`),
 // a recording (`--record`), a replay (`--replay`, checked with `--verify`) and the autoplayer
 // (`--autoplay`). The runner opens a session from its command line before it makes the world,
-// then calls Begin once the game is booted; before every frame BeforeStep (and FrameTime for
+// calls Prepare once the world is made and Begin once the game is booted; before every frame BeforeStep (and FrameTime for
 // the frame's length), AfterStep after it, and End when the loop is over.
 //
 // A replay runs in a scratch data folder filled with the files the recording started from, so it
@@ -44,7 +44,9 @@ public:
     /// Whether the session prints the run's summary itself (autoplay's JSON lines).
     bool printsSummary() const { return autoPlayer_ != nullptr; }
 
-    /// After the world is made and the game booted.
+    /// After the world is made, before the game boots: the replay's date, the recording's header.
+    void Prepare(host::World& world);
+    /// After the game booted.
     void Begin(host::World& world);
     /// Before every frame: feeds the events due.
     void BeforeStep(host::World& world);
@@ -76,7 +78,6 @@ private:
     int checksPassed_ = 0;
     std::string scratch_;  ///< a replay's own data folder, removed with the session
     ReplayFile::Writer recording_;
-    ReplayFile header_;
     host::World* world_ = nullptr;
     std::unique_ptr<AutoPlayer> autoPlayer_;
 };

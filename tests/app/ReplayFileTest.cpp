@@ -30,7 +30,8 @@ TEST(ReplayFileTest, WhatIsWrittenReadsBack) {
     {
         ReplayFile::Writer w;
         std::string error;
-        ASSERT_TRUE(w.Open(path, header, error)) << error;
+        ASSERT_TRUE(w.Open(path, error)) << error;
+        w.Header(header);
         w.Input(1, InputEvent::KeyDown(host::Key::Space));
         w.Input(1, InputEvent::AxisValue(host::Axis::Vertical, -0.3f));
         w.FrameTime(2, 0.02f);
@@ -81,6 +82,8 @@ TEST(ReplayFileTest, AFaultNamesTheLine) {
         {"{\"starlane-replay\":1,\"seed\":1,\"data\":\"00000000000000ff\",\"date\":\"d\",\"step\":0.01,"
          "\"files\":{\"a\":\"abc\"}}\n",
          "r:1: the header's file \"a\" is not base64 text"},
+        {"{\"starlane-replay\":1,\"seed\":1,\"data\":\"00000000000000ff\",\"date\":\"2026-02-30\",\"step\":0.01}\n",
+         "r:1: the header: \"2026-02-30\" is not a date YYYY-MM-DD: that month has 28 days"},
         {kHeader + "{\"frame\":0,\"input\":\"key down Space\"}\n", "r:2: frame numbers start at 1"},
         {kHeader + "{\"input\":\"key down Space\"}\n", "r:2: the line has no \"frame\""},
         {kHeader + "{\"frame\":3,\"input\":\"key down Spac\"}\n", "r:2: unknown key \"Spac\""},

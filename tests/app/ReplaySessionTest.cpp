@@ -12,6 +12,7 @@
 
 #include "app/CommandLine.h"
 #include "app/GameRunner.h"
+#include "host/World.h"
 #include "support/WorldFixture.h"
 
 namespace {
@@ -116,6 +117,33 @@ TEST_F(ReplaySessionTest, TheReplayStartsFromTheRecordedProgressAndLeavesTheFold
     std::string err;
     EXPECT_EQ(Verify(recording_, &err), 0) << err;
     EXPECT_EQ(ReadAll(progress), saved) << "a replay plays in a scratch folder of its own";
+}
+
+TEST_F(ReplaySessionTest, AReplayRunsOnTheRecordedDayWithTheRecordedSeed) {
+    Record(60);  // leaves a save behind, which the next recording starts from
+    Record(120);
+    const std::string other = dir_.path() + "/leap.replay";
+    std::string text = ReadAll(recording_);
+    const size_t date = text.find("\"date\":\"");
+    ASSERT_NE(date, std::string::npos);
+    text.replace(date + 8, 10, "2028-02-29");
+    WriteAll(other, text);
+    CommandLine cl = Base();
+    cl.replay = other;
+    cl.seed = 99;
+    int code = -1;
+    const auto session = ReplaySession::Open(cl, code);
+    ASSERT_TRUE(session) << code;
+    EXPECT_EQ(session->commandLine().seed, 11u);
+    EXPECT_EQ(session->commandLine().frames, 120);
+    EXPECT_NE(session->commandLine().dataDir, "");
+    host::WorldConfig config;
+    config.dataDir = session->commandLine().dataDir;
+    host::World world(config);
+    session->Prepare(world);
+    EXPECT_EQ(world.calendar().Today(), (host::Date{2028, 2, 29}));
+    EXPECT_TRUE(world.input().exclusive()) << "the keyboard does not reach a replay";
+    EXPECT_TRUE(fs::exists(fs::path(config.dataDir) / "configData.dat")) << "the recorded start";
 }
 
 TEST_F(ReplaySessionTest, OneInputMovedByAFrameFailsAtTheNextCheck) {
