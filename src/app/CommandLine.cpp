@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
@@ -39,12 +40,16 @@ const char* CommandLine::Usage() {
            "  --autoplay          the autoplayer plays whole runs through the screens; headless it\n"
            "                      prints one JSON line per run and a summary\n"
            "  --runs N            with --autoplay: how many runs (default: 1)\n"
+           "  --today YYYY-MM-DD  play as if today were this date (default: $STARLANE_TODAY, else\n"
+           "                      the local date)\n"
            "  --help              show this help\n"
            "\n"
            "Tools:\n"
            "  save show [FILE]          print the save record as JSON (default: the data folder's save)\n"
            "  save check [FILE]         exit 0 if the save reads as a whole record, 1 with the reason if not\n"
-           "  save from-json IN OUT     write a save record from a JSON object\n";
+           "  save from-json IN OUT     write a save record from a JSON object\n"
+           "  dev daily-change|save|delete-all --yes|update-store [--data-dir DIR]\n"
+           "                            developer commands on the save in the data folder\n";
 }
 
 std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv, std::string& error) {
@@ -68,12 +73,19 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
         const std::string_view name = arg.substr(0, arg.find('='));
         std::string_view v;
         // A tool takes the rest of the line; flags before it (such as --data-dir) still count.
-        if (arg == "save") {
+        if (arg == "save" || arg == "dev") {
             for (int k = i; k < argc; ++k) cl.tool.emplace_back(argv[k]);
             return cl;
         }
         if (arg == "--help" || arg == "-h") {
             cl.help = true;
+        } else if (name == "--today") {
+            if (!value(i, "--today", v)) return std::nullopt;
+            cl.today = host::Calendar::Parse(v, &error);
+            if (!cl.today) {
+                error = "--today: " + error;
+                return std::nullopt;
+            }
         } else if (arg == "--headless") {
             cl.headless = true;
         } else if (name == "--frames") {
@@ -139,6 +151,15 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
         } else {
             error = "unknown option \"" + std::string(arg) + "\"";
             return std::nullopt;
+        }
+    }
+    if (!cl.today) {
+        if (const char* env = std::getenv("STARLANE_TODAY"); env && *env) {
+            cl.today = host::Calendar::Parse(env, &error);
+            if (!cl.today) {
+                error = "STARLANE_TODAY: " + error;
+                return std::nullopt;
+            }
         }
     }
     return cl;

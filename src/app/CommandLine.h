@@ -1,10 +1,12 @@
 #pragma once
-// The starlane command line: flags of a game run, or a tool command (`save ...`).
+// The starlane command line: flags of a game run, or a tool command (`save ...`, `dev ...`).
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "host/Calendar.h"
 
 struct CommandLine {
     bool help = false;
@@ -25,6 +27,8 @@ struct CommandLine {
     bool autoplay = false;    ///< the autoplayer plays whole runs through the screens
     int runs = 1;             ///< with `autoplay`: how many runs
     bool runsGiven = false;
+    /// The date the game takes for today (`--today`, else $STARLANE_TODAY); none: the local date.
+    std::optional<host::Date> today;
     /// A tool command and its own arguments (for example {"save", "show"}), empty for a game run.
     std::vector<std::string> tool;
 

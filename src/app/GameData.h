@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ProgressionData.h"
 #include "core/PoolKeys.h"
 #include "enemies/AllWaves.h"
 #include "enemies/EnemyEntity.h"
@@ -131,6 +132,8 @@ public:
     std::deque<Wave> waveRecords;
     AllWaves waves;
     Settings settings;
+    /// The challenge table, the chest and the advert setup (dailies.json, adverts.json).
+    ProgressionData progression;
 
     /// The ship names in store order.
     static const std::vector<std::string>& ShipNames();

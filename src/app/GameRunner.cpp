@@ -11,6 +11,7 @@
 
 #include "app/AutoRun.h"
 #include "app/CommandLine.h"
+#include "app/DevTool.h"
 #include "app/GameData.h"
 #include "app/GameScene.h"
 #include "app/ReplaySession.h"
@@ -37,6 +38,7 @@ std::unique_ptr<host::World> MakeWorld(const CommandLine& cl) {
     config.seed = cl.seed;
     config.dataDir = cl.dataDir;
     auto world = std::make_unique<host::World>(config);
+    if (cl.today) world->calendar().Fix(*cl.today);
     StderrLogSink::Install(world->log());
     return world;
 }
@@ -93,6 +95,8 @@ AutoRun* GameRunner::FindRun(host::World& world) {
 int GameRunner::RunTool(const CommandLine& cl) {
     if (cl.tool.front() == "save")
         return RunSaveTool({cl.tool.begin() + 1, cl.tool.end()}, std::cout, std::cerr, cl.dataDir);
+    if (cl.tool.front() == "dev")
+        return RunDevTool({cl.tool.begin() + 1, cl.tool.end()}, std::cout, std::cerr, cl, DefaultDataFolder());
     std::fprintf(stderr, "starlane: unknown tool \"%s\"\nTry 'starlane --help'.\n", cl.tool.front().c_str());
     return 2;
 }

@@ -80,6 +80,8 @@ void GameSceneAssembly::BuildManager() {
         ship.missileThrusterGraphic = SpriteOf(w_, id + "_missile_thruster", looks.missileThruster);
         gm_->allShips.push_back(&ship);
     }
+    d_.progression.ApplyTo(*gm_, w_);
+    d_.progression.BuildScene(*gm_, w_);
     BuildManagerHud();
 }
 

@@ -5,6 +5,7 @@
 #include "app/GameSceneAssembly.h"
 #include "app/SceneParts.h"
 #include "app/TemplateBuilder.h"
+#include "core/CollisionRules.h"
 #include "core/GameManager.h"
 #include "enemies/EnemyEntity.h"
 #include "host/Animator.h"
@@ -60,8 +61,10 @@ void GameSceneAssembly::BuildShip() {
     const GameData::Settings& s = d_.settings;
     GameObject& o = w_.CreateObject("PlayerShip");
     o.transform().SetPosition({kShipX, 0.0f, 0.0f});
+    o.SetTag(collision_rules::kPlayerTag);
     Body(o, host::RigidbodyType2D::Kinematic);
     Box(o, s.shipCollider, true);
+    collision_rules::Apply(o);
     ship_ = &o.AddComponent<PlayerShip>();
     ship_->upperLimit = s.upperLimit;
     ship_->lowerLimit = s.lowerLimit;

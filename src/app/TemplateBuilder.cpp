@@ -4,6 +4,7 @@
 
 #include "app/CanvasAnchor.h"
 #include "app/SceneParts.h"
+#include "core/CollisionRules.h"
 #include "core/PoolKeys.h"
 #include "core/PoolingSystem.h"
 #include "core/Tags.h"
@@ -39,7 +40,10 @@ host::Sprite* TemplateBuilder::SpriteOf(std::string_view id, const GameData::Loo
     return scene_parts::SpriteOf(world_, id, look);
 }
 
-void TemplateBuilder::Stock(GameObject& t, int amount) { pool_.poolingItems.push_back({&t, amount}); }
+void TemplateBuilder::Stock(GameObject& t, int amount) {
+    collision_rules::Apply(t);  // every template's colliders meet only what reacts to their tag
+    pool_.poolingItems.push_back({&t, amount});
+}
 
 void TemplateBuilder::MakeAll(const GameData& data) {
     const GameData::Settings& s = data.settings;

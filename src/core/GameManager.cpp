@@ -142,6 +142,7 @@ void GameManager::SetupGame() {
     currentSessionDistanceTraveled = 0.0f;
     currentSessionCoinsCollected = 0;
     currentSessionDistanceCounting = true;
+    runCredited = false;
     if (playerScript) playerScript->SetupShip();
     if (enemySpawner) {
         enemySpawner->DestroyAllEnemies();
@@ -162,8 +163,11 @@ void GameManager::GameOver(bool coinsEarned) {
     shipDifficultyMultiplier = 1.0f;
     currentSessionDistanceCounting = false;
 
-    // The tally counts the run and credits its reward as it is activated.
+    // The tally counts the run and credits its reward as it is activated; a second run end
+    // without a new run (the debug kill on the results screen) credits nothing.
+    const bool credit = !runCredited;
     if (coinsEarned && coinsEarned3) coinsEarned3->gameObject().SetActive(true);
+    runCredited = true;
 
     // Coins still in flight go back to the pool.
     std::swap(coinsReturning_, coinsToDisable);
@@ -174,7 +178,7 @@ void GameManager::GameOver(bool coinsEarned) {
     coinsReturning_.clear();
     coinsToDisable.clear();
 
-    AddDailyProgress("distance", static_cast<int>(currentSessionDistanceTraveled));
+    if (credit) AddDailyProgress("distance", static_cast<int>(currentSessionDistanceTraveled));
     Save();
 }
 

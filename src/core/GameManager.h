@@ -77,6 +77,9 @@ public:
     float currentSessionDistanceTraveled = 0.0f;
     int currentSessionCoinsCollected = 0;
     int enemyCounter = 0;
+    /// A run end has credited this run's counters (the tally's reward, the distance dailies);
+    /// a further run end before the next SetupGame credits nothing.
+    bool runCredited = false;
     /// Coins dropped and still lying in the field; returned to the pool by GameOver.
     std::vector<host::GameObject*> coinsToDisable;
     float lastShipYPosition = 0.0f;

@@ -117,15 +117,7 @@ void Asteroid::Break() {
     // A wave member is gone.
     if (fatherAsteroid) {
         GameManager* gm = GameManager::gManager;
-        if (EnemySpawner* spawner = gm ? gm->enemySpawner : nullptr) {
-            const auto wave = static_cast<size_t>(spawner->currentWave);
-            if (spawner->currentWave >= 0 && wave < spawner->enemyWaves.size() && spawner->enemyWaves[wave]) {
-                std::vector<bool>& dead = spawner->enemyWaves[wave]->Dead;
-                const auto flag = static_cast<size_t>(myNumber);
-                if (myNumber >= 0 && flag < dead.size()) dead[flag] = true;
-            }
-            spawner->WaveCheck();
-        }
+        if (EnemySpawner* spawner = gm ? gm->enemySpawner : nullptr) spawner->MemberGone(myNumber);
     }
 
     // Pieces.

@@ -220,35 +220,36 @@ void EnemyEntity::Die() {
     lookPathList.clear();
     firstLoop = false;
     // 9. Dead in the wave; 10. the spawner checks the wave.
-    MarkDeadInWave();
-    if (gm && gm->enemySpawner) gm->enemySpawner->WaveCheck();
+    LeaveWave();
     // 11. Back to the pool.
     PoolingSystemExtensions::DestroyAPS(&gameObject());
 }
 
-void EnemyEntity::MarkDeadInWave() {
+void EnemyEntity::LeaveWave() {
     GameManager* gm = GameManager::gManager;
     EnemySpawner* spawner = gm ? gm->enemySpawner : nullptr;
     host::Log& log = world().log();
-    if (!spawner || spawner->enemyWaves.empty()) {
+    if (!spawner) {
         log.Error("!!! Enemy waves null!");
         return;
     }
-    const int w = spawner->currentWave;
-    Wave* wave = w >= 0 && static_cast<size_t>(w) < spawner->enemyWaves.size() ? spawner->enemyWaves[static_cast<size_t>(w)]
-                                                                                : nullptr;
-    if (!wave) {
-        log.Error(host::Concat("!!!!!!! (", gameObject().name(), ") tried to die but spawner.currentwave dead is null!"));
-        return;
+    const EnemySpawner::MemberGoneReport report = spawner->MemberGone(myNumber);
+    switch (report.flag) {
+        case EnemySpawner::MemberFlag::Set:
+            break;
+        case EnemySpawner::MemberFlag::NoWaveList:
+            log.Error("!!! Enemy waves null!");
+            break;
+        case EnemySpawner::MemberFlag::NoPlayingWave:
+            log.Error(host::Concat("!!!!!!! (", gameObject().name(), ") tried to die but spawner.currentwave dead is null!"));
+            break;
+        case EnemySpawner::MemberFlag::NoSuchFlag:
+            log.Error(host::Concat("(", gameObject().name(), ") tried to mark itself dead at index ",
+                                   host::TextFormat::Int(myNumber), " but the current wave has ",
+                                   host::TextFormat::Int(static_cast<int64_t>(report.flags)),
+                                   " dead flags; nothing was marked."));
+            break;
     }
-    if (myNumber < 0 || static_cast<size_t>(myNumber) >= wave->Dead.size()) {
-        log.Error(host::Concat("(", gameObject().name(), ") tried to mark itself dead at index ",
-                               host::TextFormat::Int(myNumber), " but the current wave has ",
-                               host::TextFormat::Int(static_cast<int64_t>(wave->Dead.size())),
-                               " dead flags; nothing was marked."));
-        return;
-    }
-    wave->Dead[static_cast<size_t>(myNumber)] = true;
 }
 
 void EnemyEntity::SetupZSorting(float f) {

@@ -130,9 +130,9 @@ private:
     void TimedFire(bool windowOpen, float& gunTimer, float fireRate, void (EnemyEntity::*shoot)(), float dt);
     /// The turn a gun takes to face `target` from the ship: the look rotation kept to z and w.
     void AimAt(host::GameObject& gun, host::Vec3 target);
-    /// Marks this ship gone in the playing wave: Dead[myNumber] = true, with the two error lines
-    /// of a missing list and an error (not a write) for an index outside the list.
-    void MarkDeadInWave();
+    /// This ship is gone from its wave: the spawner sets Dead[myNumber] of the playing wave and
+    /// checks the wave; the error lines of a missing list and of an index outside it are logged here.
+    void LeaveWave();
     void PlacementOnPath();
     /// The random entry height of the entry actions, spread from the last entrant's.
     float SpreadEntryHeight(float y);

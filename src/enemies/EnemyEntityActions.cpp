@@ -224,11 +224,8 @@ void EnemyEntity::MovementComplete() {
     movePathList.clear();
     lookPathList.clear();
     firstLoop = false;
-    MarkDeadInWave();
+    LeaveWave();
     GameManager* gm = GameManager::gManager;
-    if (EnemySpawner* spawner = gm ? gm->enemySpawner : nullptr) {
-        spawner->WaveCheck();
-        std::erase(spawner->enemiesToDisable, &gameObject());
-    }
+    if (EnemySpawner* spawner = gm ? gm->enemySpawner : nullptr) std::erase(spawner->enemiesToDisable, &gameObject());
     PoolingSystemExtensions::DestroyAPS(&gameObject());
 }

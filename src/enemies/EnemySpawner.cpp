@@ -188,6 +188,23 @@ void EnemySpawner::WaveCheck() {
     currentEnemy = 0;
 }
 
+EnemySpawner::MemberGoneReport EnemySpawner::MemberGone(int member) {
+    MemberGoneReport report{MemberFlag::Set, 0};
+    if (enemyWaves.empty()) {
+        report.flag = MemberFlag::NoWaveList;
+    } else if (Wave* wave = PlayingWave(); !wave) {
+        report.flag = MemberFlag::NoPlayingWave;
+    } else {
+        report.flags = wave->Dead.size();
+        if (member >= 0 && static_cast<size_t>(member) < wave->Dead.size())
+            wave->Dead[static_cast<size_t>(member)] = true;
+        else
+            report.flag = MemberFlag::NoSuchFlag;
+    }
+    WaveCheck();
+    return report;
+}
+
 void EnemySpawner::SetAllDead(bool, int) {
     for (Wave* w : enemyWaves)
         if (w) w->Dead.clear();

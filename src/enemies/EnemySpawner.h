@@ -59,6 +59,24 @@ public:
     /// Ends the playing wave when every member spawned so far is gone: the next wave starts at
     /// once, or after the list's second-to-last wave a new list is drawn.
     void WaveCheck();
+
+    /// What became of a member's flag in MemberGone.
+    enum class MemberFlag {
+        Set,            ///< the flag is set
+        NoWaveList,     ///< the wave list is empty
+        NoPlayingWave,  ///< currentWave lies outside the list
+        NoSuchFlag,     ///< the playing wave has no flag at that index
+    };
+    struct MemberGoneReport {
+        MemberFlag flag;
+        /// The playing wave's number of flags when the flag was looked up.
+        size_t flags;
+    };
+    /// A member of the playing wave is gone (shot down, left at its list's end, broken): sets flag
+    /// `member` of the playing wave's Dead list when there is one, then checks the wave
+    /// (WaveCheck) in every case. The report says what became of the flag, for the member to log
+    /// in its own words.
+    MemberGoneReport MemberGone(int member);
     /// True when every flag of the playing wave's Dead list is set (also when there is none yet);
     /// false when no wave is playing (empty list, or currentWave outside it).
     bool CheckIfWaveEnded() const;

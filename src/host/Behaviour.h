@@ -36,8 +36,8 @@ public:
     bool IsInvoking() const;
 
 protected:
-    Behaviour() = default;
-    Behaviour(const Behaviour& other) : Component(other) {}
+    Behaviour() { isBehaviour_ = true; }
+    Behaviour(const Behaviour& other) : Component(other) { isBehaviour_ = true; }
 
     virtual void Start() {}
     virtual void Update() {}

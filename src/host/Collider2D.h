@@ -28,6 +28,11 @@ public:
     bool isTrigger = false;
     /// Centre of the shape in the object's local space.
     Vec2 offset{};
+    /// Collision filter: two colliders make contact only if each one's category has a bit in the
+    /// other's mask. By default every collider is of category 1 and meets every category. Rays
+    /// ignore the filter. A change takes effect at the next physics step.
+    uint16_t categoryBits = 0x0001;
+    uint16_t maskBits = 0xFFFF;
 
     /// The nearest Rigidbody2D on this object or a parent, or null (a static collider).
     Rigidbody2D* attachedRigidbody() const;
@@ -58,7 +63,8 @@ public:
 protected:
     Collider2D() = default;
     /// Copies the settings, not the place in the physics world.
-    Collider2D(const Collider2D& o) : Component(o), isTrigger(o.isTrigger), offset(o.offset) {}
+    Collider2D(const Collider2D& o)
+        : Component(o), isTrigger(o.isTrigger), offset(o.offset), categoryBits(o.categoryBits), maskBits(o.maskBits) {}
 
     void OnEnable() override;
     void OnDisable() override;
@@ -74,6 +80,8 @@ private:
     b2Body* ownBody_ = nullptr;    // the static body of a collider without a rigid body
     Shape shape_{};                // what the fixture was last built from
     bool sensor_ = false;
+    uint16_t appliedCategory_ = 0x0001;  // the filter the fixture was last given
+    uint16_t appliedMask_ = 0xFFFF;
     bool pending_ = false;         // waiting for the physics world to place it
 };
 

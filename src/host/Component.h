@@ -36,6 +36,8 @@ public:
     void SetEnabled(bool on);
     /// Enabled, and its object active in the scene.
     bool isActiveAndEnabled() const;
+    /// Whether this component is a Behaviour (known without a cast on the per-frame paths).
+    bool isBehaviour() const { return isBehaviour_; }
 
     /// A component of type T on the same object (the first one), or null.
     template <typename T>
@@ -60,11 +62,13 @@ protected:
 private:
     friend class GameObject;
     friend class World;
+    friend class Behaviour;
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
     bool live_ = false;  // between OnEnable and OnDisable
     bool destroyed_ = false;
+    bool isBehaviour_ = false;  // set once by the Behaviour base
 };
 
 /// Gives a component class its copy operation: `class Foo : public Cloneable<Foo> {...}`.

@@ -32,6 +32,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
         sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     }
     parent_ = newParent;
+    transform_.MarkStale();
     if (newParent) {
         newParent->children_.push_back(this);
         sceneRoot_ = false;

@@ -41,7 +41,7 @@ struct Pose {
 
 Pose PoseOf(const Transform& t) {
     const Vec3 p = t.position();
-    return {{p.x, p.y}, t.rotation().EulerAngles().z * kDeg2Rad};
+    return {{p.x, p.y}, t.depthAngleRadians()};
 }
 
 Vec2 ScaleOf(const Transform& t) {
@@ -316,6 +316,10 @@ void PhysicsWorld2D::Attach(Collider2D& c, Rigidbody2D* rb) {
     def.density = 1.0f;
     def.friction = kFriction;
     def.isSensor = c.sensor_;
+    c.appliedCategory_ = c.categoryBits;
+    c.appliedMask_ = c.maskBits;
+    def.filter.categoryBits = c.appliedCategory_;
+    def.filter.maskBits = c.appliedMask_;
     def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
     c.fixture_ = body->CreateFixture(&def);
     c.body_ = rb;
@@ -345,6 +349,14 @@ void PhysicsWorld2D::RefreshShape(Collider2D& c, Rigidbody2D* rb) {
     if (c.isTrigger != c.sensor_) {
         c.sensor_ = c.isTrigger;
         c.fixture_->SetSensor(c.sensor_);
+    }
+    if (c.categoryBits != c.appliedCategory_ || c.maskBits != c.appliedMask_) {
+        c.appliedCategory_ = c.categoryBits;
+        c.appliedMask_ = c.maskBits;
+        b2Filter filter = c.fixture_->GetFilterData();
+        filter.categoryBits = c.appliedCategory_;
+        filter.maskBits = c.appliedMask_;
+        c.fixture_->SetFilterData(filter);  // contacts it now refuses end at this step
     }
     if (shape.NearlyEquals(c.shape_, kShapeEpsilon)) return;
     if (shape.kind != c.shape_.kind) {
@@ -437,9 +449,15 @@ void PhysicsWorld2D::AfterStep() {
         const float a = rb.body_->GetAngle();
         Transform& t = rb.transform();
         const Vec3 old = t.position();
-        const Vec3 e = t.rotation().EulerAngles();
+        const Quaternion q = t.rotation();
         t.SetPosition({p.x, p.y, old.z});
-        t.SetRotation(Quaternion::Euler(e.x, e.y, a * kRad2Deg));
+        if (q.x == 0.0f && q.y == 0.0f) {
+            // Turned about the depth axis only (its other Euler angles are 0): Euler(0, 0, z).
+            t.SetRotation(Quaternion::AngleAxis(a * kRad2Deg, Vec3::Forward()));
+        } else {
+            const Vec3 e = q.EulerAngles();
+            t.SetRotation(Quaternion::Euler(e.x, e.y, a * kRad2Deg));
+        }
         rb.writtenPosition_ = FromB2(p);
         rb.writtenAngle_ = a;
     }
@@ -486,8 +504,10 @@ void PhysicsWorld2D::Deliver() {
 void PhysicsWorld2D::DeliverTo(GameObject& o, ContactKind kind, Collider2D& self, Collider2D& other) {
     const size_t n = o.components().size();
     for (size_t i = 0; i < n && i < o.components().size(); ++i) {
-        auto* b = dynamic_cast<Behaviour*>(o.components()[i].get());
-        if (!b || !b->isActiveAndEnabled()) continue;
+        Component* c = o.components()[i].get();
+        if (!c->isBehaviour()) continue;
+        auto* b = static_cast<Behaviour*>(c);
+        if (!b->isActiveAndEnabled()) continue;
         if (kind == ContactKind::TriggerEnter) {
             b->OnTriggerEnter2D(other);
         } else if (kind == ContactKind::TriggerExit) {

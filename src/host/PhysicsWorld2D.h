@@ -17,7 +17,8 @@
 // delivery under way. Contacts of a collider that is destroyed are dropped with it.
 //
 // Which pairs report: every pair in which at least one collider belongs to a dynamic or
-// kinematic rigid body; the pair is a trigger contact if either collider is a trigger, else a
+// kinematic rigid body and whose collision filters accept each other (Collider2D::categoryBits
+// and maskBits); the pair is a trigger contact if either collider is a trigger, else a
 // collision contact. Only dynamic bodies are ever pushed, and only by collision contacts.
 // Bodies never sleep, so contacts with things moved by their transforms are never missed.
 // Contacts are found between poses, not swept: nothing may jump clean through a collider in one

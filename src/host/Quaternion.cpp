@@ -107,3 +107,20 @@ Vec3 Quaternion::EulerAngles() const {
 }
 
 }  // namespace host
+
+namespace host {
+
+float Quaternion::DepthAngleRadians() const {
+    // The z part of EulerAngles() on the quaternion as it stands: every term below is of the
+    // second degree, so the quaternion's length cancels out of the arc tangent and the pole test.
+    const float n = x * x + y * y + z * z + w * w;
+    if (!(n >= 1e-24f)) return 0.0f;  // EulerAngles() of a null quaternion: the identity's
+    const float sinX = 2.0f * (w * x - y * z);
+    if (std::fabs(sinX) >= 0.99999f * n) return 0.0f;  // at the pole the z angle is folded into y
+    float a = std::atan2(2.0f * (x * y + w * z), w * w + y * y - x * x - z * z);
+    if (a < 0.0f) a += 2.0f * std::numbers::pi_v<float>;
+    if (a >= 2.0f * std::numbers::pi_v<float>) a = 0.0f;
+    return a;
+}
+
+}  // namespace host

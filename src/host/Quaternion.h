@@ -39,6 +39,9 @@ struct Quaternion {
     Quaternion Normalized() const;
     /// Euler angles in degrees, each in [0, 360).
     Vec3 EulerAngles() const;
+    /// The z Euler angle alone, in radians within [0, 2π): what EulerAngles().z gives, found
+    /// with one arc tangent and no normalisation (the 2D angle of a physics body).
+    float DepthAngleRadians() const;
 };
 
 }  // namespace host

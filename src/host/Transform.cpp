@@ -16,29 +16,83 @@ Transform* Transform::parent() const {
     return p ? &p->transform() : nullptr;
 }
 
+void Transform::MarkStale() {
+    ++version_;
+    if (stale_) return;  // its children are stale already
+    stale_ = true;
+    const size_t n = owner_->childCount();
+    for (size_t i = 0; i < n; ++i) owner_->GetChild(i)->transform().MarkStale();
+}
+
+void Transform::Refresh() const {
+    if (!stale_) return;
+    if (const Transform* p = parent()) {
+        p->Refresh();
+        worldPosition_ = p->worldPosition_ + p->worldRotation_ * p->worldScale_.Scaled(localPosition_);
+        worldRotation_ = p->worldRotation_ * localRotation_;
+        worldScale_ = p->worldScale_.Scaled(localScale_);
+    } else {
+        worldPosition_ = localPosition_;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    }
+    stale_ = false;
+    angleStale_ = true;
+}
+
+void Transform::SetLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    MarkStale();
+}
+
+void Transform::SetLocalRotation(Quaternion q) {
+    localRotation_ = q;
+    MarkStale();
+}
+
+void Transform::SetLocalScale(Vec3 s) {
+    localScale_ = s;
+    MarkStale();
+}
+
 Vec3 Transform::position() const {
-    const Transform* p = parent();
-    return p ? p->TransformPoint(localPosition_) : localPosition_;
+    Refresh();
+    return worldPosition_;
 }
 
 void Transform::SetPosition(Vec3 pos) {
     const Transform* p = parent();
-    localPosition_ = p ? p->InverseTransformPoint(pos) : pos;
+    SetLocalPosition(p ? p->InverseTransformPoint(pos) : pos);
 }
 
 Quaternion Transform::rotation() const {
-    const Transform* p = parent();
-    return p ? p->rotation() * localRotation_ : localRotation_;
+    Refresh();
+    return worldRotation_;
 }
 
 void Transform::SetRotation(Quaternion q) {
     const Transform* p = parent();
-    localRotation_ = p ? (p->rotation().Inverse() * q).Normalized() : q;
+    SetLocalRotation(p ? (p->rotation().Inverse() * q).Normalized() : q);
 }
 
 Vec3 Transform::lossyScale() const {
-    const Transform* p = parent();
-    return p ? p->lossyScale().Scaled(localScale_) : localScale_;
+    Refresh();
+    return worldScale_;
+}
+
+float Transform::depthAngleRadians() const {
+    Refresh();
+    if (angleStale_) {
+        depthAngle_ = worldRotation_.DepthAngleRadians();
+        angleStale_ = false;
+    }
+    return depthAngle_;
+}
+
+uint64_t Transform::version() const {
+    // A reader that notes the version has read fresh values: only later changes move it on.
+    Refresh();
+    return version_;
 }
 
 Vec3 Transform::TransformPoint(Vec3 localPoint) const {

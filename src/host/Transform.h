@@ -1,6 +1,13 @@
 #pragma once
 // Where a scene object is: local position, rotation and scale relative to its parent, and the
 // world-space views of them. Every scene object owns exactly one Transform.
+//
+// The world values are kept once worked out and worked out again only after a change: setting a
+// local or world value, or a new parent, marks the transform and every transform below it stale
+// (a stale transform's children are always stale too, so marking stops at the first one that
+// already is). Reading a stale transform refreshes its parents first, from the top down.
+
+#include <cstdint>
 
 #include "host/Quaternion.h"
 #include "host/Vec3.h"
@@ -23,13 +30,13 @@ public:
 
     // Local values, relative to the parent.
     Vec3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vec3 p);
     Quaternion localRotation() const { return localRotation_; }
-    void SetLocalRotation(Quaternion q) { localRotation_ = q; }
+    void SetLocalRotation(Quaternion q);
     Vec3 localScale() const { return localScale_; }
-    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    void SetLocalScale(Vec3 s);
     Vec3 localEulerAngles() const { return localRotation_.EulerAngles(); }
-    void SetLocalEulerAngles(Vec3 deg) { localRotation_ = Quaternion::Euler(deg); }
+    void SetLocalEulerAngles(Vec3 deg) { SetLocalRotation(Quaternion::Euler(deg)); }
 
     // World values.
     Vec3 position() const;
@@ -38,6 +45,11 @@ public:
     void SetRotation(Quaternion q);
     /// The scale in world space, ignoring rotation (products of the local scales up the chain).
     Vec3 lossyScale() const;
+    /// The world rotation's angle about the depth axis in radians, within [0, 2π)
+    /// (eulerAngles().z in radians).
+    float depthAngleRadians() const;
+    /// Changes whenever the world values may have changed (this transform's or a parent's).
+    uint64_t version() const;
     Vec3 eulerAngles() const { return rotation().EulerAngles(); }
     void SetEulerAngles(Vec3 deg) { SetRotation(Quaternion::Euler(deg)); }
 
@@ -57,10 +69,23 @@ public:
     void LookAt(Vec3 worldPoint, Vec3 up = Vec3::Up());
 
 private:
+    friend class GameObject;
+    friend class World;
+    /// The world values of this transform and of every one below it are out of date.
+    void MarkStale();
+    void Refresh() const;
+
     GameObject* owner_;
     Vec3 localPosition_{};
     Quaternion localRotation_{};
     Vec3 localScale_{1, 1, 1};
+    mutable Vec3 worldPosition_{};
+    mutable Quaternion worldRotation_{};
+    mutable Vec3 worldScale_{1, 1, 1};
+    mutable float depthAngle_ = 0.0f;
+    mutable bool stale_ = true;
+    mutable bool angleStale_ = true;
+    uint64_t version_ = 0;
 };
 
 }  // namespace host

@@ -166,7 +166,7 @@ void World::EndBuild() {
 // Activation and the component lifecycle
 
 void World::OnAttached(Component& c) {
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) behaviours_.push_back(b);
+    if (c.isBehaviour()) behaviours_.push_back(static_cast<Behaviour*>(&c));
     GameObject& o = *c.owner_;
     if (o.activeInHierarchy_ && c.enabled_) {
         WakeComponent(c);
@@ -184,7 +184,7 @@ void World::EnableComponent(Component& c) {
     if (c.live_) return;
     c.live_ = true;
     c.OnEnable();
-    if (auto* b = dynamic_cast<Behaviour*>(&c); b && c.live_) QueueStart(*b);
+    if (c.isBehaviour() && c.live_) QueueStart(static_cast<Behaviour&>(c));
 }
 
 void World::DisableComponent(Component& c) {
@@ -331,6 +331,7 @@ void World::DestroyNow(GameObject& o) {
         auto& sib = o.parent_->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), &o), sib.end());
         o.parent_ = nullptr;
+        o.transform_.MarkStale();
     }
     o.sceneRoot_ = false;
     RefreshActive(o);
@@ -343,7 +344,8 @@ void World::DestroyNow(GameObject& o) {
         for (auto& c : x->components_) {
             if (c->destroyed_) continue;
             c->destroyed_ = true;
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+            if (c->isBehaviour()) {
+                auto* b = static_cast<Behaviour*>(c.get());
                 CancelCalls(*b, nullptr);
                 std::replace(pendingStart_.begin(), pendingStart_.end(), b, static_cast<Behaviour*>(nullptr));
                 auto bi = std::find(behaviours_.begin(), behaviours_.end(), b);

@@ -1,10 +1,16 @@
 #pragma once
-// The coin read-out. Placeholder: only what the game manager calls exists so far.
+// The main menu's coin read-out.
 
 #include "host/Behaviour.h"
 
+namespace host {
+class Text;
+}
+
 class UIController : public host::BehaviourOf<UIController> {
 public:
-    /// Shows the coin balance.
+    host::Text* text_coins = nullptr;
+
+    /// Shows the game manager's coin balance.
     void UpdateAll();
 };

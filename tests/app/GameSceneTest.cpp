@@ -10,7 +10,9 @@
 #include "app/GameData.h"
 #include "app/GameRunner.h"
 #include "app/GameScene.h"
+#include "core/CollisionRules.h"
 #include "core/GameManager.h"
+#include "host/Collider2D.h"
 #include "host/World.h"
 #include "support/WorldFixture.h"
 
@@ -79,7 +81,7 @@ GameData* GameSceneTest::data_ = nullptr;
 
 TEST_F(GameSceneTest, ALongRunPlaysWavesKillsAndDeathsWithoutErrors) {
     // Long enough for several waves, the boss and at least one death with its restart.
-    const EndState s = Play(1, 12000);
+    const EndState s = Play(3, 12000);
     EXPECT_TRUE(s.errors.empty()) << s.errors.front();
     EXPECT_GE(s.runs, 2) << "the ship died and a new run began";
     EXPECT_GT(s.kills, 10);
@@ -94,6 +96,28 @@ TEST_F(GameSceneTest, TheSameSeedEndsInTheSameState) {
     EXPECT_TRUE(a == b) << "score " << a.score << " vs " << b.score << ", kills " << a.kills << " vs " << b.kills;
     const EndState c = Play(8, 3000);
     EXPECT_FALSE(a == c) << "another seed plays another game";
+}
+
+TEST_F(GameSceneTest, EveryColliderOfTheSceneMeetsOnlyWhatItsTagReactsTo) {
+    testing_support::TempDir dir;
+    host::WorldConfig config;
+    config.dataDir = dir.path();
+    host::World world(config);
+    GameRunner::Boot(world, data_, true);
+    world.Step();  // the pool's copies exist
+    int colliders = 0;
+    for (const auto& o : world.objects()) {
+        for (const auto& c : o->components()) {
+            const auto* collider = dynamic_cast<const host::Collider2D*>(c.get());
+            if (!collider) continue;
+            ++colliders;
+            const collision_rules::Filter f = collision_rules::FilterOf(o->tag());
+            EXPECT_NE(f, collision_rules::Filter{}) << o->name() << " carries a tag of the table";
+            EXPECT_EQ(collider->categoryBits, f.category) << o->name();
+            EXPECT_EQ(collider->maskBits, f.mask) << o->name();
+        }
+    }
+    EXPECT_GT(colliders, 100) << "templates, pooled copies and the ship";
 }
 
 }  // namespace

@@ -442,7 +442,8 @@ TEST_F(GameManagerTest, TheEndOfARunCoinsAndQuittingSave) {
         float daily1Progress;
     };
     const Case cases[] = {
-        {"GameOver(true)", [](GameManager& m, host::World&) { m.GameOver(true); }, 10, 37.0f},
+        // The tally credits the run's 37 whole distance units before the save.
+        {"GameOver(true)", [](GameManager& m, host::World&) { m.GameOver(true); }, 47, 37.0f},
         {"GameOver(false)", [](GameManager& m, host::World&) { m.GameOver(false); }, 10, 37.0f},
         {"AddToCoins", [](GameManager& m, host::World&) { m.AddToCoins(5); }, 15, 0.0f},
         {"quit", [](GameManager&, host::World& w) { w.Quit(); }, 10, 0.0f},
@@ -453,6 +454,8 @@ TEST_F(GameManagerTest, TheEndOfARunCoinsAndQuittingSave) {
         gm->daily1Tag = "distance";
         gm->daily1Progress = 0.0f;
         gm->currentSessionDistanceTraveled = 37.99f;
+        gm->runCredited = false;  // each case ends a run of its own
+        gm->coinsEarned3->gameObject().SetActive(false);
         world().files().Remove(SaveFile::kFileName);
         world().files().Remove(file.BackupName());
         log().ClearCaptured();
@@ -503,6 +506,55 @@ TEST_F(GameManagerTest, BackspaceDestroysTheShipInEveryPhaseAndTheRunEndsTwoSeco
     EXPECT_FALSE(gm->currentSessionDistanceCounting) << "the run end came 2 s of game time later";
     EXPECT_TRUE(gm->coinsEarned3->gameObject().activeSelf()) << "with the tally";
     EXPECT_TRUE(Logged("Game saved! Good job!"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameManagerTest, ARunIsCreditedOnceHoweverOftenItEnds) {
+    gm->SetupGame();
+    gm->StartGame();
+    gm->daily1Tag = "distance";
+    gm->daily1Progress = 0.0f;
+    gm->daily1Goal = 1000.0f;  // the run's end shows the dailies, clamped to their goals
+    gm->coins = 0;
+    gm->currentSessionShipsKilled = 4;
+    gm->currentSessionCoinsCollected = 3;
+    const auto kill = [&] {
+        world().input().TapKey(host::Key::Backspace);
+        Step();
+        Advance(2.05f);
+    };
+    kill();
+    ASSERT_TRUE(gm->coinsEarned3->gameObject().activeSelf()) << "the results screen";
+    const int distance = static_cast<int>(gm->currentSessionDistanceTraveled);
+    ASSERT_GT(distance, 0);
+    EXPECT_EQ(gm->coins, 4 + distance + 3);
+    EXPECT_EQ(gm->daily1Progress, static_cast<float>(distance));
+
+    // The debug kill on the results screen ends the run again: nothing more is credited, also
+    // when the screen is opened afresh by that second end.
+    kill();
+    EXPECT_EQ(gm->coins, 4 + distance + 3);
+    EXPECT_EQ(gm->daily1Progress, static_cast<float>(distance));
+    gm->coinsEarned3->gameObject().SetActive(false);
+    kill();
+    EXPECT_TRUE(gm->coinsEarned3->gameObject().activeSelf()) << "the screen still shows";
+    EXPECT_EQ(gm->coins, 4 + distance + 3);
+    EXPECT_EQ(gm->daily1Progress, static_cast<float>(distance));
+    gm->GameOver(false);
+    EXPECT_EQ(gm->daily1Progress, static_cast<float>(distance));
+
+    // A new run is credited again.
+    gm->coinsEarned3->gameObject().SetActive(false);
+    gm->SetupGame();
+    gm->StartGame();
+    Advance(1.0f);
+    kill();
+    const int second = static_cast<int>(gm->currentSessionDistanceTraveled);
+    EXPECT_EQ(gm->coins, 4 + distance + 3 + 4 + second) << "kills carry over; coins and distance start again";
+    EXPECT_EQ(gm->daily1Progress, static_cast<float>(distance + second));
 }
 
 }  // namespace

@@ -166,6 +166,51 @@ TEST_F(EnemySpawnerTest, KillingTheFirstMemberBeforeTheSecondsTimeEndsTheWave) {
     EXPECT_EQ(ActiveCopies("inc_enemy_large"), 0) << "the rest of an ended wave never comes";
 }
 
+TEST_F(EnemySpawnerTest, AMemberGoneSetsItsFlagAndChecksTheWaveOrReportsWhyItCouldNot) {
+    using Flag = EnemySpawner::MemberFlag;
+    pools.easyList = {&MakeWave("pair", {kShip, kShip})};
+    pools.hardList = pools.bossList = {&MakeWave("next", {kShip})};
+    Build([](EnemySpawner& s) { s.howManyWavesToAdd = 1; });
+    RunUntilCounting();
+    NextSpawn();
+    NextSpawn();
+    Wave& pair = *spawner->enemyWaves[0];
+
+    // An index outside the flags, or a playing wave outside the list: nothing is marked.
+    struct Case {
+        const char* what;
+        int currentWave;
+        int member;
+        Flag flag;
+        size_t flags;
+    };
+    for (const Case c : {Case{"below the flags", 0, -1, Flag::NoSuchFlag, 2},
+                         Case{"past the flags", 0, 2, Flag::NoSuchFlag, 2},
+                         Case{"no playing wave", 7, 0, Flag::NoPlayingWave, 0}}) {
+        SCOPED_TRACE(c.what);
+        spawner->currentWave = c.currentWave;
+        const EnemySpawner::MemberGoneReport r = spawner->MemberGone(c.member);
+        EXPECT_EQ(r.flag, c.flag);
+        EXPECT_EQ(r.flags, c.flags);
+        EXPECT_EQ(pair.Dead, (std::vector<bool>{false, false}));
+        EXPECT_EQ(spawner->currentWave, c.currentWave) << "no wave ended";
+    }
+    spawner->currentWave = 0;
+
+    // The second member goes: its flag is set, the wave goes on.
+    EXPECT_EQ(spawner->MemberGone(1).flag, Flag::Set);
+    EXPECT_EQ(pair.Dead, (std::vector<bool>{false, true}));
+    EXPECT_EQ(spawner->currentWave, 0);
+    // The first goes too: the wave ends and the next starts at once.
+    EXPECT_EQ(spawner->MemberGone(0).flag, Flag::Set);
+    EXPECT_EQ(spawner->currentWave, 1);
+    EXPECT_TRUE(pair.Dead.empty());
+    EXPECT_TRUE(spawner->counting);
+
+    spawner->enemyWaves.clear();
+    EXPECT_EQ(spawner->MemberGone(0).flag, Flag::NoWaveList);
+}
+
 TEST_F(EnemySpawnerTest, AWaveWithoutMembersNeverEnds) {
     pools.easyList = {&MakeWave("empty")};
     pools.hardList = pools.bossList = {&MakeWave("hard", {kShip})};

@@ -1,5 +1,6 @@
 // 2D physics: which pairs report contacts, when, to whom; bodies driven by transforms and by
 // forces; the ray.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -353,6 +354,59 @@ TEST_F(PhysicsTest, ChildCollidersFollowTheirBodyAndTheirOwnScale) {
     circle.radius = 0.25f;  // a changed field takes effect at the next step
     Step(1);
     EXPECT_NEAR(physics().Raycast({-6, 0}, {1, 0}).point.x, -2.5f, 1e-3f);
+}
+
+struct FilterCase {
+    const char* name;
+    uint16_t categoryA, maskA, categoryB, maskB;
+    bool reports;
+};
+
+class FilterTest : public PhysicsTest, public ::testing::WithParamInterface<FilterCase> {};
+
+TEST_P(FilterTest, PairMeetsOnlyWhenEachCategoryIsInTheOthersMask) {
+    const FilterCase& p = GetParam();
+    GameObject& a = Thing("a", {0, 0}, RigidbodyType2D::Kinematic, true);
+    GameObject& b = Thing("b", {0.5f, 0}, RigidbodyType2D::Kinematic, false);
+    auto& ca = *a.GetComponent<host::BoxCollider2D>();
+    auto& cb = *b.GetComponent<host::BoxCollider2D>();
+    ca.categoryBits = p.categoryA;
+    ca.maskBits = p.maskA;
+    cb.categoryBits = p.categoryB;
+    cb.maskBits = p.maskB;
+    Step(2);
+    EXPECT_EQ(Seen(a), p.reports ? Lines{"TriggerEnter b"} : Lines{});
+    EXPECT_EQ(Seen(b), p.reports ? Lines{"TriggerEnter a"} : Lines{});
+    EXPECT_TRUE(physics().Raycast({-3, 0}, {1, 0})) << "rays ignore the filter";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Filters, FilterTest,
+    ::testing::Values(FilterCase{"Defaults", 0x0001, 0xFFFF, 0x0001, 0xFFFF, true},
+                      FilterCase{"EachInTheOthersMask", 0x0002, 0x0004, 0x0004, 0x0002, true},
+                      FilterCase{"OnlyOneWay", 0x0002, 0x0004, 0x0004, 0x0001, false},
+                      FilterCase{"OtherWayOnly", 0x0002, 0x0001, 0x0004, 0x0002, false},
+                      FilterCase{"SameKindRefused", 0x0002, 0x0004, 0x0002, 0x0004, false},
+                      FilterCase{"SameKindAccepted", 0x0002, 0x0002, 0x0002, 0x0002, true}),
+    [](const ::testing::TestParamInfo<FilterCase>& i) { return std::string(i.param.name); });
+
+TEST_F(PhysicsTest, ChangedFilterEndsARefusedContactAndCopiesCarryTheFilter) {
+    GameObject& a = Thing("a", {0, 0}, RigidbodyType2D::Kinematic, true);
+    Thing("b", {0.5f, 0}, RigidbodyType2D::Kinematic, false);
+    Step(2);
+    auto& ca = *a.GetComponent<host::BoxCollider2D>();
+    ca.categoryBits = 0x0002;
+    ca.maskBits = 0x0002;
+    Step(2);
+    EXPECT_EQ(Seen(a), (Lines{"TriggerEnter b", "TriggerExit b"}));
+
+    GameObject& copy = world().Instantiate(a);
+    const auto& cc = *copy.GetComponent<host::BoxCollider2D>();
+    EXPECT_EQ(cc.categoryBits, 0x0002);
+    EXPECT_EQ(cc.maskBits, 0x0002);
+    Seen(copy).clear();
+    Step(2);
+    EXPECT_EQ(Seen(copy), (Lines{"TriggerEnter a"})) << "the copy meets its own kind only";
 }
 
 }  // namespace

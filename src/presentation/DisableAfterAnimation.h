@@ -1,0 +1,21 @@
+#pragma once
+// Deactivates its object once more than `whenToDisable` seconds of game time have passed since its
+// last activation; the clock stops at the deactivation.
+
+#include "host/Behaviour.h"
+
+class DisableAfterAnimation : public host::BehaviourOf<DisableAfterAnimation> {
+public:
+    float whenToDisable = 0.0f;
+    /// Seconds since the last activation.
+    float timer = 0.0f;
+    /// The lifetime is running.
+    bool counting = false;
+
+protected:
+    void OnEnable() override {
+        timer = 0.0f;
+        counting = true;
+    }
+    void Update() override;
+};

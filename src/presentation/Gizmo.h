@@ -1,0 +1,7 @@
+#pragma once
+// Marks its object's position for the debug overlay: a sphere of radius 0.3, white, red while the
+// object is selected. Nothing of it shows in normal play.
+
+#include "host/Marker.h"
+
+class Gizmo : public host::Cloneable<Gizmo, host::Marker> {};
