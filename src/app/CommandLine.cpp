@@ -28,7 +28,9 @@ const char* CommandLine::Usage() {
            "  --seed N            seed of the game's chance (default: 1)\n"
            "  --data-dir DIR      folder for progress and settings (default: $STARLANE_DATA_DIR,\n"
            "                      else $XDG_DATA_HOME/starlane, else ~/.local/share/starlane)\n"
-           "  --screenshot FILE   window runs: save the last frame drawn as a BMP image\n"
+           "  --screenshot FILE   save a frame of the canvas as a PNG image (headless runs too)\n"
+           "  --at-frame N        the frame --screenshot saves (default: the last one)\n"
+           "  --verbose           show warnings in the terminal as well as errors\n"
            "  --game-data DIR     folder of the designer data files (default: the game's data/)\n"
            "  --autopilot         window runs: a demo pilot flies the ship (headless runs always)\n"
            "  --test-card         show the front end's test card instead of the game\n"
@@ -145,13 +147,34 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
                 return std::nullopt;
             }
             cl.runsGiven = true;
+        } else if (arg == "--verbose") {
+            cl.verbose = true;
+        } else if (name == "--at-frame") {
+            if (!value(i, "--at-frame", v)) return std::nullopt;
+            if (!ParseNumber(v, cl.atFrame) || cl.atFrame < 1) {
+                error = "--at-frame needs a frame number, 1 or more (got \"" + std::string(v) + "\")";
+                return std::nullopt;
+            }
         } else if (name == "--screenshot") {
             if (!value(i, "--screenshot", v)) return std::nullopt;
+            if (v.empty()) {
+                error = "--screenshot needs a file name";
+                return std::nullopt;
+            }
             cl.screenshot = std::string(v);
         } else {
             error = "unknown option \"" + std::string(arg) + "\"";
             return std::nullopt;
         }
+    }
+    if (cl.atFrame >= 0 && cl.screenshot.empty()) {
+        error = "--at-frame needs --screenshot FILE";
+        return std::nullopt;
+    }
+    if (cl.atFrame >= 0 && cl.frames >= 0 && cl.atFrame > cl.frames) {
+        error = "--at-frame " + std::to_string(cl.atFrame) + " lies after the last frame (--frames " +
+                std::to_string(cl.frames) + ")";
+        return std::nullopt;
     }
     if (!cl.today) {
         if (const char* env = std::getenv("STARLANE_TODAY"); env && *env) {

@@ -15,7 +15,11 @@ struct CommandLine {
     uint64_t seed = 1;
     bool seedGiven = false;
     std::string dataDir;
-    std::string screenshot;  ///< window runs: write the last frame to this BMP file
+    /// Write the canvas of frame `atFrame` (default: the last frame) to this PNG file; headless
+    /// runs draw it with the software renderer.
+    std::string screenshot;
+    int64_t atFrame = -1;
+    bool verbose = false;  ///< the terminal shows warnings too (errors always)
     /// Folder of the designer data (ships, enemies, waves, tuning); empty: the built-in default.
     std::string gameData;
     bool testCard = false;   ///< show the front end's test card instead of the game

@@ -20,43 +20,60 @@
 #include "app/TestCardScene.h"
 #include "core/GameManager.h"
 #include "host/SceneManager.h"
+#include "host/FixedStep.h"
+#include "host/StoredSettings.h"
 #include "host/World.h"
 
 #ifdef STARLANE_HAS_SDL
-#include <SDL.h>
-
-#include "host/AudioSystem.h"
-#include "host/sdl/SdlAudioBackend.h"
-#include "host/sdl/SdlInputSource.h"
-#include "host/sdl/SdlRenderer.h"
+#include "host/sdl/SdlSession.h"
 #endif
 
 namespace {
 
-std::unique_ptr<host::World> MakeWorld(const CommandLine& cl) {
+// Stored settings of the window, kept between launches.
+constexpr const char* kFullscreenKey = "fullscreen";
+constexpr const char* kWindowWidthKey = "window.width";
+constexpr const char* kWindowHeightKey = "window.height";
+
+/// The world with its log going to "starlane.log" in the data folder and to the terminal.
+struct LoggedWorld {
+    std::unique_ptr<host::World> world;
+    StderrLogSink::Counts counts;
+    std::FILE* file = nullptr;
+    LoggedWorld() = default;
+    LoggedWorld(const LoggedWorld&) = delete;
+    LoggedWorld& operator=(const LoggedWorld&) = delete;
+    ~LoggedWorld() {
+        world.reset();
+        if (file) std::fclose(file);
+    }
+};
+
+void MakeWorld(const CommandLine& cl, LoggedWorld& out) {
     host::WorldConfig config;
     config.seed = cl.seed;
     config.dataDir = cl.dataDir;
+    // The log file opens before the world, so the world's first lines (settings read) are in it.
+    std::string error;
+    out.file = StderrLogSink::OpenLogFile(config.dataDir.empty() ? host::DataFolder::DefaultPath() : config.dataDir, error);
+    if (!out.file) std::fprintf(stderr, "starlane: no log file: %s\n", error.c_str());
     auto world = std::make_unique<host::World>(config);
     if (cl.today) world->calendar().Fix(*cl.today);
-    StderrLogSink::Install(world->log());
-    return world;
+    StderrLogSink::Install(world->log(), {cl.verbose, &out.counts, out.file});
+    out.world = std::move(world);
 }
 
-#ifdef STARLANE_HAS_SDL
-// Machines without a sound card or sound server (servers, CI) get silence without SDL's audio
-// drivers complaining on every start.
-bool SoundDeviceLikely() {
-    std::error_code ec;
-    if (std::filesystem::exists("/dev/snd", ec)) return true;
-    if (std::getenv("PULSE_SERVER")) return true;
-    if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run && *run) {
-        const std::string dir(run);
-        return std::filesystem::exists(dir + "/pulse/native", ec) || std::filesystem::exists(dir + "/pipewire-0", ec);
-    }
+/// Whether the game asked to end (the menu's Quit, confirmed).
+bool QuitRequested(host::World& world) {
+    (void)world;
     return false;
 }
-#endif
+
+/// The frame whose picture --screenshot saves: --at-frame, else the last one.
+int64_t ScreenshotFrame(const CommandLine& cl, int64_t frames) {
+    if (cl.screenshot.empty()) return -1;
+    return cl.atFrame > 0 ? cl.atFrame : frames;
+}
 
 }  // namespace
 
@@ -109,32 +126,62 @@ int GameRunner::RunHeadless(const CommandLine& given) {
     bool failed = false;
     const std::unique_ptr<GameData> data = LoadData(cl, failed);
     if (failed) return 1;
-    auto world = MakeWorld(cl);
-    StderrLogSink::Counts counts;
-    StderrLogSink::Install(world->log(), &counts);
-    session->Prepare(*world);
-    Boot(*world, data.get(), !session->feedsInput());
-    session->Begin(*world);
     const int64_t frames = cl.frames < 0 ? 600 : cl.frames;
+    const int64_t shotAt = ScreenshotFrame(cl, frames);
+#ifdef STARLANE_HAS_SDL
+    // A screenshot is drawn by SDL's software renderer into memory: no window, no display.
+    std::unique_ptr<host::SdlSession> canvas;
+    if (shotAt > 0) {
+        std::string error;
+        host::SdlSession::Options options;
+        options.headless = true;
+        canvas = host::SdlSession::Open(options, error);
+        if (!canvas) {
+            std::fprintf(stderr, "starlane: cannot draw the screenshot: %s\n", error.c_str());
+            return 1;
+        }
+    }
+#else
+    if (shotAt > 0) {
+        std::fprintf(stderr, "starlane: built without SDL2, so it cannot draw a screenshot\n");
+        return 1;
+    }
+#endif
+    LoggedWorld lw;
+    MakeWorld(cl, lw);
+    host::World& world = *lw.world;
+    session->Prepare(world);
+    Boot(world, data.get(), !session->feedsInput());
+    session->Begin(world);
     int64_t ran = 0;
     while (ran < frames) {
-        session->BeforeStep(*world);
-        world->Step(session->FrameTime(*world, world->config().fixedDeltaTime));
+        session->BeforeStep(world);
+        world.Step();
         ++ran;
-        if (!session->AfterStep(*world)) break;
+#ifdef STARLANE_HAS_SDL
+        if (ran == shotAt) {
+            canvas->Draw(world);
+            std::string error;
+            if (!canvas->SaveScreenshot(cl.screenshot, error)) {
+                std::fprintf(stderr, "starlane: cannot write %s: %s\n", cl.screenshot.c_str(), error.c_str());
+                code = 1;
+            }
+        }
+#endif
+        if (!session->AfterStep(world) || QuitRequested(world)) break;
     }
-    code = session->End(*world, code);
-    world->Quit();
+    code = session->End(world, code);
+    world.Quit();
     if (session->printsSummary()) return code;
     char game[160] = "";
-    if (const AutoRun* run = FindRun(*world))
+    if (const AutoRun* run = FindRun(world))
         std::snprintf(game, sizeof game, ", %d runs, score %d, %d kills, %d coins", run->runs(), run->totalScore(),
                       run->totalKills(), run->totalCoins());
     std::printf("starlane headless: %lld frames, %.2f s of game time, seed %llu, %zu objects%s, "
                 "%d warnings, %d errors\n",
-                static_cast<long long>(ran), static_cast<double>(world->time().time()),
-                static_cast<unsigned long long>(cl.seed), world->objects().size(), game, counts.warnings,
-                counts.errors);
+                static_cast<long long>(ran), static_cast<double>(world.time().time()),
+                static_cast<unsigned long long>(cl.seed), world.objects().size(), game, lw.counts.warnings,
+                lw.counts.errors);
     return code;
 }
 
@@ -144,66 +191,76 @@ int GameRunner::RunWindow(const CommandLine& given) {
     const std::unique_ptr<ReplaySession> session = ReplaySession::Open(given, code);
     if (!session) return code;
     const CommandLine& cl = session->commandLine();
-    const char* display = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    const bool haveDisplay = (display && *display) || (wayland && *wayland);
-    if (!haveDisplay || SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "starlane: no display available (%s); running headless instead.\n",
-                     haveDisplay ? SDL_GetError() : "DISPLAY and WAYLAND_DISPLAY are not set");
-        return RunHeadless(given);
-    }
     bool failed = false;
     const std::unique_ptr<GameData> data = LoadData(cl, failed);
-    if (failed) {
-        SDL_Quit();
-        return 1;
-    }
-    {
-        auto world = MakeWorld(cl);
-        host::SdlRenderer renderer;
-        std::string error;
-        if (!renderer.Open("Starlane", &error)) {
-            std::fprintf(stderr, "starlane: cannot open the window (%s); running headless instead.\n", error.c_str());
-            SDL_Quit();
-            return RunHeadless(given);
-        }
-        if (SoundDeviceLikely()) {
-            auto audio = std::make_unique<host::SdlAudioBackend>();
-            if (audio->ok()) world->audio().SetBackend(std::move(audio));
-        }
-        host::SdlInputSource input;
-        session->Prepare(*world);
-        Boot(*world, data.get(), cl.autopilot && !session->feedsInput());
-        session->Begin(*world);
+    if (failed) return 1;
+    LoggedWorld lw;
+    MakeWorld(cl, lw);
+    host::World& world = *lw.world;
+    host::StoredSettings& settings = world.settings();
 
-        using Clock = std::chrono::steady_clock;
-        auto last = Clock::now();
-        for (int64_t frame = 0; cl.frames < 0 || frame < cl.frames; ++frame) {
-            if (!input.Poll(*world)) break;
-            session->BeforeStep(*world);
-            const auto now = Clock::now();
-            float dt = std::chrono::duration<float>(now - last).count();
-            last = now;
-            if (frame == 0) dt = 1.0f / 60.0f;
-            // A long stall (window dragged, debugger) must not become one huge step.
-            if (dt > 0.1f) dt = 0.1f;
-            world->Step(session->FrameTime(*world, dt));
-            const bool goOn = session->AfterStep(*world);
-            if (!cl.screenshot.empty() && cl.frames >= 0 && frame + 1 == cl.frames)
-                renderer.RequestScreenshot(cl.screenshot);
-            renderer.Draw(*world);
-            // Without vsync, do not spin faster than about 120 frames a second.
-            const auto spent = Clock::now() - now;
-            if (spent < std::chrono::milliseconds(8)) std::this_thread::sleep_for(std::chrono::milliseconds(8) - spent);
-            if (!goOn) break;
-        }
-        code = session->End(*world, code);
-        world->Quit();
+    host::SdlSession::Options options;
+    options.fullscreen = settings.GetFloat(kFullscreenKey) != 0.0f;
+    if (settings.HasKey(kWindowWidthKey)) options.width = static_cast<int>(settings.GetFloat(kWindowWidthKey));
+    if (settings.HasKey(kWindowHeightKey)) options.height = static_cast<int>(settings.GetFloat(kWindowHeightKey));
+    std::string error;
+    std::unique_ptr<host::SdlSession> sdl = host::SdlSession::Open(options, error);
+    if (!sdl) {
+        std::fprintf(stderr, "starlane: no display available (%s); running headless instead.\n", error.c_str());
+        lw.world.reset();
+        return RunHeadless(given);
     }
-    SDL_Quit();
+    sdl->AttachAudio(world);
+    session->Prepare(world);
+    Boot(world, data.get(), cl.autopilot && !session->feedsInput());
+    session->Begin(world);
+
+    // The game steps 60 times a second of real time whatever the display's rate; the display
+    // shows the latest state each time it refreshes.
+    host::FixedStep clock;
+    double last = sdl->Seconds();
+    int64_t ran = 0;
+    const int64_t shotAt = ScreenshotFrame(cl, cl.frames);
+    bool goOn = true;
+    while (goOn && (cl.frames < 0 || ran < cl.frames)) {
+        const host::SdlSession::Events events = sdl->Poll(world);
+        if (events.quit) break;
+        if (events.fullscreenChanged) settings.SetFloat(kFullscreenKey, sdl->fullscreen() ? 1.0f : 0.0f);
+        // The settings screen switches fullscreen through the stored settings.
+        const bool wantFullscreen = settings.GetFloat(kFullscreenKey) != 0.0f;
+        if (wantFullscreen != sdl->fullscreen()) sdl->SetFullscreen(wantFullscreen);
+        const double now = sdl->Seconds();
+        int steps = ran == 0 ? 1 : clock.Add(now - last);
+        last = now;
+        for (; steps > 0 && goOn && (cl.frames < 0 || ran < cl.frames); --steps) {
+            session->BeforeStep(world);
+            world.Step(clock.step());
+            ++ran;
+            goOn = session->AfterStep(world) && !QuitRequested(world);
+            if (ran == shotAt) {
+                sdl->Draw(world);
+                if (!sdl->SaveScreenshot(cl.screenshot, error)) {
+                    std::fprintf(stderr, "starlane: cannot write %s: %s\n", cl.screenshot.c_str(), error.c_str());
+                    code = 1;
+                }
+            }
+        }
+        sdl->Draw(world);
+        // Without vsync, do not spin faster than about 250 frames a second.
+        const double spent = sdl->Seconds() - now;
+        if (spent < 0.004) std::this_thread::sleep_for(std::chrono::duration<double>(0.004 - spent));
+    }
+    if (sdl->windowWidth() > 0) {
+        settings.SetFloat(kWindowWidthKey, static_cast<float>(sdl->windowWidth()));
+        settings.SetFloat(kWindowHeightKey, static_cast<float>(sdl->windowHeight()));
+    }
+    settings.SetFloat(kFullscreenKey, sdl->fullscreen() ? 1.0f : 0.0f);
+    code = session->End(world, code);
+    world.Quit();
+    lw.world.reset();  // the world and its sound device go before SDL does
     return code;
 #else
     std::fprintf(stderr, "starlane: built without a window; running headless instead.\n");
-    return RunHeadless(cl);
+    return RunHeadless(given);
 #endif
 }

@@ -202,7 +202,7 @@ std::optional<ReplayFile> ReplayFile::Parse(const std::string& text, const std::
         if (frame < 1) return fail("frame numbers start at 1");
         // Events fed during a frame count for the next one, so they may come before the state
         // line of the frame they were fed in: each kind of line keeps its own order.
-        const char* kind = line.contains("input") ? "input" : line.contains("state") ? "state" : "dt";
+        const char* kind = line.contains("input") ? "input" : "state";
         int64_t& previous = last[kind];
         if (frame < previous)
             return fail("frame " + std::to_string(frame) + " comes before frame " + std::to_string(previous) +
@@ -219,13 +219,8 @@ std::optional<ReplayFile> ReplayFile::Parse(const std::string& text, const std::
             uint64_t h = 0;
             if (!Hash(line, "state", h, what)) return fail("the line " + what);
             r.checks[frame] = h;
-        } else if (line.contains("dt")) {
-            float dt = 0.0f;
-            if (!Field(line, "dt", dt, what)) return fail("the line " + what);
-            if (!(dt > 0.0f && dt <= 1.0f)) return fail("\"dt\" is not a frame time");
-            r.frameTimes[frame] = dt;
         } else {
-            return fail("a frame line without \"input\", \"state\" or \"dt\"");
+            return fail("a frame line without \"input\" or \"state\"");
         }
     }
     if (!haveHeader) {
@@ -259,10 +254,6 @@ void ReplayFile::Writer::Input(int64_t frame, const host::InputEvent& e) {
     const size_t n = host::FormatInputEvent(e, form, sizeof form);
     std::fprintf(file_, "{\"frame\":%lld,\"input\":\"%.*s\"}\n", static_cast<long long>(frame), static_cast<int>(n),
                  form);
-}
-
-void ReplayFile::Writer::FrameTime(int64_t frame, float dt) {
-    if (file_) std::fprintf(file_, "{\"frame\":%lld,\"dt\":%.9g}\n", static_cast<long long>(frame), static_cast<double>(dt));
 }
 
 void ReplayFile::Writer::State(int64_t frame, uint64_t hash) {

@@ -4,12 +4,12 @@
 //   {"starlane-replay":1,"seed":7,"data":"9f0c…","date":"2026-12-23","step":0.0166666675,
 //    "files":{"configData.dat":"<base64>","settings.json":"<base64>"}}
 //   {"frame":31,"input":"key down Space"}
-//   {"frame":40,"dt":0.018}                  (only where a frame's time differs from "step")
 //   {"frame":60,"state":"3e1d…"}              (every 60 frames, after the frame)
 //   {"end":612,"state":"77a0…"}
 //
 // The first line is the header: the format version, the seed of the game's chance, the
-// fingerprint of the designer data, the date the run started on, the fixed frame time, and the
+// fingerprint of the designer data, the date the run started on, the fixed frame time (a replay
+// of another frame time is refused), and the
 // files of the data folder the run started from (the save and the settings), so that a replay
 // starts from the same progress without touching the player's own. Input lines give each event in
 // the text form of host/InputEvent.h with the frame it counts for, in order. State lines carry
@@ -41,7 +41,6 @@ struct ReplayFile {
         host::InputEvent event;
     };
     std::vector<Event> events;
-    std::map<int64_t, float> frameTimes;  ///< frames whose time differs from `step`
     std::map<int64_t, uint64_t> checks;   ///< frame → state after it
     std::optional<int64_t> endFrame;      ///< missing when the recording was cut short
     uint64_t endState = 0;
@@ -65,7 +64,6 @@ struct ReplayFile {
         void Header(const ReplayFile& header);
         /// These write one line each and do not allocate.
         void Input(int64_t frame, const host::InputEvent& e);
-        void FrameTime(int64_t frame, float dt);
         void State(int64_t frame, uint64_t hash);
         /// Writes the end line and closes the file. False with `error` if the file could not be
         /// written whole.

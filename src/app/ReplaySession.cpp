@@ -106,6 +106,9 @@ bool ReplaySession::SetUpReplay(int& exitCode) {
         return Refuse(exitCode, cl_.replay + " was recorded with other designer data (fingerprint " +
                                   StateHash::Hex(r.dataHash) + "; the data in " + designerData_ + " has " +
                                     StateHash::Hex(dataHash_) + "): it cannot be played back with it");
+    if (r.step != kStep)
+        return Refuse(exitCode, cl_.replay + " was recorded at another frame time (" + std::to_string(r.step) +
+                                    " s; the game steps " + std::to_string(kStep) + " s)");
     verify_ = cl_.verify;
     if (verify_ && !r.endFrame)
         return Refuse(exitCode, cl_.replay + " has no end line (the recording was cut short), so it cannot be verified");
@@ -179,16 +182,6 @@ void ReplaySession::BeforeStep(host::World& world) {
             input.FeedExclusive(events[nextReplayed_++].event);
     }
     if (autoPlayer_) autoPlayer_->BeforeStep(world);
-}
-
-float ReplaySession::FrameTime(host::World& world, float dt) {
-    const int64_t frame = world.input().feedFrame();
-    if (replay_) {
-        const auto it = replay_->frameTimes.find(frame);
-        return it != replay_->frameTimes.end() ? it->second : replay_->step;
-    }
-    if (recording_.open() && dt != kStep) recording_.FrameTime(frame, dt);
-    return dt;
 }
 
 bool ReplaySession::AfterStep(host::World& world) {

@@ -2,8 +2,8 @@
 // What a game run does with input besides the player's own: an input script (`--input-script`),
 // a recording (`--record`), a replay (`--replay`, checked with `--verify`) and the autoplayer
 // (`--autoplay`). The runner opens a session from its command line before it makes the world,
-// calls Prepare once the world is made and Begin once the game is booted; before every frame BeforeStep (and FrameTime for
-// the frame's length), AfterStep after it, and End when the loop is over.
+// calls Prepare once the world is made and Begin once the game is booted; BeforeStep before every
+// frame, AfterStep after it, and End when the loop is over. Frames run at the fixed step.
 //
 // A replay runs in a scratch data folder filled with the files the recording started from, so it
 // starts from the same progress and never touches the player's own; the folder goes with the
@@ -50,9 +50,6 @@ public:
     void Begin(host::World& world);
     /// Before every frame: feeds the events due.
     void BeforeStep(host::World& world);
-    /// The length of the frame about to run: a replay's recorded one; `dt` otherwise (a
-    /// recording notes it when it is not the fixed frame time).
-    float FrameTime(host::World& world, float dt);
     /// After every frame. False: the run is over (a replay came to its end or went astray, the
     /// autoplayer has played its runs).
     bool AfterStep(host::World& world);

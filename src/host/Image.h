@@ -13,6 +13,8 @@ public:
     Color color = Color::White();
     /// How much of the image is shown, 0 to 1 (a radial or bar fill).
     float fillAmount = 1.0f;
+    /// Drawn as a disc inscribed in its rectangle (the touch stick), not a rectangle.
+    bool round = false;
 
 protected:
     void OnEnable() override;

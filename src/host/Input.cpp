@@ -22,6 +22,52 @@ void Release(std::array<bool, N>& held, std::array<bool, N>& up, E e) {
 
 }  // namespace
 
+namespace {
+
+/// How far the stick must lean to count as a menu direction, and how far back to let it go.
+constexpr float kStickPush = 0.5f;
+constexpr float kStickRelease = 0.3f;
+constexpr float kStickDevice = 0.25f;
+
+int StickDirection(float v, int was) {
+    if (v <= -kStickPush) return -1;
+    if (v >= kStickPush) return 1;
+    if (v > -kStickRelease && v < kStickRelease) return 0;
+    return was;
+}
+
+}  // namespace
+
+float Input::GetAxis(Axis a) const {
+    if (!Has(a)) return 0.0f;
+    const Action plus = a == Axis::Vertical ? Action::SteerUp : Action::Right;
+    const Action minus = a == Axis::Vertical ? Action::SteerDown : Action::Left;
+    const bool up = GetAction(plus);
+    const bool down = GetAction(minus);
+    if (up || down) return (up ? 1.0f : 0.0f) - (down ? 1.0f : 0.0f);
+    return axes_[Index(a)];
+}
+
+bool Input::GetAction(Action a) const {
+    if (!Has(a)) return false;
+    for (int s = 0; s < InputBindings::kSlots; ++s)
+        if (GetKey(bindings_.key(a, s)) || GetButton(bindings_.pad(a, s))) return true;
+    return false;
+}
+
+void Input::ReleaseAll() {
+    for (size_t k = 0; k < kKeys; ++k)
+        if (fedKeys_.held[k]) Feed(InputEvent::KeyUp(static_cast<Key>(k)));
+    for (size_t b = 0; b < kButtons; ++b)
+        if (fedButtons_.held[b]) Feed(InputEvent::ButtonUp(static_cast<PadButton>(b)));
+    for (size_t a = 0; a < kAxes; ++a)
+        if (fedAxes_[a] != 0.0f) Feed(InputEvent::AxisValue(static_cast<Axis>(a), 0.0f));
+    for (int p = 0; p < kPointers; ++p) {
+        const PointerState& ps = fedPointers_[static_cast<size_t>(p)];
+        if (ps.held) Feed(InputEvent::Pointer(InputEvent::Type::PointerUp, p, ps.x, ps.y));
+    }
+}
+
 float Input::GetAxis(std::string_view name) const {
     Axis a;
     return AxisFromName(name, a) ? GetAxis(a) : 0.0f;
@@ -46,18 +92,22 @@ void Input::Apply(const InputEvent& given) {
             if (!Has(e.key)) return;
             if (e.type == T::KeyDown) Press(fedKeys_.held, fedKeys_.down, e.key);
             else Release(fedKeys_.held, fedKeys_.up, e.key);
+            lastDevice_ = InputDevice::Keyboard;
             break;
         case T::ButtonDown:
         case T::ButtonUp:
             if (!Has(e.button)) return;
             if (e.type == T::ButtonDown) Press(fedButtons_.held, fedButtons_.down, e.button);
             else Release(fedButtons_.held, fedButtons_.up, e.button);
+            lastDevice_ = InputDevice::Controller;
             break;
         case T::AxisValue:
             if (!Has(e.axis)) return;
             e.value = std::clamp(e.value, -1.0f, 1.0f);
             fedAxes_[Index(e.axis)] = e.value;
+            if (e.value > kStickDevice || e.value < -kStickDevice) lastDevice_ = InputDevice::Controller;
             break;
+        case T::FocusLost: fedFocusLost_ = true; break;
         case T::PointerDown:
         case T::PointerMove:
         case T::PointerUp: {
@@ -69,6 +119,7 @@ void Input::Apply(const InputEvent& given) {
             if (e.type == T::PointerUp) p.held = false;
             p.x = e.x;
             p.y = e.y;
+            lastDevice_ = InputDevice::Keyboard;
             break;
         }
         default: return;
@@ -99,7 +150,27 @@ void Input::BeginFrame() {
     axes_ = fedAxes_;
     pointers_ = fedPointers_;
     for (PointerState& p : fedPointers_) p.down = p.up = false;
+    focusLost_ = fedFocusLost_;
+    fedFocusLost_ = false;
     ++latched_;
+    for (size_t a = 0; a < kActions; ++a) {
+        const auto action = static_cast<Action>(a);
+        bool d = false;
+        for (int s = 0; s < InputBindings::kSlots; ++s)
+            d = d || GetKeyDown(bindings_.key(action, s)) || GetButtonDown(bindings_.pad(action, s));
+        actionDown_[a] = d;
+    }
+    // The stick leaning past half way moves the menu focus like the d-pad (once per lean).
+    const float sx = axes_[Index(Axis::Horizontal)];
+    const float sy = axes_[Index(Axis::Vertical)];  // up is positive, as the game reads it
+    const int dx = StickDirection(sx, stickDirX_);
+    const int dy = StickDirection(sy, stickDirY_);
+    if (dx != stickDirX_ && dx < 0) actionDown_[Index(Action::Left)] = true;
+    if (dx != stickDirX_ && dx > 0) actionDown_[Index(Action::Right)] = true;
+    if (dy != stickDirY_ && dy > 0) actionDown_[Index(Action::SteerUp)] = true;
+    if (dy != stickDirY_ && dy < 0) actionDown_[Index(Action::SteerDown)] = true;
+    stickDirX_ = dx;
+    stickDirY_ = dy;
 }
 
 }  // namespace host

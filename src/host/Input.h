@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/InputBindings.h"
 #include "host/InputEvent.h"
 
 namespace host {
@@ -25,6 +26,9 @@ public:
     /// `frame` is the frame the event counts for, numbered as GameTime::frameCount (from 1).
     virtual void OnInputEvent(int64_t frame, const InputEvent& event) = 0;
 };
+
+/// Which kind of device the player used last: the prompts show its glyphs.
+enum class InputDevice { Keyboard, Controller };
 
 class Input {
 public:
@@ -40,9 +44,10 @@ public:
     bool GetButtonDown(PadButton b) const { return Has(b) && buttons_.down[Index(b)]; }
     bool GetButtonUp(PadButton b) const { return Has(b) && buttons_.up[Index(b)]; }
     bool GetButton(PadButton b) const { return Has(b) && buttons_.held[Index(b)]; }
-    /// "Vertical" or "Horizontal" in [−1, 1]; any other name reads 0.
+    /// "Vertical" or "Horizontal" in [−1, 1]; any other name reads 0. Held steer keys (or menu
+    /// left and right) of the bindings give ±1; otherwise the value fed (a stick, a script).
     float GetAxis(std::string_view name) const;
-    float GetAxis(Axis a) const { return Has(a) ? axes_[Index(a)] : 0.0f; }
+    float GetAxis(Axis a) const;
 
     struct PointerState {
         bool held = false;
@@ -53,6 +58,22 @@ public:
     };
     /// Pointer `id` (0 the mouse, 1 and up fingers); a pointer out of range reads as never held.
     const PointerState& pointer(int id) const;
+
+    // Actions, through the player's bindings (see InputBindings.h).
+    /// Whether one of the action's keys or buttons went down since the previous frame; for the
+    /// menu directions, the stick leaning past half way counts too.
+    bool GetActionDown(Action a) const { return Has(a) && actionDown_[Index(a)]; }
+    /// Whether one of the action's keys or buttons is held.
+    bool GetAction(Action a) const;
+    InputBindings& bindings() { return bindings_; }
+    const InputBindings& bindings() const { return bindings_; }
+    /// The window lost the focus or was minimised since the previous frame.
+    bool focusLost() const { return focusLost_; }
+    /// The device of the last key, button, stick or pointer event fed.
+    InputDevice lastDevice() const { return lastDevice_; }
+    /// Lets go of every held key, button and pointer, through Feed (a window without the focus
+    /// gets no key-up events).
+    void ReleaseAll();
 
     // Feeding, between frames or during one (counts for the next frame).
     /// The one way in: every source feeds its events here. Values out of range are clamped
@@ -110,6 +131,16 @@ private:
     int64_t latched_ = 0;
     bool exclusive_ = false;
     std::vector<InputObserver*> observers_;
+
+    static constexpr size_t kActions = static_cast<size_t>(Action::Count);
+    InputBindings bindings_;
+    std::array<bool, kActions> actionDown_{};
+    bool focusLost_ = false;
+    bool fedFocusLost_ = false;
+    InputDevice lastDevice_ = InputDevice::Keyboard;
+    // The stick as menu directions: where it leaned at the last latch (−1, 0, 1 on each axis).
+    int stickDirX_ = 0;
+    int stickDirY_ = 0;
 };
 
 }  // namespace host

@@ -10,7 +10,10 @@ namespace host {
 namespace {
 
 constexpr std::array<std::string_view, static_cast<size_t>(Key::Count)> kKeyNames = {
-    "Space", "Backspace", "Escape", "Return", "Up", "Down", "Left", "Right", "W", "S", "A", "D"};
+    "Space", "Backspace", "Escape", "Return", "Up", "Down", "Left", "Right", "W", "S", "A", "D",
+    "B", "C", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "T", "U", "V", "X", "Y", "Z",
+    "0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
+    "Tab", "LeftShift", "RightShift", "LeftCtrl", "RightCtrl", "LeftAlt", "RightAlt", "F11"};
 constexpr std::array<std::string_view, static_cast<size_t>(PadButton::Count)> kButtonNames = {
     "A",      "B",      "X",        "Y",         "Back",        "Start",       "LeftShoulder",
     "RightShoulder", "DpadUp", "DpadDown", "DpadLeft", "DpadRight", "LeftTrigger", "RightTrigger"};
@@ -108,6 +111,7 @@ size_t FormatInputEvent(const InputEvent& e, char* out, size_t size) {
                               static_cast<double>(e.y));
             break;
         }
+        case T::FocusLost: n = std::snprintf(out, size, "focus lost"); break;
     }
     if (n < 0) {
         out[0] = '\0';
@@ -187,8 +191,15 @@ bool ParseInputEvent(std::string_view text, InputEvent& out, std::string& error)
             error = "pointer position " + Quoted(std::string(w[3]) + " " + std::string(w[4])) + " is not two numbers";
             return false;
         }
+    } else if (kind == "focus") {
+        if (!wantWords(2, "focus lost")) return false;
+        if (w[1] != "lost") {
+            error = "\"focus\" is followed by lost, not " + Quoted(w[1]);
+            return false;
+        }
+        e.type = T::FocusLost;
     } else {
-        error = "unknown event " + Quoted(kind) + " (key, button, axis or pointer)";
+        error = "unknown event " + Quoted(kind) + " (key, button, axis, pointer or focus)";
         return false;
     }
     out = e;

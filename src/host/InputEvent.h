@@ -8,6 +8,7 @@
 //   button down A           button up A
 //   axis Vertical 0.5       (clamped to [-1, 1])
 //   pointer down 0 320 400  pointer move 0 330 380  pointer up 0 330 380
+//   focus lost              (the window lost the focus or was minimised)
 // Pointer lines carry the pointer's number (0 the mouse, 1 and up fingers, below kPointers) and
 // its place on the 1280×720 canvas, x to the right and y downward. Names are case-sensitive.
 
@@ -19,7 +20,13 @@
 namespace host {
 
 /// Keyboard keys the game knows. Add a key before Count and give it a name in InputEvent.cpp.
-enum class Key { Space, Backspace, Escape, Return, Up, Down, Left, Right, W, S, A, D, Count };
+enum class Key {
+    Space, Backspace, Escape, Return, Up, Down, Left, Right, W, S, A, D,
+    B, C, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, T, U, V, X, Y, Z,
+    Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
+    Tab, LeftShift, RightShift, LeftCtrl, RightCtrl, LeftAlt, RightAlt, F11,
+    Count
+};
 
 /// Controller buttons, by their position on a standard pad.
 enum class PadButton {
@@ -34,7 +41,9 @@ enum class Axis { Vertical, Horizontal, Count };
 inline constexpr int kPointers = 4;
 
 struct InputEvent {
-    enum class Type : uint8_t { KeyDown, KeyUp, ButtonDown, ButtonUp, AxisValue, PointerDown, PointerMove, PointerUp };
+    enum class Type : uint8_t {
+        KeyDown, KeyUp, ButtonDown, ButtonUp, AxisValue, PointerDown, PointerMove, PointerUp, FocusLost
+    };
 
     Type type = Type::KeyDown;
     Key key = Key::Count;               ///< KeyDown, KeyUp
@@ -55,6 +64,7 @@ struct InputEvent {
     static InputEvent Pointer(Type t, int id, float px, float py) {
         return {t, Key::Count, PadButton::Count, Axis::Count, 0, id, px, py};
     }
+    static InputEvent FocusLost() { return {Type::FocusLost, Key::Count, PadButton::Count, Axis::Count, 0, 0, 0, 0}; }
 
     bool operator==(const InputEvent&) const = default;
 };

@@ -12,6 +12,9 @@ public:
     float y = 0.0f;
     float width = 100.0f;
     float height = 30.0f;
+    /// Drawing order on the canvas: higher layers are drawn over lower ones (a dialog over its
+    /// screen); within a layer, images, then bars, then texts.
+    int layer = 0;
 };
 
 }  // namespace host

@@ -2,6 +2,7 @@
 // A bar widget (a slider): minimum, maximum and value. The value is clamped into the range
 // whenever any of the three is set, and onValueChanged fires only when the value really changes.
 
+#include "host/Color.h"
 #include "host/Component.h"
 #include "host/Event.h"
 
@@ -22,6 +23,11 @@ public:
 
     bool wholeNumbers = false;
     bool interactable = true;
+    /// How the front end draws it: the track, the filled part, and the handle of a slider the
+    /// player drags (bars that only show a value have none).
+    Color backColor{0.16f, 0.17f, 0.27f, 1.0f};
+    Color fillColor{0.35f, 0.78f, 1.0f, 1.0f};
+    bool showHandle = false;
     Event<float> onValueChanged;
 
 protected:

@@ -49,6 +49,7 @@ class TextMesh;
 class Tweener;
 class Image;
 class Slider;
+class Selectable;
 
 struct WorldConfig {
     uint64_t seed = 1;
@@ -125,6 +126,7 @@ public:
     ComponentList<TextMesh>& textMeshes() { return textMeshes_; }
     ComponentList<Image>& images() { return images_; }
     ComponentList<Slider>& sliders() { return sliders_; }
+    ComponentList<Selectable>& selectables() { return selectables_; }
 
     /// Called for every object that is about to be freed (after its OnDestroy hooks).
     void AddDestroyObserver(std::function<void(GameObject&)> observer) {
@@ -199,6 +201,7 @@ private:
     ComponentList<TextMesh> textMeshes_;
     ComponentList<Image> images_;
     ComponentList<Slider> sliders_;
+    ComponentList<Selectable> selectables_;
 };
 
 }  // namespace host

@@ -176,7 +176,8 @@ void PlayerShip::Update() {
     if (y < lowerLimit) self.SetPosition({-6.0f, lowerLimit, 0.0f});
     else if (y > upperLimit) self.SetPosition({-6.0f, upperLimit, 0.0f});
     // 11. Fire.
-    if (world().input().GetKeyDown(host::Key::Space)) Fire();
+    // The fire action: Space by default (and J, a controller's A or right trigger), remappable.
+    if (world().input().GetActionDown(host::Action::Fire)) Fire();
     // 12. Cooldown; the excess of the last frame is dropped.
     if (isDuringCooldown) {
         coolDownTimer += dt;

@@ -21,6 +21,12 @@ TEST(CommandLineTest, ReadsEveryFlagInBothForms) {
     EXPECT_EQ(cl->seed, 7u);
     EXPECT_EQ(cl->dataDir, "/tmp/x");
     EXPECT_TRUE(cl->tool.empty());
+    EXPECT_FALSE(cl->verbose);
+    const auto shot = Parse({"--screenshot", "menu.png", "--at-frame=90", "--verbose"}, error);
+    ASSERT_TRUE(shot) << error;
+    EXPECT_EQ(shot->screenshot, "menu.png");
+    EXPECT_EQ(shot->atFrame, 90);
+    EXPECT_TRUE(shot->verbose);
 }
 
 TEST(CommandLineTest, ToolsTakeTheRestOfTheLine) {
@@ -43,6 +49,10 @@ TEST(CommandLineTest, BadUsageNamesTheProblem) {
         {{"--frames", "12x"}, "--frames needs a whole number"},
         {{"--seed", "abc"}, "--seed needs a whole number"},
         {{"--data-dir="}, "--data-dir needs a folder"},
+        {{"--screenshot="}, "--screenshot needs a file name"},
+        {{"--at-frame", "0", "--screenshot", "a.png"}, "--at-frame needs a frame number, 1 or more"},
+        {{"--at-frame", "5"}, "--at-frame needs --screenshot FILE"},
+        {{"--frames", "10", "--at-frame", "11", "--screenshot", "a.png"}, "--at-frame 11 lies after the last frame"},
     };
     for (const auto& c : cases) {
         std::string error;

@@ -34,7 +34,6 @@ TEST(ReplayFileTest, WhatIsWrittenReadsBack) {
         w.Header(header);
         w.Input(1, InputEvent::KeyDown(host::Key::Space));
         w.Input(1, InputEvent::AxisValue(host::Axis::Vertical, -0.3f));
-        w.FrameTime(2, 0.02f);
         w.Input(61, InputEvent::Pointer(InputEvent::Type::PointerMove, 2, 100.25f, 7));
         w.State(60, 0xfedcba9876543210ull);
         ASSERT_TRUE(w.End(75, 42, error)) << error;
@@ -52,7 +51,6 @@ TEST(ReplayFileTest, WhatIsWrittenReadsBack) {
     EXPECT_EQ(r->events[1].event, InputEvent::AxisValue(host::Axis::Vertical, -0.3f));
     EXPECT_EQ(r->events[2].frame, 61);
     EXPECT_EQ(r->events[2].event, InputEvent::Pointer(InputEvent::Type::PointerMove, 2, 100.25f, 7));
-    EXPECT_EQ(r->frameTimes, (std::map<int64_t, float>{{2, 0.02f}}));
     EXPECT_EQ(r->checks, (std::map<int64_t, uint64_t>{{60, 0xfedcba9876543210ull}}));
     ASSERT_TRUE(r->endFrame);
     EXPECT_EQ(*r->endFrame, 75);
@@ -90,8 +88,7 @@ TEST(ReplayFileTest, AFaultNamesTheLine) {
         {kHeader + "{\"frame\":3,\"input\":\"key down Space\"}\n{\"frame\":2,\"input\":\"key up Space\"}\n",
          "r:3: frame 2 comes before frame 3 of an earlier \"input\" line"},
         {kHeader + "{\"frame\":3,\"state\":\"xyz\"}\n", "r:2: the line \"state\" is not 16 hex digits"},
-        {kHeader + "{\"frame\":3,\"dt\":5}\n", "r:2: \"dt\" is not a frame time"},
-        {kHeader + "{\"frame\":3}\n", "r:2: a frame line without \"input\", \"state\" or \"dt\""},
+        {kHeader + "{\"frame\":3}\n", "r:2: a frame line without \"input\" or \"state\""},
         {kHeader + "{\"frame\":60,\"state\":\"0000000000000001\"}\n{\"end\":59,\"state\":\"0000000000000001\"}\n",
          "r:3: the end comes before frame 60"},
         {kHeader + "{\"end\":5,\"state\":\"0000000000000001\"}\n{\"frame\":6,\"input\":\"key down Space\"}\n",

@@ -178,7 +178,7 @@ TEST(InputEventTest, EveryNameReadsBack) {
 TEST(InputEventTest, BadTextSaysWhatIsWrong) {
     const std::pair<const char*, const char*> cases[] = {
         {"", "no event"},
-        {"jump", "unknown event \"jump\" (key, button, axis or pointer)"},
+        {"jump", "unknown event \"jump\" (key, button, axis, pointer or focus)"},
         {"key Space", "\"key\" takes the form \"key down|up NAME\""},
         {"key press Space", "\"key\" is followed by down or up, not \"press\""},
         {"key down Spce", "unknown key \"Spce\""},

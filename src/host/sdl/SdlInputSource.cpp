@@ -3,26 +3,43 @@
 #include <algorithm>
 #include <cmath>
 
-#include "host/World.h"
+#include "host/Canvas.h"
+#include "host/Input.h"
 
 namespace host {
 
 namespace {
 
 bool MapKey(SDL_Keycode k, Key& out) {
+    if (k >= SDLK_a && k <= SDLK_z) {
+        static constexpr Key kLetters[] = {Key::A, Key::B, Key::C, Key::D, Key::E, Key::F, Key::G, Key::H, Key::I,
+                                           Key::J, Key::K, Key::L, Key::M, Key::N, Key::O, Key::P, Key::Q, Key::R,
+                                           Key::S, Key::T, Key::U, Key::V, Key::W, Key::X, Key::Y, Key::Z};
+        out = kLetters[k - SDLK_a];
+        return true;
+    }
+    if (k >= SDLK_0 && k <= SDLK_9) {
+        out = static_cast<Key>(static_cast<int>(Key::Num0) + (k - SDLK_0));
+        return true;
+    }
     switch (k) {
         case SDLK_SPACE: out = Key::Space; return true;
         case SDLK_BACKSPACE: out = Key::Backspace; return true;
         case SDLK_ESCAPE: out = Key::Escape; return true;
-        case SDLK_RETURN: out = Key::Return; return true;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: out = Key::Return; return true;
         case SDLK_UP: out = Key::Up; return true;
         case SDLK_DOWN: out = Key::Down; return true;
         case SDLK_LEFT: out = Key::Left; return true;
         case SDLK_RIGHT: out = Key::Right; return true;
-        case SDLK_w: out = Key::W; return true;
-        case SDLK_s: out = Key::S; return true;
-        case SDLK_a: out = Key::A; return true;
-        case SDLK_d: out = Key::D; return true;
+        case SDLK_TAB: out = Key::Tab; return true;
+        case SDLK_LSHIFT: out = Key::LeftShift; return true;
+        case SDLK_RSHIFT: out = Key::RightShift; return true;
+        case SDLK_LCTRL: out = Key::LeftCtrl; return true;
+        case SDLK_RCTRL: out = Key::RightCtrl; return true;
+        case SDLK_LALT: out = Key::LeftAlt; return true;
+        case SDLK_RALT: out = Key::RightAlt; return true;
+        case SDLK_F11: out = Key::F11; return true;
         default: return false;
     }
 }
@@ -50,28 +67,62 @@ float StickValue(Sint16 raw) {
     return std::fabs(v) < 0.15f ? 0.0f : std::clamp(v, -1.0f, 1.0f);  // dead zone
 }
 
-constexpr float kStickTravel = 0.15f;  // fraction of the window height for a full stick
-// Pointer events carry canvas pixels.
-constexpr float kCanvasWidth = 1280.0f;
-constexpr float kCanvasHeight = 720.0f;
+constexpr float kTriggerPress = 0.5f;
+
+// A finger's window fraction as a canvas pixel, through the letterbox.
+void FingerToCanvas(SDL_Renderer* renderer, const SDL_TouchFingerEvent& f, float& x, float& y) {
+    SDL_Window* window = SDL_GetWindowFromID(f.windowID);
+    int w = canvas::kWidth;
+    int h = canvas::kHeight;
+    if (window) SDL_GetWindowSize(window, &w, &h);
+    if (renderer) {
+        SDL_RenderWindowToLogical(renderer, static_cast<int>(f.x * static_cast<float>(w)),
+                                  static_cast<int>(f.y * static_cast<float>(h)), &x, &y);
+        return;
+    }
+    x = f.x * static_cast<float>(canvas::kWidth);
+    y = f.y * static_cast<float>(canvas::kHeight);
+}
 
 }  // namespace
 
 SdlInputSource::~SdlInputSource() {
-    if (controller_) SDL_GameControllerClose(controller_);
+    for (SDL_GameController* p : pads_)
+        if (p) SDL_GameControllerClose(p);
 }
 
-void SdlInputSource::UpdateAxes(World& world) {
-    float v = (up_ ? 1.0f : 0.0f) - (down_ ? 1.0f : 0.0f);
-    float h = (right_ ? 1.0f : 0.0f) - (left_ ? 1.0f : 0.0f);
-    if (v == 0.0f) v = -padY_;
-    if (h == 0.0f) h = padX_;
-    if (stickHeld_) {
-        if (v == 0.0f) v = stickY_;
-        if (h == 0.0f) h = stickX_;
-    }
-    world.input().Feed(InputEvent::AxisValue(Axis::Vertical, v));
-    world.input().Feed(InputEvent::AxisValue(Axis::Horizontal, h));
+void SdlInputSource::OpenControllers() {
+    for (int i = 0; i < SDL_NumJoysticks(); ++i)
+        if (SDL_IsGameController(i)) Add(i);
+}
+
+int SdlInputSource::controllers() const {
+    return static_cast<int>(std::count_if(pads_.begin(), pads_.end(), [](auto* p) { return p != nullptr; }));
+}
+
+void SdlInputSource::Add(int deviceIndex) {
+    const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
+    for (SDL_GameController* p : pads_)
+        if (p && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(p)) == id) return;  // already open
+    for (SDL_GameController*& p : pads_)
+        if (!p) {
+            p = SDL_GameControllerOpen(deviceIndex);
+            return;
+        }
+}
+
+void SdlInputSource::Remove(SDL_JoystickID id, Input& input) {
+    for (SDL_GameController*& p : pads_)
+        if (p && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(p)) == id) {
+            SDL_GameControllerClose(p);
+            p = nullptr;
+        }
+    // Whatever the pulled controller held is let go.
+    for (int b = 0; b < static_cast<int>(PadButton::Count); ++b)
+        if (input.GetButton(static_cast<PadButton>(b))) input.Feed(InputEvent::ButtonUp(static_cast<PadButton>(b)));
+    leftTrigger_ = rightTrigger_ = false;
+    input.Feed(InputEvent::AxisValue(Axis::Vertical, 0.0f));
+    input.Feed(InputEvent::AxisValue(Axis::Horizontal, 0.0f));
 }
 
 int SdlInputSource::FingerSlot(SDL_FingerID id, bool take) {
@@ -86,130 +137,67 @@ int SdlInputSource::FingerSlot(SDL_FingerID id, bool take) {
     return -1;  // more fingers than pointers: this one is not tracked
 }
 
-void SdlInputSource::FeedPointer(World& world, InputEvent::Type type, int id, float nx, float ny) {
-    if (id < 0) return;
-    world.input().Feed(InputEvent::Pointer(type, id, nx * kCanvasWidth, ny * kCanvasHeight));
-}
-
-void SdlInputSource::Pointer(World& world, bool down, float nx, float ny) {
-    if (down && nx >= 0.5f) {
-        world.input().TapKey(Key::Space);
-        return;
-    }
-    if (down) {
-        stickHeld_ = true;
-        stickOriginX_ = nx;
-        stickOriginY_ = ny;
-        stickX_ = stickY_ = 0.0f;
-    } else {
-        stickHeld_ = false;
-        stickX_ = stickY_ = 0.0f;
-    }
-    UpdateAxes(world);
-}
-
-bool SdlInputSource::Poll(World& world) {
-    bool keepGoing = true;
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        switch (e.type) {
-            case SDL_QUIT: keepGoing = false; break;
-            case SDL_KEYDOWN:
-            case SDL_KEYUP: {
-                if (e.key.repeat) break;
-                const bool press = e.type == SDL_KEYDOWN;
-                Key k;
-                if (!MapKey(e.key.keysym.sym, k)) break;
-                world.input().Feed(press ? InputEvent::KeyDown(k) : InputEvent::KeyUp(k));
-                if (k == Key::Escape && press) keepGoing = false;
-                if (k == Key::Up || k == Key::W) up_ = press;
-                if (k == Key::Down || k == Key::S) down_ = press;
-                if (k == Key::Left || k == Key::A) left_ = press;
-                if (k == Key::Right || k == Key::D) right_ = press;
-                UpdateAxes(world);
-                break;
-            }
-            case SDL_CONTROLLERDEVICEADDED:
-                if (!controller_) controller_ = SDL_GameControllerOpen(e.cdevice.which);
-                break;
-            case SDL_CONTROLLERDEVICEREMOVED:
-                if (controller_ && SDL_GameControllerFromInstanceID(e.cdevice.which) == controller_) {
-                    SDL_GameControllerClose(controller_);
-                    controller_ = nullptr;
-                    padX_ = padY_ = 0.0f;
-                    UpdateAxes(world);
-                }
-                break;
-            case SDL_CONTROLLERAXISMOTION:
-                if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) padY_ = StickValue(e.caxis.value);
-                if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) padX_ = StickValue(e.caxis.value);
-                UpdateAxes(world);
-                break;
-            case SDL_CONTROLLERBUTTONDOWN:
-            case SDL_CONTROLLERBUTTONUP: {
-                const bool press = e.type == SDL_CONTROLLERBUTTONDOWN;
-                PadButton b;
-                if (MapButton(e.cbutton.button, b))
-                    world.input().Feed(press ? InputEvent::ButtonDown(b) : InputEvent::ButtonUp(b));
-                if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A)
-                    world.input().Feed(press ? InputEvent::KeyDown(Key::Space) : InputEvent::KeyUp(Key::Space));
-                if (e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK)
-                    world.input().Feed(press ? InputEvent::KeyDown(Key::Backspace) : InputEvent::KeyUp(Key::Backspace));
-                break;
-            }
-            case SDL_FINGERDOWN:
-                FeedPointer(world, InputEvent::Type::PointerDown, FingerSlot(e.tfinger.fingerId, true), e.tfinger.x,
-                            e.tfinger.y);
-                Pointer(world, true, e.tfinger.x, e.tfinger.y);
-                break;
-            case SDL_FINGERUP: {
-                const int slot = FingerSlot(e.tfinger.fingerId, false);
-                FeedPointer(world, InputEvent::Type::PointerUp, slot, e.tfinger.x, e.tfinger.y);
-                if (slot > 0) fingers_[static_cast<size_t>(slot - 1)] = kNoFinger;
-                Pointer(world, false, e.tfinger.x, e.tfinger.y);
-                break;
-            }
-            case SDL_FINGERMOTION:
-                FeedPointer(world, InputEvent::Type::PointerMove, FingerSlot(e.tfinger.fingerId, false), e.tfinger.x,
-                            e.tfinger.y);
-                if (stickHeld_) {
-                    stickY_ = std::clamp((stickOriginY_ - e.tfinger.y) / kStickTravel, -1.0f, 1.0f);
-                    stickX_ = std::clamp((e.tfinger.x - stickOriginX_) / kStickTravel, -1.0f, 1.0f);
-                    UpdateAxes(world);
-                }
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP:
-            case SDL_MOUSEMOTION: {
-                if (e.type == SDL_MOUSEMOTION ? e.motion.which == SDL_TOUCH_MOUSEID : e.button.which == SDL_TOUCH_MOUSEID)
-                    break;  // touches already came as finger events
-                SDL_Window* win = SDL_GetWindowFromID(e.type == SDL_MOUSEMOTION ? e.motion.windowID : e.button.windowID);
-                int w = 1;
-                int h = 1;
-                if (win) SDL_GetWindowSize(win, &w, &h);
-                const int mx = e.type == SDL_MOUSEMOTION ? e.motion.x : e.button.x;
-                const int my = e.type == SDL_MOUSEMOTION ? e.motion.y : e.button.y;
-                const float nx = static_cast<float>(mx) / static_cast<float>(std::max(w, 1));
-                const float ny = static_cast<float>(my) / static_cast<float>(std::max(h, 1));
-                if (e.type == SDL_MOUSEMOTION)
-                    FeedPointer(world, InputEvent::Type::PointerMove, 0, nx, ny);
-                else if (e.button.button == SDL_BUTTON_LEFT)
-                    FeedPointer(world,
-                                e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Type::PointerDown : InputEvent::Type::PointerUp,
-                                0, nx, ny);
-                if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT) Pointer(world, true, nx, ny);
-                else if (e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT) Pointer(world, false, nx, ny);
-                else if (e.type == SDL_MOUSEMOTION && stickHeld_) {
-                    stickY_ = std::clamp((stickOriginY_ - ny) / kStickTravel, -1.0f, 1.0f);
-                    stickX_ = std::clamp((nx - stickOriginX_) / kStickTravel, -1.0f, 1.0f);
-                    UpdateAxes(world);
-                }
-                break;
-            }
-            default: break;
+void SdlInputSource::Handle(const SDL_Event& e, Input& input, SDL_Renderer* renderer) {
+    using T = InputEvent::Type;
+    switch (e.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            if (e.key.repeat) break;
+            Key k;
+            if (MapKey(e.key.keysym.sym, k)) input.Feed(e.type == SDL_KEYDOWN ? InputEvent::KeyDown(k) : InputEvent::KeyUp(k));
+            break;
         }
+        case SDL_CONTROLLERDEVICEADDED: Add(e.cdevice.which); break;
+        case SDL_CONTROLLERDEVICEREMOVED: Remove(e.cdevice.which, input); break;
+        case SDL_CONTROLLERAXISMOTION: {
+            const float v = StickValue(e.caxis.value);
+            // The game's "Vertical" axis points up; a controller's y points down.
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) input.Feed(InputEvent::AxisValue(Axis::Vertical, -v));
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) input.Feed(InputEvent::AxisValue(Axis::Horizontal, v));
+            auto trigger = [&](bool& held, PadButton b) {
+                const bool now = v >= kTriggerPress;
+                if (now == held) return;
+                held = now;
+                input.Feed(now ? InputEvent::ButtonDown(b) : InputEvent::ButtonUp(b));
+            };
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT) trigger(leftTrigger_, PadButton::LeftTrigger);
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) trigger(rightTrigger_, PadButton::RightTrigger);
+            break;
+        }
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            PadButton b;
+            if (MapButton(e.cbutton.button, b))
+                input.Feed(e.type == SDL_CONTROLLERBUTTONDOWN ? InputEvent::ButtonDown(b) : InputEvent::ButtonUp(b));
+            break;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION: {
+            const int slot = FingerSlot(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+            if (slot < 0) break;
+            float x = 0.0f;
+            float y = 0.0f;
+            FingerToCanvas(renderer, e.tfinger, x, y);
+            const T type = e.type == SDL_FINGERDOWN ? T::PointerDown : e.type == SDL_FINGERUP ? T::PointerUp : T::PointerMove;
+            input.Feed(InputEvent::Pointer(type, slot, x, y));
+            if (e.type == SDL_FINGERUP) fingers_[static_cast<size_t>(slot - 1)] = kNoFinger;
+            break;
+        }
+        // Touches already came as finger events; with the canvas's logical size set, SDL reports
+        // mouse positions in canvas pixels.
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            input.Feed(InputEvent::Pointer(e.type == SDL_MOUSEBUTTONDOWN ? T::PointerDown : T::PointerUp, 0,
+                                           static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            input.Feed(InputEvent::Pointer(T::PointerMove, 0, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+            break;
+        default: break;
     }
-    return keepGoing;
 }
 
 }  // namespace host

@@ -6,11 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "host/Image.h"
-#include "host/RectTransform.h"
-#include "host/Slider.h"
 #include "host/SpriteRenderer.h"
-#include "host/Text.h"
 #include "host/TextMesh.h"
 #include "host/World.h"
 
@@ -37,14 +33,6 @@ void SetColour(SDL_Renderer* r, Color c) {
     SDL_SetRenderDrawColor(r, Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a));
 }
 
-// A widget's rectangle: its RectTransform, or a default box at its object's position taken as
-// canvas pixels.
-SDL_FRect RectOf(const Component& c) {
-    if (const auto* rt = c.GetComponent<RectTransform>()) return {rt->x, rt->y, rt->width, rt->height};
-    const Vec3 p = c.transform().position();
-    return {p.x, p.y, 200.0f, 30.0f};
-}
-
 }  // namespace
 
 SdlRenderer::~SdlRenderer() {
@@ -53,28 +41,11 @@ SdlRenderer::~SdlRenderer() {
     for (auto& [size, f] : fonts_)
         if (f) TTF_CloseFont(f);
     if (ttfReady_) TTF_Quit();
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (window_) SDL_DestroyWindow(window_);
 }
 
-bool SdlRenderer::Open(const char* title, std::string* error) {
-    window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kCanvasWidth, kCanvasHeight,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!window_) {
-        if (error) *error = SDL_GetError();
-        return false;
-    }
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer_) {
-        if (error) *error = SDL_GetError();
-        return false;
-    }
-    // The canvas keeps 16:9 whatever the window's shape: SDL letterboxes it.
-    SDL_RenderSetLogicalSize(renderer_, kCanvasWidth, kCanvasHeight);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    ttfReady_ = TTF_Init() == 0;
-    return true;
+void SdlRenderer::Attach(SDL_Renderer* renderer) {
+    renderer_ = renderer;
+    if (!ttfReady_) ttfReady_ = TTF_Init() == 0;
 }
 
 TTF_Font* SdlRenderer::Font(int size) {
@@ -156,31 +127,6 @@ void SdlRenderer::Draw(World& world) {
         DrawText(tm, tm->text(), size, x, y - size * 0.5f, Pack(tm->color), 1);
     }
 
-    // Canvas widgets.
-    for (const Image* img : world.images().items()) {
-        const SDL_FRect r = RectOf(*img);
-        const Color base = img->sprite ? Multiply(img->sprite->fallback, img->color) : img->color;
-        SetColour(renderer_, base);
-        SDL_FRect filled = r;
-        filled.w = r.w * std::clamp(img->fillAmount, 0.0f, 1.0f);
-        SDL_RenderFillRectF(renderer_, &filled);
-    }
-    for (const Slider* s : world.sliders().items()) {
-        const SDL_FRect r = RectOf(*s);
-        SDL_SetRenderDrawColor(renderer_, 40, 44, 70, 255);
-        SDL_RenderFillRectF(renderer_, &r);
-        SDL_FRect fill = r;
-        fill.w = r.w * s->normalizedValue();
-        SDL_SetRenderDrawColor(renderer_, 90, 200, 255, 255);
-        SDL_RenderFillRectF(renderer_, &fill);
-    }
-    for (const Text* t : world.texts().items()) {
-        const SDL_FRect r = RectOf(*t);
-        const int align = t->align == TextAlign::Left ? 0 : (t->align == TextAlign::Center ? 1 : 2);
-        const float x = align == 0 ? r.x : (align == 1 ? r.x + r.w * 0.5f : r.x + r.w);
-        DrawText(t, t->text(), t->fontSize, x, r.y, Pack(t->color), align);
-    }
-
     // Forget the textures of texts that are gone.
     for (auto it = textCache_.begin(); it != textCache_.end();) {
         if (!it->second.used) {
@@ -190,24 +136,6 @@ void SdlRenderer::Draw(World& world) {
             ++it;
         }
     }
-    if (!screenshotPath_.empty()) {
-        SaveScreenshot(screenshotPath_);
-        screenshotPath_.clear();
-    }
-    SDL_RenderPresent(renderer_);
-}
-
-bool SdlRenderer::SaveScreenshot(const std::string& path) {
-    if (!renderer_) return false;
-    int w = 0;
-    int h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!s) return false;
-    const bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0 &&
-                    SDL_SaveBMP(s, path.c_str()) == 0;
-    SDL_FreeSurface(s);
-    return ok;
 }
 
 }  // namespace host

@@ -1,8 +1,9 @@
 #pragma once
-// The window and what it shows: a 1280×720 landscape canvas, resizable and letterboxed to 16:9.
-// Draws every live sprite renderer by sorting order (a tinted quad of the sprite's size until the
-// art has pixels), world-space texts, then the canvas widgets (images, bars, texts) with SDL2_ttf.
-// It only reads the scene; it never changes game state.
+// Draws the world onto the session's 1280×720 canvas (host/sdl/SdlSession.h owns the window or
+// the in-memory target and presents): every live sprite renderer by sorting order (a tinted quad
+// of the sprite's size until the art has pixels), then world-space texts with SDL2_ttf. The canvas
+// widgets are drawn after it by SdlWidgetDrawer. It only reads the scene; it never changes game
+// state.
 
 #include <map>
 #include <string>
@@ -32,13 +33,10 @@ public:
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
-    /// Opens the window. False with `error` when there is no display or SDL fails.
-    bool Open(const char* title, std::string* error);
-    /// Draws the world's current state and presents it.
+    /// Draws with `renderer` from now on (not owned; it must outlive this object's use).
+    void Attach(SDL_Renderer* renderer);
+    /// Clears the canvas and draws the world's current state (no present).
     void Draw(World& world);
-    /// The next Draw also writes what it drew to this BMP file (screenshots for checks).
-    void RequestScreenshot(std::string path) { screenshotPath_ = std::move(path); }
-    SDL_Window* window() const { return window_; }
 
     /// Canvas pixel of a world point.
     static void WorldToCanvas(Vec3 p, float& x, float& y);
@@ -58,14 +56,11 @@ private:
         bool used = false;
     };
 
-    SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::map<int, TTF_Font*> fonts_;
     std::map<const void*, CachedText> textCache_;
     std::vector<SpriteRenderer*> drawOrder_;
     bool ttfReady_ = false;
-    std::string screenshotPath_;
-    bool SaveScreenshot(const std::string& path);
 };
 
 }  // namespace host

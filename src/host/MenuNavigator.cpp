@@ -1,0 +1,172 @@
+#include "host/MenuNavigator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "host/Button.h"
+#include "host/RectTransform.h"
+#include "host/Selectable.h"
+#include "host/Slider.h"
+#include "host/Toggle.h"
+#include "host/World.h"
+
+namespace host {
+
+namespace {
+
+struct Centre {
+    float x;
+    float y;
+};
+
+bool CentreOf(const Selectable& s, Centre& c) {
+    const auto* rt = s.GetComponent<RectTransform>();
+    if (!rt) return false;
+    c = {rt->x + rt->width * 0.5f, rt->y + rt->height * 0.5f};
+    return true;
+}
+
+}  // namespace
+
+Selectable* MenuNavigator::focused() const {
+    for (Selectable* s : items)
+        if (s && s->focused && s->usable()) return s;
+    return nullptr;
+}
+
+void MenuNavigator::Focus(Selectable* target) {
+    for (Selectable* s : items)
+        if (s) s->focused = s == target;
+}
+
+void MenuNavigator::FocusFirstIfNone() {
+    if (focused()) return;
+    for (Selectable* s : items)
+        if (s && s->usable()) {
+            Focus(s);
+            return;
+        }
+}
+
+void MenuNavigator::Move(int dx, int dy) {
+    FocusFirstIfNone();
+    Selectable* from = focused();
+    if (!from) return;
+    Centre a{};
+    if (!CentreOf(*from, a)) return;
+    // The nearest widget whose centre lies in the pressed direction, a sideways step counting
+    // double so a list moves along itself before it jumps across.
+    Selectable* best = nullptr;
+    float bestScore = 0.0f;
+    for (Selectable* s : items) {
+        if (!s || s == from || !s->usable()) continue;
+        Centre b{};
+        if (!CentreOf(*s, b)) continue;
+        const float along = dx != 0 ? (b.x - a.x) * static_cast<float>(dx) : (b.y - a.y) * static_cast<float>(dy);
+        const float across = dx != 0 ? std::fabs(b.y - a.y) : std::fabs(b.x - a.x);
+        if (along <= 1.0f) continue;
+        const float score = along + 2.0f * across;
+        if (!best || score < bestScore) {
+            best = s;
+            bestScore = score;
+        }
+    }
+    if (!best && dy != 0) {
+        // Past the end of a list: wrap round to the far end.
+        for (Selectable* s : items) {
+            if (!s || s == from || !s->usable()) continue;
+            Centre b{};
+            if (!CentreOf(*s, b)) continue;
+            const float far = (a.y - b.y) * static_cast<float>(dy) - 2.0f * std::fabs(b.x - a.x);
+            if (!best || far > bestScore) {
+                best = s;
+                bestScore = far;
+            }
+        }
+    }
+    if (best) Focus(best);
+}
+
+void MenuNavigator::Confirm() {
+    Selectable* s = focused();
+    if (!s) return;
+    if (Button* b = s->button()) {
+        b->Click();
+    } else if (Toggle* t = s->toggle()) {
+        if (t->interactable) t->SetIsOn(!t->isOn());
+    }
+}
+
+Selectable* MenuNavigator::At(float x, float y) const {
+    for (Selectable* s : items) {
+        if (!s || !s->usable()) continue;
+        const auto* rt = s->GetComponent<RectTransform>();
+        if (rt && x >= rt->x && x <= rt->x + rt->width && y >= rt->y && y <= rt->y + rt->height) return s;
+    }
+    return nullptr;
+}
+
+void MenuNavigator::Pointer() {
+    const Input& in = world().input();
+    for (int id = 0; id < kPointers; ++id) {
+        const Input::PointerState& p = in.pointer(id);
+        if (p.down) {
+            if (Selectable* s = At(p.x, p.y)) {
+                Focus(s);
+                if (s->slider()) {
+                    dragging_ = s;
+                    dragPointer_ = id;
+                } else {
+                    Confirm();
+                }
+            }
+        } else if (id == 0 && !p.held && (p.x != hoverX_ || p.y != hoverY_)) {
+            // The mouse hovering over a widget focuses it.
+            hoverX_ = p.x;
+            hoverY_ = p.y;
+            if (Selectable* s = At(p.x, p.y)) Focus(s);
+        }
+    }
+    if (!dragging_) return;
+    const Input::PointerState& p = in.pointer(dragPointer_);
+    Slider* sl = dragging_->slider();
+    const auto* rt = dragging_->GetComponent<RectTransform>();
+    if (sl && rt && rt->width > 0.0f && dragging_->usable()) {
+        const float t = std::clamp((p.x - rt->x) / rt->width, 0.0f, 1.0f);
+        sl->SetValue(sl->minValue() + (sl->maxValue() - sl->minValue()) * t);
+    }
+    if (!p.held) dragging_ = nullptr;
+}
+
+void MenuNavigator::OnEnable() {
+    enabledFrame_ = world().time().frameCount();
+    dragging_ = nullptr;
+}
+
+void MenuNavigator::OnDisable() { dragging_ = nullptr; }
+
+void MenuNavigator::Update() {
+    if (world().time().frameCount() == enabledFrame_) return;
+    const Input& in = world().input();
+    FocusFirstIfNone();
+    Pointer();
+    if (in.GetActionDown(Action::Back)) {
+        onBack.Invoke();
+        return;
+    }
+    Selectable* f = focused();
+    Slider* slider = f ? f->slider() : nullptr;
+    const int dx = (in.GetActionDown(Action::Right) ? 1 : 0) - (in.GetActionDown(Action::Left) ? 1 : 0);
+    const int dy = (in.GetActionDown(Action::SteerDown) ? 1 : 0) - (in.GetActionDown(Action::SteerUp) ? 1 : 0);
+    if (dx != 0 && slider) {
+        const float range = slider->maxValue() - slider->minValue();
+        float step = range * sliderStep;
+        if (slider->wholeNumbers) step = std::max(1.0f, std::round(step));
+        slider->SetValue(slider->value() + step * static_cast<float>(dx));
+    } else if (dx != 0 || dy != 0) {
+        Move(dx, dy);
+    }
+    if (in.GetActionDown(Action::Confirm)) Confirm();
+}
+
+}  // namespace host

@@ -1,0 +1,214 @@
+#include "host/sdl/SdlSession.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "host/Canvas.h"
+#include "host/AudioSystem.h"
+#include "host/World.h"
+#include "host/sdl/SdlAudioBackend.h"
+#include "host/sdl/SdlInputSource.h"
+#include "host/sdl/SdlRenderer.h"
+#include "host/sdl/SdlWidgetDrawer.h"
+
+namespace host {
+
+namespace {
+
+// Machines without a sound card or sound server (servers, CI) get silence without SDL's audio
+// drivers complaining on every start.
+bool SoundDeviceLikely() {
+    std::error_code ec;
+    if (std::filesystem::exists("/dev/snd", ec)) return true;
+    if (std::getenv("PULSE_SERVER")) return true;
+    if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run && *run) {
+        const std::string dir(run);
+        return std::filesystem::exists(dir + "/pulse/native", ec) || std::filesystem::exists(dir + "/pipewire-0", ec);
+    }
+    return false;
+}
+
+constexpr int kMinWidth = 320;
+constexpr int kMinHeight = 180;
+
+}  // namespace
+
+SdlSession::SdlSession(const Options& options) : options_(options) {}
+
+std::unique_ptr<SdlSession> SdlSession::Open(const Options& options, std::string& error) {
+    std::unique_ptr<SdlSession> s(new SdlSession(options));
+    if (!s->Start(error)) return nullptr;  // the destructor undoes what was started
+    return s;
+}
+
+bool SdlSession::Start(std::string& error) {
+    windowW_ = std::max(options_.width, kMinWidth);
+    windowH_ = std::max(options_.height, kMinHeight);
+    if (options_.headless) {
+        // No video subsystem: the software renderer draws into a surface in memory.
+        if (SDL_Init(0) != 0) {
+            error = SDL_GetError();
+            return false;
+        }
+        sdlStarted_ = true;
+        target_ = SDL_CreateRGBSurfaceWithFormat(0, canvas::kWidth, canvas::kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (target_) renderer_ = SDL_CreateSoftwareRenderer(target_);
+    } else {
+        const char* display = std::getenv("DISPLAY");
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        if (!(display && *display) && !(wayland && *wayland)) {
+            error = "DISPLAY and WAYLAND_DISPLAY are not set";
+            return false;
+        }
+        SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
+            error = SDL_GetError();
+            return false;
+        }
+        sdlStarted_ = true;
+        window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowW_,
+                                   windowH_, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!window_) {
+            error = SDL_GetError();
+            return false;
+        }
+        SDL_SetWindowMinimumSize(window_, kMinWidth, kMinHeight);
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!renderer_) {
+        error = SDL_GetError();
+        return false;
+    }
+    // The canvas keeps 16:9 whatever the window's shape: SDL letterboxes it.
+    SDL_RenderSetLogicalSize(renderer_, canvas::kWidth, canvas::kHeight);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    world_ = std::make_unique<SdlRenderer>();
+    world_->Attach(renderer_);
+    widgets_ = std::make_unique<SdlWidgetDrawer>();
+    widgets_->Attach(renderer_);
+    input_ = std::make_unique<SdlInputSource>();
+    if (window_) {
+        input_->OpenControllers();
+        if (options_.fullscreen) SetFullscreen(true);
+    }
+    return true;
+}
+
+SdlSession::~SdlSession() {
+    // Textures and controllers first, while the renderer and SDL still exist.
+    input_.reset();
+    widgets_.reset();
+    world_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (target_) SDL_FreeSurface(target_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (sdlStarted_) SDL_Quit();
+}
+
+void SdlSession::AttachAudio(World& world) {
+    if (options_.headless || !SoundDeviceLikely()) return;
+    auto audio = std::make_unique<SdlAudioBackend>();
+    if (audio->ok()) world.audio().SetBackend(std::move(audio));
+}
+
+void SdlSession::SetFullscreen(bool on) {
+    if (!window_ || on == fullscreen_) return;
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = on;
+    if (!fullscreen_) SDL_SetWindowSize(window_, windowW_, windowH_);
+}
+
+SdlSession::Events SdlSession::Poll(World& world) {
+    Events out;
+    if (!window_) return out;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: out.quit = true; break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                    out.focusLost = true;
+                    // No key-up reaches a window without the focus: let go of everything now.
+                    world.input().ReleaseAll();
+                    world.input().Feed(InputEvent::FocusLost());
+                }
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !fullscreen_ &&
+                    !(SDL_GetWindowFlags(window_) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN))) {
+                    windowW_ = std::max(e.window.data1, kMinWidth);
+                    windowH_ = std::max(e.window.data2, kMinHeight);
+                }
+                break;
+            case SDL_KEYDOWN:
+                if (!e.key.repeat && (e.key.keysym.sym == SDLK_F11 ||
+                                      (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))) {
+                    SetFullscreen(!fullscreen_);
+                    out.fullscreenChanged = true;
+                    break;  // Alt+Enter is not also a menu confirm
+                }
+                input_->Handle(e, world.input(), renderer_);
+                break;
+            default: input_->Handle(e, world.input(), renderer_); break;
+        }
+    }
+    return out;
+}
+
+void SdlSession::Draw(World& world) {
+    if (!renderer_) return;
+    world_->Draw(world);
+    widgets_->Draw(world);
+    if (window_) SDL_RenderPresent(renderer_);
+}
+
+bool SdlSession::SaveScreenshot(const std::string& path, std::string& error) {
+    if (!renderer_) {
+        error = "nothing is drawn";
+        return false;
+    }
+    // The canvas as drawn: in a window it is the letterboxed viewport, scaled back to 1280×720.
+    SDL_Rect view{};
+    SDL_RenderGetViewport(renderer_, &view);
+    float sx = 1.0f;
+    float sy = 1.0f;
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    const SDL_Rect src{static_cast<int>(static_cast<float>(view.x) * sx), static_cast<int>(static_cast<float>(view.y) * sy),
+                       static_cast<int>(static_cast<float>(view.w) * sx), static_cast<int>(static_cast<float>(view.h) * sy)};
+    SDL_Surface* raw = SDL_CreateRGBSurfaceWithFormat(0, src.w, src.h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, canvas::kWidth, canvas::kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    bool ok = raw && out;
+    if (ok) {
+        // Read in output pixels, so drop the logical scaling for the read.
+        SDL_RenderSetLogicalSize(renderer_, 0, 0);
+        SDL_RenderSetScale(renderer_, 1.0f, 1.0f);
+        SDL_RenderSetViewport(renderer_, nullptr);
+        ok = SDL_RenderReadPixels(renderer_, &src, SDL_PIXELFORMAT_ARGB8888, raw->pixels, raw->pitch) == 0;
+        SDL_RenderSetLogicalSize(renderer_, canvas::kWidth, canvas::kHeight);
+    }
+    if (ok) ok = src.w == canvas::kWidth && src.h == canvas::kHeight ? SDL_BlitSurface(raw, nullptr, out, nullptr) == 0
+                                                                      : SDL_BlitScaled(raw, nullptr, out, nullptr) == 0;
+    if (ok) ok = IMG_SavePNG(out, path.c_str()) == 0;
+    if (!ok) error = SDL_GetError();
+    if (raw) SDL_FreeSurface(raw);
+    if (out) SDL_FreeSurface(out);
+    return ok;
+}
+
+double SdlSession::Seconds() const {
+    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+int SdlSession::RefreshRate() const {
+    if (!window_) return 60;
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0 || mode.refresh_rate <= 0) return 60;
+    return mode.refresh_rate;
+}
+
+int SdlSession::controllers() const { return input_ ? input_->controllers() : 0; }
+
+}  // namespace host

@@ -1,0 +1,89 @@
+#pragma once
+// Everything the game needs from SDL2 in one object, so the app never includes SDL: the library
+// itself, the window (resizable, letterboxed to the 1280×720 canvas, desktop fullscreen on F11 or
+// Alt+Enter) or, headless, an image in memory drawn by SDL's software renderer (no display
+// needed, the same picture a window shows), the controllers, the input events, the sound device,
+// the drawing of the world and its widgets, and PNG screenshots of the canvas.
+//
+// Open it once; destroying it is the one way out: it closes the controllers, the textures, the
+// renderer and the window, then shuts SDL down. The world that used it (and the sound device the
+// session gave that world) must be gone by then.
+
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+
+namespace host {
+
+class World;
+class SdlInputSource;
+class SdlRenderer;
+class SdlWidgetDrawer;
+
+class SdlSession {
+public:
+    struct Options {
+        /// Draw into memory with the software renderer; no window, no sound, no events.
+        bool headless = false;
+        std::string title = "Starlane";
+        /// The window's size when not fullscreen (at least 320×180).
+        int width = 1280;
+        int height = 720;
+        bool fullscreen = false;
+    };
+
+    /// What happened to the window since the last Poll.
+    struct Events {
+        bool quit = false;           ///< the window was closed
+        bool focusLost = false;      ///< it lost the keyboard focus or was minimised
+        bool fullscreenChanged = false;  ///< F11 or Alt+Enter toggled fullscreen
+    };
+
+    /// Starts SDL and opens the window or the image in memory; null with `error` on failure.
+    static std::unique_ptr<SdlSession> Open(const Options& options, std::string& error);
+    ~SdlSession();
+    SdlSession(const SdlSession&) = delete;
+    SdlSession& operator=(const SdlSession&) = delete;
+
+    bool headless() const { return options_.headless; }
+    /// Gives the world a sound device when the machine seems to have one (never headless).
+    void AttachAudio(World& world);
+    /// Handles every pending event, feeding the world's input. Headless: nothing happens.
+    Events Poll(World& world);
+    /// Draws the world and its widgets; presents them in a window.
+    void Draw(World& world);
+    /// Writes the canvas as last drawn to a PNG file (1280×720). False with `error` on failure.
+    bool SaveScreenshot(const std::string& path, std::string& error);
+
+    bool fullscreen() const { return fullscreen_; }
+    void SetFullscreen(bool on);
+    /// The window's size when it is not fullscreen, as the player last left it.
+    int windowWidth() const { return windowW_; }
+    int windowHeight() const { return windowH_; }
+    /// Seconds of real time since some fixed point, for the frame clock.
+    double Seconds() const;
+    /// The display's refresh rate in frames per second (60 when it is not known).
+    int RefreshRate() const;
+    int controllers() const;
+
+private:
+    explicit SdlSession(const Options& options);
+    bool Start(std::string& error);
+
+    Options options_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* target_ = nullptr;  // headless: the image the software renderer draws into
+    std::unique_ptr<SdlInputSource> input_;
+    std::unique_ptr<SdlRenderer> world_;
+    std::unique_ptr<SdlWidgetDrawer> widgets_;
+    bool fullscreen_ = false;
+    int windowW_ = 1280;
+    int windowH_ = 720;
+    bool sdlStarted_ = false;
+};
+
+}  // namespace host

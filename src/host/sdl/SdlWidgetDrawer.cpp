@@ -1,0 +1,233 @@
+#include "host/sdl/SdlWidgetDrawer.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "host/GameObject.h"
+#include "host/Image.h"
+#include "host/RectTransform.h"
+#include "host/Selectable.h"
+#include "host/Slider.h"
+#include "host/Text.h"
+#include "host/Toggle.h"
+#include "host/World.h"
+
+namespace host {
+
+namespace {
+
+const char* const kFontPaths[] = {
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+    "/usr/share/fonts/dejavu/DejaVuSans.ttf",
+    "/usr/local/share/fonts/DejaVuSans.ttf",
+};
+
+constexpr int kImage = 0, kBar = 1, kToggle = 2, kText = 3, kFocus = 4;
+
+Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+unsigned Pack(Color c) {
+    return (unsigned{Channel(c.r)} << 24) | (unsigned{Channel(c.g)} << 16) | (unsigned{Channel(c.b)} << 8) |
+           unsigned{Channel(c.a)};
+}
+
+Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+void SetColour(SDL_Renderer* r, Color c) {
+    SDL_SetRenderDrawColor(r, Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a));
+}
+
+// A widget's rectangle: its RectTransform, or a default box at its object's position taken as
+// canvas pixels.
+SDL_FRect RectOf(const Component& c) {
+    if (const auto* rt = c.GetComponent<RectTransform>()) return {rt->x, rt->y, rt->width, rt->height};
+    const Vec3 p = c.transform().position();
+    return {p.x, p.y, 200.0f, 30.0f};
+}
+
+int LayerOf(const Component& c) {
+    const auto* rt = c.GetComponent<RectTransform>();
+    return rt ? rt->layer : 0;
+}
+
+void FillDisc(SDL_Renderer* r, const SDL_FRect& box) {
+    const float rad = std::min(box.w, box.h) * 0.5f;
+    const float cx = box.x + box.w * 0.5f;
+    const float cy = box.y + box.h * 0.5f;
+    for (int dy = -static_cast<int>(rad); dy <= static_cast<int>(rad); ++dy) {
+        const float half = std::sqrt(std::max(0.0f, rad * rad - static_cast<float>(dy * dy)));
+        const SDL_FRect row{cx - half, cy + static_cast<float>(dy), half * 2.0f, 1.0f};
+        SDL_RenderFillRectF(r, &row);
+    }
+}
+
+void Frame(SDL_Renderer* r, SDL_FRect box, float thickness) {
+    for (int i = 0; i < static_cast<int>(thickness); ++i) {
+        SDL_RenderDrawRectF(r, &box);
+        box.x -= 1.0f;
+        box.y -= 1.0f;
+        box.w += 2.0f;
+        box.h += 2.0f;
+    }
+}
+
+}  // namespace
+
+SdlWidgetDrawer::~SdlWidgetDrawer() {
+    for (auto& [key, t] : cache_)
+        if (t.texture) SDL_DestroyTexture(t.texture);
+    for (auto& [size, f] : fonts_)
+        if (f) TTF_CloseFont(f);
+    if (ttfReady_) TTF_Quit();
+}
+
+void SdlWidgetDrawer::Attach(SDL_Renderer* renderer) {
+    renderer_ = renderer;
+    if (!ttfReady_) ttfReady_ = TTF_Init() == 0;
+}
+
+TTF_Font* SdlWidgetDrawer::Font(int size) {
+    if (!ttfReady_) return nullptr;
+    size = std::clamp(size, kMinFontSize, 200);
+    auto it = fonts_.find(size);
+    if (it != fonts_.end()) return it->second;
+    TTF_Font* font = nullptr;
+    for (const char* path : kFontPaths)
+        if ((font = TTF_OpenFont(path, size))) break;
+    fonts_[size] = font;
+    return font;
+}
+
+void SdlWidgetDrawer::DrawText(const Component& key, const std::string& text, int size, unsigned rgba, int align,
+                               float x, float y, float w, float h) {
+    if (text.empty()) return;
+    size = std::max(size, kMinFontSize);
+    const int wrap = text.find('\n') != std::string::npos ? std::max(1, static_cast<int>(w)) : 0;
+    CachedText& c = cache_[&key];
+    c.used = true;
+    if (!c.texture || c.text != text || c.size != size || c.rgba != rgba || c.wrap != wrap) {
+        if (c.texture) SDL_DestroyTexture(c.texture);
+        c.texture = nullptr;
+        c.text = text;
+        c.size = size;
+        c.rgba = rgba;
+        c.wrap = wrap;
+        TTF_Font* font = Font(size);
+        if (!font) return;
+        const SDL_Color col{static_cast<Uint8>(rgba >> 24), static_cast<Uint8>(rgba >> 16),
+                            static_cast<Uint8>(rgba >> 8), static_cast<Uint8>(rgba)};
+        SDL_Surface* s = wrap > 0 ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), col, static_cast<Uint32>(wrap))
+                                  : TTF_RenderUTF8_Blended(font, text.c_str(), col);
+        if (!s) return;
+        c.texture = SDL_CreateTextureFromSurface(renderer_, s);
+        c.w = s->w;
+        c.h = s->h;
+        SDL_FreeSurface(s);
+    }
+    if (!c.texture) return;
+    float left = x;
+    if (align == 1) left = x + (w - static_cast<float>(c.w)) * 0.5f;
+    if (align == 2) left = x + w - static_cast<float>(c.w);
+    // Centred in the rectangle's height when it has room, else from its top.
+    const float top = h > static_cast<float>(c.h) ? y + (h - static_cast<float>(c.h)) * 0.5f : y;
+    const SDL_FRect dst{left, top, static_cast<float>(c.w), static_cast<float>(c.h)};
+    SDL_RenderCopyF(renderer_, c.texture, nullptr, &dst);
+}
+
+void SdlWidgetDrawer::DrawItem(const Item& item) {
+    const Component& c = *item.widget;
+    const SDL_FRect r = RectOf(c);
+    switch (item.kind) {
+        case kImage: {
+            const auto& img = static_cast<const Image&>(c);
+            SetColour(renderer_, img.sprite ? Multiply(img.sprite->fallback, img.color) : img.color);
+            SDL_FRect filled = r;
+            filled.w = r.w * std::clamp(img.fillAmount, 0.0f, 1.0f);
+            if (img.round) FillDisc(renderer_, r);
+            else SDL_RenderFillRectF(renderer_, &filled);
+            break;
+        }
+        case kBar: {
+            const auto& s = static_cast<const Slider&>(c);
+            SetColour(renderer_, s.backColor);
+            SDL_RenderFillRectF(renderer_, &r);
+            SDL_FRect fill = r;
+            fill.w = r.w * s.normalizedValue();
+            SetColour(renderer_, s.fillColor);
+            SDL_RenderFillRectF(renderer_, &fill);
+            if (s.showHandle) {
+                const float hw = std::max(8.0f, r.h * 0.5f);
+                const SDL_FRect handle{r.x + fill.w - hw * 0.5f, r.y - 4.0f, hw, r.h + 8.0f};
+                SDL_SetRenderDrawColor(renderer_, 240, 244, 255, 255);
+                SDL_RenderFillRectF(renderer_, &handle);
+            }
+            break;
+        }
+        case kToggle: {
+            const auto& sel = static_cast<const Selectable&>(c);
+            const Toggle* t = sel.toggle();
+            if (!t) break;
+            const float side = std::min(r.h, 28.0f);
+            const SDL_FRect box{r.x + r.w - side - 8.0f, r.y + (r.h - side) * 0.5f, side, side};
+            SDL_SetRenderDrawColor(renderer_, 20, 24, 44, 255);
+            SDL_RenderFillRectF(renderer_, &box);
+            SDL_SetRenderDrawColor(renderer_, 200, 210, 240, 255);
+            Frame(renderer_, box, 2.0f);
+            if (t->isOn()) {
+                const SDL_FRect tick{box.x + 6.0f, box.y + 6.0f, box.w - 12.0f, box.h - 12.0f};
+                SDL_SetRenderDrawColor(renderer_, 90, 220, 140, 255);
+                SDL_RenderFillRectF(renderer_, &tick);
+            }
+            break;
+        }
+        case kText: {
+            const auto& t = static_cast<const Text&>(c);
+            const int align = t.align == TextAlign::Left ? 0 : (t.align == TextAlign::Center ? 1 : 2);
+            DrawText(c, t.text(), t.fontSize, Pack(t.color), align, r.x, r.y, r.w, r.h);
+            break;
+        }
+        case kFocus: {
+            SDL_SetRenderDrawColor(renderer_, 255, 214, 90, 255);
+            Frame(renderer_, {r.x - 3.0f, r.y - 3.0f, r.w + 6.0f, r.h + 6.0f}, 3.0f);
+            break;
+        }
+        default: break;
+    }
+}
+
+void SdlWidgetDrawer::Draw(World& world) {
+    if (!renderer_) return;
+    for (auto& [key, t] : cache_) t.used = false;
+    items_.clear();
+    auto add = [this](const Component& c, int kind) {
+        items_.push_back({LayerOf(c), kind, c.gameObject().serial(), &c});
+    };
+    for (const Image* img : world.images().items()) add(*img, kImage);
+    for (const Slider* s : world.sliders().items()) add(*s, kBar);
+    for (const Selectable* s : world.selectables().items()) {
+        if (s->toggle()) add(*s, kToggle);
+        if (s->focused && s->usable()) add(*s, kFocus);
+    }
+    for (const Text* t : world.texts().items()) add(*t, kText);
+    std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+        if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.kind != b.kind) return a.kind < b.kind;
+        return a.serial < b.serial;
+    });
+    for (const Item& item : items_) DrawItem(item);
+
+    // Forget the textures of texts that are gone.
+    for (auto it = cache_.begin(); it != cache_.end();) {
+        if (!it->second.used) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = cache_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace host

@@ -1,0 +1,69 @@
+#pragma once
+// Draws the canvas widgets over the world on the session's renderer: images (rectangles or discs,
+// with their fill), bars and sliders (track, fill, and a handle on sliders the player drags),
+// toggles (a box with a tick), texts with SDL2_ttf (never below 12 px), and a frame round the
+// widget that has the focus. Widgets are drawn by their rectangle's layer, so a dialog covers the
+// screen under it. It only reads the scene.
+//
+// Texts are rendered to textures once per change of their text, size or colour; a frame that
+// changes no text allocates nothing.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+typedef struct _TTF_Font TTF_Font;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace host {
+
+class Component;
+class World;
+
+class SdlWidgetDrawer {
+public:
+    /// The smallest font size drawn, in canvas pixels.
+    static constexpr int kMinFontSize = 12;
+
+    SdlWidgetDrawer() = default;
+    ~SdlWidgetDrawer();
+    SdlWidgetDrawer(const SdlWidgetDrawer&) = delete;
+    SdlWidgetDrawer& operator=(const SdlWidgetDrawer&) = delete;
+
+    /// Draws with `renderer` from now on (not owned).
+    void Attach(SDL_Renderer* renderer);
+    void Draw(World& world);
+
+private:
+    struct Item {
+        int layer;
+        int kind;  // 0 image, 1 bar, 2 toggle, 3 text, 4 focus frame
+        uint64_t serial;
+        const Component* widget;
+    };
+    struct CachedText {
+        std::string text;
+        int size = 0;
+        unsigned rgba = 0;
+        int wrap = 0;
+        SDL_Texture* texture = nullptr;
+        int w = 0;
+        int h = 0;
+        bool used = false;
+    };
+
+    TTF_Font* Font(int size);
+    void DrawItem(const Item& item);
+    void DrawText(const Component& key, const std::string& text, int size, unsigned rgba, int align, float x,
+                  float y, float w, float h);
+
+    SDL_Renderer* renderer_ = nullptr;
+    bool ttfReady_ = false;
+    std::map<int, TTF_Font*> fonts_;
+    std::map<const void*, CachedText> cache_;
+    std::vector<Item> items_;
+};
+
+}  // namespace host

@@ -1,0 +1,100 @@
+// The runner: headless screenshots drawn without a display, and the log files of the last two
+// runs.
+#include "app/GameRunner.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "app/CommandLine.h"
+#include "support/WorldFixture.h"
+
+namespace {
+
+CommandLine Headless(const std::string& dataDir, int64_t frames) {
+    CommandLine cl;
+    cl.headless = true;
+    cl.frames = frames;
+    cl.dataDir = dataDir;
+    cl.gameData = STARLANE_SOURCE_DIR "/data";
+    return cl;
+}
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+/// Distinct colours and the share of bright pixels (text, bars) in a PNG.
+struct Picture {
+    int w = 0;
+    int h = 0;
+    size_t colours = 0;
+    double bright = 0.0;
+};
+
+Picture Look(const std::string& path) {
+    Picture p;
+    SDL_Surface* raw = IMG_Load(path.c_str());
+    if (!raw) return p;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(raw);
+    if (!s) return p;
+    p.w = s->w;
+    p.h = s->h;
+    std::set<Uint32> seen;
+    size_t bright = 0;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            seen.insert(row[x]);
+            const Uint32 c = row[x];
+            if (((c >> 16) & 0xff) > 180 && ((c >> 8) & 0xff) > 180 && (c & 0xff) > 180) ++bright;
+        }
+    }
+    p.colours = seen.size();
+    p.bright = static_cast<double>(bright) / static_cast<double>(s->w * s->h);
+    SDL_FreeSurface(s);
+    return p;
+}
+
+TEST(GameRunnerTest, AHeadlessScreenshotDrawsTheFrameWithoutADisplay) {
+    testing_support::TempDir dir;
+    CommandLine cl = Headless(dir.path(), 90);
+    cl.screenshot = dir.path() + "/run.png";
+    cl.atFrame = 60;
+    ASSERT_EQ(GameRunner::RunHeadless(cl), 0);
+    const Picture p = Look(cl.screenshot);
+    EXPECT_EQ(p.w, 1280);
+    EXPECT_EQ(p.h, 720);
+    // Not blank: the backdrop, the ship and antialiased text give many colours, and the
+    // white text and bars cover some of the picture.
+    EXPECT_GT(p.colours, 50u);
+    EXPECT_GT(p.bright, 0.001);
+}
+
+TEST(GameRunnerTest, AnUnwritableScreenshotFails) {
+    testing_support::TempDir dir;
+    CommandLine cl = Headless(dir.path(), 5);
+    cl.screenshot = dir.path() + "/no/such/folder/shot.png";
+    EXPECT_EQ(GameRunner::RunHeadless(cl), 1);
+}
+
+TEST(GameRunnerTest, TheLogOfTheLastRunAndTheOneBeforeAreKept) {
+    testing_support::TempDir dir;
+    ASSERT_EQ(GameRunner::RunHeadless(Headless(dir.path(), 3)), 0);
+    const std::string first = ReadAll(dir.path() + "/starlane.log");
+    EXPECT_NE(first.find("Game Manager null. Assigning"), std::string::npos);
+    ASSERT_EQ(GameRunner::RunHeadless(Headless(dir.path(), 3)), 0);
+    EXPECT_EQ(ReadAll(dir.path() + "/starlane.log.1"), first);
+    EXPECT_NE(ReadAll(dir.path() + "/starlane.log").find("Game Manager null. Assigning"), std::string::npos);
+}
+
+}  // namespace

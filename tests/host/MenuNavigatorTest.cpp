@@ -1,0 +1,182 @@
+// Focus navigation of a screen by keyboard, controller and pointer.
+#include "host/MenuNavigator.h"
+
+#include <gtest/gtest.h>
+
+#include "host/Button.h"
+#include "host/RectTransform.h"
+#include "host/Selectable.h"
+#include "host/Slider.h"
+#include "host/Toggle.h"
+#include "support/WorldFixture.h"
+
+namespace {
+
+using host::Action;
+using host::InputEvent;
+using host::Key;
+using host::PadButton;
+
+class MenuNavigatorTest : public testing_support::WorldFixture {
+protected:
+    void SetUp() override {
+        host::GameObject& root = world().CreateObject("Screen");
+        nav = &root.AddComponent<host::MenuNavigator>();
+        // A column of three buttons, a slider beside the second and a toggle under it all.
+        for (int i = 0; i < 3; ++i) {
+            host::GameObject& o = world().CreateObject("Button", &root);
+            Rect(o, 100, 100 + 80 * i, 200, 50);
+            buttons[i] = &o.AddComponent<host::Button>();
+            buttons[i]->onClick.AddListener([this, i] { ++clicks[i]; });
+            nav->items.push_back(&o.AddComponent<host::Selectable>());
+        }
+        host::GameObject& s = world().CreateObject("Slider", &root);
+        Rect(s, 500, 180, 300, 30);
+        slider = &s.AddComponent<host::Slider>();
+        slider->SetMinValue(-80.0f);
+        slider->SetMaxValue(0.0f);
+        slider->SetValue(-40.0f);
+        nav->items.push_back(&s.AddComponent<host::Selectable>());
+        host::GameObject& t = world().CreateObject("Toggle", &root);
+        Rect(t, 100, 400, 200, 40);
+        toggle = &t.AddComponent<host::Toggle>();
+        nav->items.push_back(&t.AddComponent<host::Selectable>());
+        nav->onBack.AddListener([this] { ++backs; });
+        Step();
+    }
+    static void Rect(host::GameObject& o, float x, float y, float w, float h) {
+        auto& rt = o.AddComponent<host::RectTransform>();
+        rt.x = x;
+        rt.y = y;
+        rt.width = w;
+        rt.height = h;
+    }
+    int Focused() const {
+        for (size_t i = 0; i < nav->items.size(); ++i)
+            if (nav->items[i]->focused) return static_cast<int>(i);
+        return -1;
+    }
+    void Tap(Key k) {
+        world().input().TapKey(k);
+        Step();
+    }
+    void Pointer(InputEvent::Type t, float x, float y) {
+        world().input().Feed(InputEvent::Pointer(t, 0, x, y));
+        Step();
+    }
+
+    host::MenuNavigator* nav = nullptr;
+    host::Button* buttons[3] = {};
+    int clicks[3] = {};
+    host::Slider* slider = nullptr;
+    host::Toggle* toggle = nullptr;
+    int backs = 0;
+};
+
+TEST_F(MenuNavigatorTest, TheFirstWidgetHasTheFocusAndArrowsMoveIt) {
+    EXPECT_EQ(Focused(), 0);
+    Tap(Key::Down);
+    EXPECT_EQ(Focused(), 1);
+    Tap(Key::S);
+    EXPECT_EQ(Focused(), 2);
+    Tap(Key::Down);
+    EXPECT_EQ(Focused(), 4);  // the toggle below the column
+    Tap(Key::Down);
+    EXPECT_EQ(Focused(), 0);  // wraps to the top
+    Tap(Key::Up);
+    EXPECT_EQ(Focused(), 4);
+}
+
+TEST_F(MenuNavigatorTest, RightGoesAcrossToTheSliderAndThenMovesIt) {
+    Tap(Key::Down);
+    Tap(Key::Right);
+    EXPECT_EQ(Focused(), 3);
+    Tap(Key::Right);
+    EXPECT_FLOAT_EQ(slider->value(), -32.0f);  // a tenth of the range
+    Tap(Key::Left);
+    Tap(Key::Left);
+    EXPECT_FLOAT_EQ(slider->value(), -48.0f);
+}
+
+TEST_F(MenuNavigatorTest, ConfirmClicksAndFlipsAndBackIsEscapeOrBNeverBackspace) {
+    Tap(Key::Return);
+    EXPECT_EQ(clicks[0], 1);
+    world().input().Feed(InputEvent::ButtonDown(PadButton::A));
+    Step();
+    world().input().Feed(InputEvent::ButtonUp(PadButton::A));
+    EXPECT_EQ(clicks[0], 2);
+    nav->Focus(nav->items[4]);
+    Tap(Key::Space);
+    EXPECT_TRUE(toggle->isOn());
+    Tap(Key::Backspace);
+    EXPECT_EQ(backs, 0);
+    Tap(Key::Escape);
+    EXPECT_EQ(backs, 1);
+    world().input().Feed(InputEvent::ButtonDown(PadButton::B));
+    Step();
+    EXPECT_EQ(backs, 2);
+}
+
+TEST_F(MenuNavigatorTest, AControllerStickAndDpadMoveTheFocus) {
+    world().input().Feed(InputEvent::ButtonDown(PadButton::DpadDown));
+    Step();
+    EXPECT_EQ(Focused(), 1);
+    world().input().Feed(InputEvent::AxisValue(host::Axis::Vertical, -1.0f));
+    Step();
+    EXPECT_EQ(Focused(), 2);
+    Step(10);
+    EXPECT_EQ(Focused(), 2);  // one move per lean
+}
+
+TEST_F(MenuNavigatorTest, ThePointerFocusesClicksAndDragsTheSlider) {
+    Pointer(InputEvent::Type::PointerMove, 150, 270);
+    EXPECT_EQ(Focused(), 2);
+    Pointer(InputEvent::Type::PointerDown, 150, 120);
+    EXPECT_EQ(Focused(), 0);
+    EXPECT_EQ(clicks[0], 1);
+    Pointer(InputEvent::Type::PointerUp, 150, 120);
+    Pointer(InputEvent::Type::PointerDown, 500 + 300 * 0.75f, 190);
+    EXPECT_FLOAT_EQ(slider->value(), -20.0f);
+    Pointer(InputEvent::Type::PointerMove, 400, 190);  // dragged past the left end
+    EXPECT_FLOAT_EQ(slider->value(), -80.0f);
+    Pointer(InputEvent::Type::PointerUp, 400, 190);
+    Pointer(InputEvent::Type::PointerMove, 900, 190);
+    EXPECT_FLOAT_EQ(slider->value(), -80.0f);  // released: no longer dragged
+}
+
+TEST_F(MenuNavigatorTest, ADisabledNavigatorOrHiddenWidgetTakesNothing) {
+    buttons[1]->gameObject().SetActive(false);
+    Tap(Key::Down);
+    EXPECT_EQ(Focused(), 2);  // the hidden one is skipped
+    nav->SetEnabled(false);
+    Tap(Key::Return);
+    EXPECT_EQ(clicks[2], 0);
+    nav->SetEnabled(true);
+    Tap(Key::Return);
+    EXPECT_EQ(clicks[2], 1);
+}
+
+TEST_F(MenuNavigatorTest, TheFrameThatOpensAScreenIsNotTakenAgainByIt) {
+    // A second screen opened by the first screen's button, in the same frame and so with the
+    // same confirm press, does not take that press too.
+    host::GameObject& other = world().CreateObject("Other");
+    auto& nav2 = other.AddComponent<host::MenuNavigator>();
+    host::GameObject& b = world().CreateObject("OtherButton", &other);
+    Rect(b, 100, 100, 200, 50);
+    int otherClicks = 0;
+    b.AddComponent<host::Button>().onClick.AddListener([&] { ++otherClicks; });
+    nav2.items.push_back(&b.AddComponent<host::Selectable>());
+    other.SetActive(false);
+    Step();
+    buttons[0]->onClick.AddListener([&] {
+        nav->gameObject().SetActive(false);
+        other.SetActive(true);
+    });
+    Tap(Key::Return);
+    EXPECT_EQ(clicks[0], 1);
+    EXPECT_EQ(otherClicks, 0);
+    Tap(Key::Return);
+    EXPECT_EQ(otherClicks, 1);
+}
+
+}  // namespace
