@@ -146,6 +146,9 @@ void GameManager::SetupGame() {
     if (playerScript) playerScript->SetupShip();
     if (enemySpawner) {
         enemySpawner->DestroyAllEnemies();
+        // The members just returned can no longer report their end: the run starts with fresh
+        // flags, or a wave set up while members were out would never end.
+        enemySpawner->SetAllDead(false, 0);
         enemySpawner->counting = true;
         enemySpawner->currentWave = 0;
         enemySpawner->currentEnemy = 0;

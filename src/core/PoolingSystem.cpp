@@ -9,7 +9,7 @@
 #include "host/World.h"
 
 namespace {
-size_t KeyHash(std::string_view key) { return std::hash<std::string_view>{}(key); }
+size_t HashOf(std::string_view key) { return std::hash<std::string_view>{}(key); }
 }  // namespace
 
 PoolingSystem::PoolingSystem(const PoolingSystem& other)
@@ -25,17 +25,15 @@ void PoolingSystem::Awake() { Instance = this; }
 void PoolingSystem::OnDestroy() { Release(); }
 
 void PoolingSystem::Release() {
-    if (self_) *self_ = nullptr;
-    self_.reset();
+    if (destroyObserver_) world().RemoveDestroyObserver(destroyObserver_);
+    destroyObserver_ = 0;
     if (Instance == this) Instance = nullptr;
 }
 
 void PoolingSystem::Start() {
     // Stock-taking: one list per entry, each with its entry's amount of inactive copies.
     pooledItems.assign(poolingItems.size(), {});
-    keyHashes_.clear();
-    for (const PoolingItems& item : poolingItems)
-        keyHashes_.push_back(item.template_ ? KeyHash(item.template_->name()) : 0);
+    keyHashes_.assign(poolingItems.size(), {});
     for (size_t i = 0; i < poolingItems.size(); ++i) {
         const int n = poolingItems[i].amount > 0 ? poolingItems[i].amount : defaultPoolAmount;
         if (n < 1 || !poolingItems[i].template_) continue;
@@ -43,13 +41,7 @@ void PoolingSystem::Start() {
         for (int k = 0; k < n; ++k) MakeCopy(i);
     }
 
-    if (!self_) {
-        self_ = std::make_shared<PoolingSystem*>(this);
-        std::weak_ptr<PoolingSystem*> weak = self_;
-        world().AddDestroyObserver([weak](host::GameObject& gone) {
-            if (auto pool = weak.lock(); pool && *pool) (*pool)->Forget(gone);
-        });
-    }
+    if (!destroyObserver_) destroyObserver_ = world().AddDestroyObserver([this](host::GameObject& gone) { Forget(gone); });
 }
 
 host::GameObject* PoolingSystem::MakeCopy(size_t entry) {
@@ -67,11 +59,14 @@ void PoolingSystem::Forget(const host::GameObject& object) {
 
 host::GameObject* PoolingSystem::GetPooledItem(std::string_view itemType) {
     const size_t entries = std::min(keyHashes_.size(), pooledItems.size());
-    const size_t hash = KeyHash(itemType);
+    const size_t hash = HashOf(itemType);
     for (size_t i = 0; i < entries; ++i) {
-        if (keyHashes_[i] != hash) continue;
         const host::GameObject* original = poolingItems[i].template_;
-        if (!original || original->name() != itemType) continue;
+        if (!original) continue;
+        KeyHash& key = keyHashes_[i];
+        if (key.template_ != original || key.renames != original->renames())
+            key = {original, original->renames(), HashOf(original->name())};
+        if (key.hash != hash || original->name() != itemType) continue;
         // Oldest copy first.
         for (host::GameObject* copy : pooledItems[i])
             if (!copy->activeInHierarchy()) return copy;

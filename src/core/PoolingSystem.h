@@ -9,7 +9,7 @@
 // and logs nothing; callers decide what to say (PoolingSystemExtensions::InstantiateOrWarn).
 
 #include <cstddef>
-#include <memory>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -81,9 +81,16 @@ private:
     void Forget(const host::GameObject& object);
     void Release();
 
-    /// Hashes of the templates' names as the stock was made, side by side, so a take compares one
-    /// number per entry and the name only where the number matches.
-    std::vector<size_t> keyHashes_;
-    /// Shared with the world's destroy observer, which outlives the pool: null once it is gone.
-    std::shared_ptr<PoolingSystem*> self_;
+    /// A hash of an entry's template name, so a take compares one number per entry and the name
+    /// only where the number matches. Taken again at a take when the entry's template, or its
+    /// name, has changed since, so the name is matched as it is at the take.
+    struct KeyHash {
+        const host::GameObject* template_ = nullptr;
+        uint32_t renames = 0;
+        size_t hash = 0;
+    };
+    std::vector<KeyHash> keyHashes_;
+    /// The world's destroy observer that keeps the lists free of destroyed copies; removed when
+    /// the pool goes (0 while there is none).
+    uint64_t destroyObserver_ = 0;
 };

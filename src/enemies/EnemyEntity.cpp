@@ -13,6 +13,7 @@
 #include "host/SpriteRenderer.h"
 #include "host/Text.h"
 #include "host/TextFormat.h"
+#include "host/Tweener.h"
 #include "host/World.h"
 #include "player/Projectile.h"
 
@@ -73,7 +74,10 @@ void EnemyEntity::OnEnable() {
     // 5. The player.
     player = gm ? gm->playerShip : nullptr;
     overrideLookAtPlayer = false;
-    // 6. A fresh action list.
+    // 6. A fresh action list. The tweens of a previous flight stop first: a ship returned in
+    // mid-movement keeps its tween, whose completion would otherwise take it out of its new wave
+    // even when the new list never starts a movement.
+    world().tweens().Stop(gameObject());
     actions.clear();
     movePathList.clear();
     lookPathList.clear();

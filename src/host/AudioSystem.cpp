@@ -1,10 +1,42 @@
 #include "host/AudioSystem.h"
 
+#include <chrono>
+
 #include "host/AudioSource.h"
 
 namespace host {
 
 AudioSystem::AudioSystem() : backend_(std::make_unique<NullAudioBackend>()) {}
+
+AudioSystem::~AudioSystem() {
+    stopping_ = true;
+    for (auto& w : background_)
+        if (w.valid()) w.wait();
+    // The backend may still read clips; it goes before them.
+    backend_.reset();
+}
+
+void AudioSystem::AddPendingSamples(AudioClip& clip, std::future<std::vector<int16_t>> samples) {
+    pending_.push_back({&clip, std::move(samples)});
+}
+
+void AudioSystem::AddBackgroundWork(std::future<void> work) { background_.push_back(std::move(work)); }
+
+void AudioSystem::MoveInReadyClips(bool wait) {
+    for (size_t i = 0; i < pending_.size();) {
+        Pending& p = pending_[i];
+        if (!wait && p.samples.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            ++i;
+            continue;
+        }
+        // A clip with no samples is never handed to a backend's voices, so nothing reads the
+        // vector while it is replaced.
+        p.clip->samples = p.samples.get();
+        pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+}
+
+void AudioSystem::WaitForPendingClips() { MoveInReadyClips(true); }
 
 AudioClip& AudioSystem::AddClip(const AudioClip& clip) {
     auto& slot = clips_[clip.name];
@@ -23,6 +55,8 @@ void AudioSystem::SetBackend(std::unique_ptr<AudioBackend> backend) {
 }
 
 void AudioSystem::Advance(float seconds) {
+    lastStep_ = seconds;
+    if (!pending_.empty()) MoveInReadyClips(false);
     for (AudioSource* s : sources_.items()) s->Advance(seconds);
     backend_->Submit(*this);
 }

@@ -4,6 +4,7 @@
 // and children are non-owning links. Create objects through World::CreateObject, copies through
 // World::Instantiate, and remove them with World::Destroy (deferred to the end of the frame).
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -29,7 +30,12 @@ public:
     const Transform& transform() const { return transform_; }
 
     const std::string& name() const { return name_; }
-    void SetName(std::string_view n) { name_.assign(n); }
+    void SetName(std::string_view n) {
+        name_.assign(n);
+        ++renames_;
+    }
+    /// How often SetName has run: a cache of the name is fresh while this stays the same.
+    uint32_t renames() const { return renames_; }
     const std::string& tag() const { return tag_; }
     void SetTag(std::string_view t) { tag_.assign(t); }
     bool CompareTag(std::string_view t) const { return tag_ == t; }
@@ -88,6 +94,7 @@ private:
 
     World* world_;
     std::string name_;
+    uint32_t renames_ = 0;
     std::string tag_;
     Transform transform_;
     GameObject* parent_ = nullptr;

@@ -356,8 +356,39 @@ void World::DestroyNow(GameObject& o) {
             }
             if (c->awoken_) c->OnDestroy();
         }
-        for (auto& obs : destroyObservers_) obs(*x);
+        NotifyDestroyed(*x);
     }
+}
+
+World::DestroyObserverId World::AddDestroyObserver(std::function<void(GameObject&)> observer) {
+    const DestroyObserverId id = nextObserverId_++;
+    destroyObservers_.push_back({id, std::move(observer)});
+    return id;
+}
+
+void World::RemoveDestroyObserver(DestroyObserverId id) {
+    auto it = std::find_if(destroyObservers_.begin(), destroyObservers_.end(),
+                           [id](const DestroyObserver& o) { return o.id == id; });
+    if (it == destroyObservers_.end()) return;
+    // While observers are called the entry only goes quiet; it leaves once the calls are over.
+    if (notifyingDestroy_ > 0)
+        it->call = nullptr;
+    else
+        destroyObservers_.erase(it);
+}
+
+size_t World::destroyObserverCount() const {
+    return static_cast<size_t>(std::count_if(destroyObservers_.begin(), destroyObservers_.end(),
+                                             [](const DestroyObserver& o) { return static_cast<bool>(o.call); }));
+}
+
+void World::NotifyDestroyed(GameObject& object) {
+    ++notifyingDestroy_;
+    // By index: observers added meanwhile are called too, and no entry moves.
+    for (size_t i = 0; i < destroyObservers_.size(); ++i)
+        if (destroyObservers_[i].call) destroyObservers_[i].call(object);
+    if (--notifyingDestroy_ == 0)
+        std::erase_if(destroyObservers_, [](const DestroyObserver& o) { return !o.call; });
 }
 
 void World::DestroyDetachedNow() {

@@ -18,6 +18,7 @@
 // Nothing in a frame allocates once the objects exist, except what a behaviour itself asks for.
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -128,13 +129,21 @@ public:
     ComponentList<Slider>& sliders() { return sliders_; }
     ComponentList<Selectable>& selectables() { return selectables_; }
 
-    /// Called for every object that is about to be freed (after its OnDestroy hooks).
-    void AddDestroyObserver(std::function<void(GameObject&)> observer) {
-        destroyObservers_.push_back(std::move(observer));
-    }
+    /// Names a destroy observer, for its removal.
+    using DestroyObserverId = uint64_t;
+    /// Calls `observer` for every object that is about to be freed (after its OnDestroy hooks)
+    /// until it is removed. Whoever adds an observer removes it before what it calls goes away.
+    DestroyObserverId AddDestroyObserver(std::function<void(GameObject&)> observer);
+    /// Removes an observer: it is not called again, even when removed by an observer's own call.
+    /// An id already removed, or 0, is ignored.
+    void RemoveDestroyObserver(DestroyObserverId id);
+    /// The observers now added (for checks that nothing is left behind).
+    size_t destroyObserverCount() const;
 
 private:
     friend class GameObject;
+    /// Calls every destroy observer for `object`.
+    void NotifyDestroyed(GameObject& object);
     friend class Component;
     friend class Behaviour;
     friend class SceneManager;
@@ -189,7 +198,14 @@ private:
     std::vector<DelayedCall> delayed_;    // sorted by (due, seq)
     std::vector<GameObject*> toDestroy_;
     std::vector<GameObject*> waitingRoots_;
-    std::vector<std::function<void(GameObject&)>> destroyObservers_;
+    struct DestroyObserver {
+        DestroyObserverId id;
+        std::function<void(GameObject&)> call;  // empty once removed while observers were called
+    };
+    /// A deque: an observer added during a call does not move the one being called.
+    std::deque<DestroyObserver> destroyObservers_;
+    int notifyingDestroy_ = 0;  // depth of NotifyDestroyed calls under way
+    DestroyObserverId nextObserverId_ = 1;
     int buildDepth_ = 0;
     uint64_t nextSerial_ = 1;
     uint64_t nextCallSeq_ = 1;

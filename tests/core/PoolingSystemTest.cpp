@@ -174,6 +174,19 @@ TEST_F(PoolingSystemTest, OnlyTheFirstOfTwoEntriesWithTheSameNameIsUsed) {
     for (host::GameObject* copy : pool.pooledItems[1]) EXPECT_FALSE(copy->activeSelf());
 }
 
+TEST_F(PoolingSystemTest, ATemplateRenamedAfterStockTakingIsFoundUnderItsNameAtTheTake) {
+    PoolingSystem& pool = MakePool({{"prefab_coin1", 1}, {"audio_start", 1}});
+    Step();
+    pool.poolingItems[0].template_->SetName("prefab_coin2");
+    EXPECT_EQ(pool.GetPooledItem("prefab_coin1"), nullptr) << "the old name no longer matches";
+    EXPECT_EQ(pool.GetPooledItem("prefab_coin2"), pool.pooledItems[0][0]);
+    EXPECT_EQ(pool.GetPooledItem("audio_start"), pool.pooledItems[1][0]) << "other entries unchanged";
+    // Another template put in the entry's place is matched by its own name.
+    pool.poolingItems[0].template_ = &world().CreateTemplate("prefab_coin3");
+    EXPECT_EQ(pool.GetPooledItem("prefab_coin2"), nullptr);
+    EXPECT_EQ(pool.GetPooledItem("prefab_coin3"), pool.pooledItems[0][0]);
+}
+
 TEST_F(PoolingSystemTest, ATakeBeforeStockTakingGivesNone) {
     PoolingSystem& pool = MakePool({{"prefab_coin1", 2}});
     EXPECT_EQ(pool.InstantiateAPS("prefab_coin1", {}, {}), nullptr);
@@ -252,11 +265,14 @@ TEST_F(PoolingSystemTest, ACopyDestroyedElsewhereLeavesItsList) {
 }
 
 TEST_F(PoolingSystemTest, TheInstanceIsClearedWhenThePoolGoes) {
+    const size_t observers = world().destroyObserverCount();
     PoolingSystem& pool = MakePool({{"prefab_coin1", 2}});
     Step();
+    EXPECT_EQ(world().destroyObserverCount(), observers + 1) << "the pool watches for destroyed copies";
     world().Destroy(pool.gameObject());
     Step();
     EXPECT_EQ(PoolingSystem::Instance, nullptr);
+    EXPECT_EQ(world().destroyObserverCount(), observers) << "and leaves no observer behind";
     MakePool({{"prefab_coin1", 2}});
     Restart();
     EXPECT_EQ(PoolingSystem::Instance, nullptr) << "a fresh world starts without a pool";

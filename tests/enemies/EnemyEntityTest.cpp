@@ -537,6 +537,18 @@ TEST_F(EnemyEntityTest, ReEnablingMidActionRestartsAndTheOldCompletionNeverComes
     EXPECT_EQ(e.currentAction, 1);
 }
 
+TEST_F(EnemyEntityTest, APooledShipTakenAgainWithAnEmptyListNeverCompletesItsOldFlight) {
+    EnemyEntity& first = Spawn("centerAndShoot", EnemyEntity::SHIPSIZE::small, 1);
+    Advance(1.0f);
+    first.gameObject().SetActive(false);  // returned in mid-movement, its tween standing still
+    EnemyEntity& again = Spawn("nonsense", EnemyEntity::SHIPSIZE::small, 1);
+    ASSERT_EQ(&again, &first) << "the pool hands out the same copy";
+    Advance(5.0f);
+    EXPECT_TRUE(again.gameObject().activeSelf()) << "it stays in its wave until shot";
+    EXPECT_FALSE(wave.Dead[1]);
+    EXPECT_EQ(again.currentAction, 0);
+}
+
 TEST_F(EnemyEntityTest, AnEmptyListAndAnUnknownActionNeitherStallNorCrash) {
     EnemyEntity& stuck = Spawn("nonsense");
     EXPECT_TRUE(Logged("Behavior: nonsense. -Invalid."));

@@ -211,6 +211,27 @@ TEST_F(EnemySpawnerTest, AMemberGoneSetsItsFlagAndChecksTheWaveOrReportsWhyItCou
     EXPECT_EQ(spawner->MemberGone(0).flag, Flag::NoWaveList);
 }
 
+TEST_F(EnemySpawnerTest, ARunSetUpWhileMembersAreOutStartsWithFreshFlagsAndItsWaveEnds) {
+    pools.easyList = {&MakeWave("pair", {kShip, kShip})};
+    pools.hardList = pools.bossList = {&MakeWave("next", {kShip})};
+    Build([](EnemySpawner& s) { s.howManyWavesToAdd = 1; });
+    RunUntilCounting();
+    host::GameObject* first = NextSpawn();
+    NextSpawn();  // still out when the new run is set up (a menu over a running field)
+    Kill(first);
+    ASSERT_EQ(spawner->enemyWaves[0]->Dead, (std::vector<bool>{true, false}));
+
+    gm->SetupGame();
+    EXPECT_TRUE(spawner->enemyWaves[0]->Dead.empty()) << "the run starts with fresh flags";
+    EXPECT_TRUE(spawner->enemiesToDisable.empty());
+    host::GameObject* a = NextSpawn();
+    host::GameObject* b = NextSpawn();
+    Kill(a);
+    EXPECT_EQ(spawner->currentWave, 0);
+    Kill(b);
+    EXPECT_EQ(spawner->currentWave, 1) << "the new run's first wave ends with its own members";
+}
+
 TEST_F(EnemySpawnerTest, AWaveWithoutMembersNeverEnds) {
     pools.easyList = {&MakeWave("empty")};
     pools.hardList = pools.bossList = {&MakeWave("hard", {kShip})};

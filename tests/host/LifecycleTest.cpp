@@ -200,6 +200,31 @@ TEST_F(LifecycleTest, CopiesOfTemplatesAreFullCopiesNamedCloneWithTheirOwnRefere
     EXPECT_EQ(Take(), (Lines{"copy.Awake", "copy.OnEnable"}));
 }
 
+TEST_F(LifecycleTest, DestroyObserversSeeEachFreedObjectUntilTheyAreRemoved) {
+    const size_t before = world().destroyObserverCount();
+    std::vector<std::string> seen;
+    host::World::DestroyObserverId second = 0;
+    const host::World::DestroyObserverId first = world().AddDestroyObserver([&](host::GameObject& o) {
+        seen.push_back("first " + o.name());
+        world().RemoveDestroyObserver(second);  // removed from within a call: not called for this object
+    });
+    second = world().AddDestroyObserver([&](host::GameObject& o) { seen.push_back("second " + o.name()); });
+    EXPECT_EQ(world().destroyObserverCount(), before + 2);
+
+    world().Destroy(world().CreateObject("a"));
+    Step();
+    EXPECT_EQ(seen, (std::vector<std::string>{"first a"}));
+    EXPECT_EQ(world().destroyObserverCount(), before + 1);
+
+    world().RemoveDestroyObserver(first);
+    world().RemoveDestroyObserver(first);  // twice: ignored
+    world().RemoveDestroyObserver(0);
+    world().Destroy(world().CreateObject("b"));
+    Step();
+    EXPECT_EQ(seen, (std::vector<std::string>{"first a"}));
+    EXPECT_EQ(world().destroyObserverCount(), before);
+}
+
 TEST_F(LifecycleTest, ComponentsAreFoundOnTheObjectAndItsParents) {
     Probe& p = Make("root");
     auto& child = world().CreateObject("child", &p.gameObject());

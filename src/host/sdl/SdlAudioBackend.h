@@ -1,18 +1,17 @@
 #pragma once
-// Plays the audio model through an SDL2 audio device: after each frame it copies the live sources'
-// state (clip, position, pitch, volume, mixer gain) under the device lock, and the device's
-// callback mixes those voices. Clips without samples are silent.
+// Plays the audio model through an SDL2 audio device: after each frame it captures the live
+// sources' state (clip, position, pitch, volume, mixer group and the "master" level in decibels)
+// under the device lock, and the device's callback mixes those voices. Without a device it stays
+// silent and the game runs on; `description()` says which of the two happened, for one log line.
 
 #include <SDL.h>
 
-#include <array>
-#include <memory>
+#include <string>
 
 #include "host/AudioBackend.h"
+#include "host/AudioMixdown.h"
 
 namespace host {
-
-struct AudioClip;
 
 class SdlAudioBackend final : public AudioBackend {
 public:
@@ -23,27 +22,17 @@ public:
     SdlAudioBackend& operator=(const SdlAudioBackend&) = delete;
 
     bool ok() const { return device_ != 0; }
+    /// "Sound device opened: <name>, <rate> Hz" or "No sound device (<reason>); playing silently".
+    const std::string& description() const { return description_; }
     void Submit(const AudioSystem& audio) override;
-    /// The mixer parameter that scales everything ("" for none).
-    void SetMasterParameter(const char* name) { master_ = name; }
 
 private:
     static void Callback(void* self, Uint8* stream, int len);
-    void Mix(float* out, int frames);
-
-    struct Voice {
-        const AudioClip* clip = nullptr;
-        double position = 0.0;  // in samples of the clip
-        float step = 1.0f;      // clip samples per output sample
-        float gain = 1.0f;
-        bool loop = false;
-    };
 
     SDL_AudioDeviceID device_ = 0;
     int rate_ = 44100;
-    const char* master_ = "";
-    std::array<Voice, 64> voices_{};
-    int voiceCount_ = 0;
+    AudioMixdown mix_{"master"};
+    std::string description_;
 };
 
 }  // namespace host

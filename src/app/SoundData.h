@@ -1,0 +1,33 @@
+#pragma once
+// The game's sounds as data: data/sounds.json describes every sound effect for the synthesiser
+// (layers of oscillators and noise with envelopes, pitch sweeps and filters), data/music/*.json
+// holds the songs' scores (tempo, instruments, patterns, sections and their order). Load reads
+// and checks them all, or gives one message naming the file, the entry and the field at fault.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/Synth.h"
+
+namespace host {
+class AudioSystem;
+}
+
+struct SoundData {
+    std::vector<host::synth::Sound> sounds;
+    /// Songs in file-name order.
+    std::vector<host::synth::Score> songs;
+
+    /// Reads `folder`/sounds.json and every `folder`/music/*.json.
+    static std::unique_ptr<SoundData> Load(const std::string& folder, std::string& error);
+    /// The same from texts: "sounds.json" and "music/<name>.json" keys as a folder would give.
+    static std::unique_ptr<SoundData> FromTexts(const std::map<std::string, std::string>& files, std::string& error);
+
+    const host::synth::Sound* FindSound(std::string_view name) const;
+    const host::synth::Score* FindSong(std::string_view name) const;
+
+    /// Renders the effects now and the songs on a worker thread into the world's clips.
+    void AddClipsTo(host::AudioSystem& audio) const;
+};

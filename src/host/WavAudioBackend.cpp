@@ -1,0 +1,82 @@
+#include "host/WavAudioBackend.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+
+#include "host/AudioSystem.h"
+
+namespace host {
+
+namespace {
+
+constexpr int kChunk = 4096;
+
+void Put32(unsigned char* p, uint32_t v) {
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
+}
+void Put16(unsigned char* p, uint16_t v) {
+    p[0] = static_cast<unsigned char>(v);
+    p[1] = static_cast<unsigned char>(v >> 8);
+}
+
+}  // namespace
+
+WavAudioBackend::WavAudioBackend(const std::string& path, std::string* error) {
+    buffer_.resize(kChunk);
+    pcm_.resize(kChunk);
+    file_ = std::fopen(path.c_str(), "wb");
+    if (!file_) {
+        if (error) *error = "cannot write " + path + ": " + std::strerror(errno);
+        return;
+    }
+    WriteHeader();
+}
+
+WavAudioBackend::~WavAudioBackend() {
+    if (!file_) return;
+    WriteHeader();
+    std::fclose(file_);
+}
+
+void WavAudioBackend::WriteHeader() {
+    unsigned char h[44];
+    const auto bytes = static_cast<uint32_t>(std::min<int64_t>(written_ * 2, 0x7fffffff));
+    std::memcpy(h, "RIFF", 4);
+    Put32(h + 4, 36 + bytes);
+    std::memcpy(h + 8, "WAVEfmt ", 8);
+    Put32(h + 16, 16);
+    Put16(h + 20, 1);  // PCM
+    Put16(h + 22, 1);  // mono
+    Put32(h + 24, kRate);
+    Put32(h + 28, kRate * 2);
+    Put16(h + 32, 2);
+    Put16(h + 34, 16);
+    std::memcpy(h + 36, "data", 4);
+    Put32(h + 40, bytes);
+    std::fseek(file_, 0, SEEK_SET);
+    std::fwrite(h, 1, sizeof h, file_);
+    std::fseek(file_, 0, SEEK_END);
+}
+
+void WavAudioBackend::Submit(const AudioSystem& audio) {
+    if (!file_) return;
+    mix_.Capture(audio);
+    owed_ += static_cast<double>(std::max(audio.lastStep(), 0.0f)) * kRate;
+    auto frames = static_cast<int64_t>(owed_);
+    owed_ -= static_cast<double>(frames);
+    while (frames > 0) {
+        const int n = static_cast<int>(std::min<int64_t>(frames, kChunk));
+        std::fill(buffer_.begin(), buffer_.begin() + n, 0.0f);
+        mix_.Mix(buffer_.data(), n, kRate);
+        for (int i = 0; i < n; ++i)
+            pcm_[static_cast<size_t>(i)] =
+                static_cast<int16_t>(std::lround(std::clamp(buffer_[static_cast<size_t>(i)], -1.0f, 1.0f) * 32767.0f));
+        std::fwrite(pcm_.data(), sizeof(int16_t), static_cast<size_t>(n), file_);
+        written_ += n;
+        frames -= n;
+    }
+}
+
+}  // namespace host

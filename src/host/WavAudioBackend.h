@@ -1,0 +1,43 @@
+#pragma once
+// An audio backend without a device: after each frame it mixes that frame's time of the live
+// voices (as the SDL2 device would play them) and appends it to a 16-bit mono WAV file. Headless
+// runs use it so that a check can listen to a game without speakers.
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "host/AudioBackend.h"
+#include "host/AudioMixdown.h"
+
+namespace host {
+
+class WavAudioBackend final : public AudioBackend {
+public:
+    static constexpr int kRate = 44100;
+
+    /// Creates (or truncates) the file; check ok(), `error` says why it failed.
+    WavAudioBackend(const std::string& path, std::string* error);
+    /// Writes the header's sizes and closes the file.
+    ~WavAudioBackend() override;
+    WavAudioBackend(const WavAudioBackend&) = delete;
+    WavAudioBackend& operator=(const WavAudioBackend&) = delete;
+
+    bool ok() const { return file_ != nullptr; }
+    void Submit(const AudioSystem& audio) override;
+    /// Samples written so far.
+    int64_t samplesWritten() const { return written_; }
+
+private:
+    void WriteHeader();
+
+    std::FILE* file_ = nullptr;
+    AudioMixdown mix_;
+    std::vector<float> buffer_;
+    std::vector<int16_t> pcm_;
+    double owed_ = 0.0;  // fractions of a sample carried to the next frame
+    int64_t written_ = 0;
+};
+
+}  // namespace host
