@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/PresentationData.h"
 #include "app/ProgressionData.h"
 #include "core/PoolKeys.h"
 #include "enemies/AllWaves.h"
@@ -134,6 +135,7 @@ public:
     Settings settings;
     /// The challenge table, the chest and the advert setup (dailies.json, adverts.json).
     ProgressionData progression;
+    PresentationData presentation;
 
     /// The ship names in store order.
     static const std::vector<std::string>& ShipNames();

@@ -82,6 +82,7 @@ void GameSceneAssembly::BuildManager() {
     }
     d_.progression.ApplyTo(*gm_, w_);
     d_.progression.BuildScene(*gm_, w_);
+    d_.presentation.BuildScene(*gm_, w_);
     BuildManagerHud();
 }
 

@@ -1,0 +1,130 @@
+#pragma once
+// The designer data of the results screens, sound, music, backdrop and tutorial
+// (presentation.json): the run tally's rate, the earlier tallies' bars and paces, the clip of each
+// sound effect, the songs, the volume slider's range, the scrolling bands and the tutorial slides.
+//
+// Read as part of GameData, by the same strict rules. Refused with the file, the entry and the
+// field: no gameplay song, a band with `canChangeSprite` and no `possibleSprites`, fewer than three
+// bars of the earlier tallies, a dump size of 0 or less, a volume range that does not hold the
+// levels the mute model sets (−80, −25 and 0), an unknown band behaviour.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "host/Color.h"
+
+class CoinsEarnedMk2;
+class CoinsEarnedMk3;
+class GameManager;
+class MusicController;
+class SettingsMenu;
+class TutorialSlides;
+class UIController;
+class AudioPlayer;
+
+namespace host {
+class World;
+}
+
+struct PresentationData {
+    /// An image: its art id, its size in pixels at 100 pixels per world unit, its stand-in colour.
+    struct Image {
+        std::string id;
+        int widthPx = 100;
+        int heightPx = 100;
+        host::Color colour = host::Color::White();
+    };
+
+    struct Tally {
+        float fillRate = 1.0f;
+        bool debug = false;
+        /// The counting sound's clip.
+        std::string counterClip = "counter";
+    } tally;
+
+    /// The earlier results screens (placed by no scene of ours; kept ready for one that does).
+    struct EarlierTallies {
+        struct Bar {
+            std::string name;
+            float weight = 1.0f;
+            std::string extraText;
+        };
+        /// Ships destroyed, distance, coins collected: at least three.
+        std::vector<Bar> bars;
+        std::string dumpName = "dump";
+        /// Dump units that make one coin; more than 0.
+        int dumpSize = 10;
+        float baseSpeed = 20.0f;
+        float howLongPauseBeforeBars = 0.5f;
+    } earlierTallies;
+
+    /// Clip names by AudioPlayer field ("startButtonSfx" → "start", ...).
+    std::map<std::string, std::string> sounds;
+    /// Length of the silent stand-in of a sound effect the art does not have.
+    float silentSoundLength = 0.25f;
+
+    struct Music {
+        std::string menuMusic = "MainMenu";
+        /// At least one.
+        std::vector<std::string> allGameplayMusic;
+        /// Length of the silent stand-in of a song the art does not have.
+        float silentSongLength = 120.0f;
+    } music;
+
+    struct Volume {
+        float min = -80.0f;
+        float max = 0.0f;
+    } volume;
+
+    /// A scrolling band: "conveyor" (BackgroundConveyor), "element" (ConveyorElement), "pan"
+    /// (BackgroundPan) or "leftMoving" (LeftMovingElement).
+    struct Band {
+        std::string behaviour;
+        float speedMultiplier = 1.0f;
+        /// Two images for the two-sprite bands, one for the others.
+        std::vector<Image> sprites;
+        float startingPosition = -10.0f;
+        float spriteLenght = 0.0f;
+        float limit = -50.0f;
+        bool canChangeSprite = false;
+        std::vector<Image> possibleSprites;
+        /// Where a single-sprite band starts, and the drawing order of every band sprite.
+        float x = 0.0f, y = 0.0f;
+        int order = 0;
+        /// Scale of the band's sprites.
+        float scale = 1.0f;
+    };
+    std::vector<Band> bands;
+
+    struct Slide {
+        Image title;
+        Image slide;
+    };
+    std::vector<Slide> tutorial;
+
+    /// The file read, in the data folder.
+    static const std::vector<std::string>& FileNames();
+    static const std::vector<std::string>& BandBehaviours();
+    /// Reads presentation.json from `files` (texts by file name); false with `error` on the first fault.
+    static bool Read(const std::map<std::string, std::string>& files, PresentationData& out, std::string& error);
+
+    /// The scene's presentation objects, for the screens to bind their widgets to (every widget
+    /// field is left empty here; the tally counts with stand-ins until the screen gives it bars).
+    struct Scene {
+        AudioPlayer* audioPlayer = nullptr;
+        SettingsMenu* settingsMenu = nullptr;
+        MusicController* music = nullptr;
+        UIController* coinReadout = nullptr;
+        CoinsEarnedMk3* tally = nullptr;
+        TutorialSlides* tutorial = nullptr;
+    };
+    /// Makes the sound player, the volume settings (on the world's mixer, "master" exposed), the
+    /// music (its source is the manager's `musicAsource`, enabled by the manager's start delay),
+    /// the coin read-out, the results tally (inactive), the tutorial (inactive) and the backdrop
+    /// bands, and points the manager at them. Clips the art does not have are made as silent
+    /// stand-ins under their names, so art loaded later takes their place.
+    Scene BuildScene(GameManager& gm, host::World& world) const;
+    /// Gives an earlier results screen its bars, dump and pace.
+    void Configure(CoinsEarnedMk2& screen) const;
+};
