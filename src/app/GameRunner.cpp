@@ -14,6 +14,8 @@
 #include "app/DevTool.h"
 #include "app/GameData.h"
 #include "app/GameScene.h"
+#include "app/QuitSignal.h"
+#include "app/RunOutcome.h"
 #include "app/ReplaySession.h"
 #include "app/SaveTool.h"
 #include "app/StderrLogSink.h"
@@ -63,10 +65,10 @@ void MakeWorld(const CommandLine& cl, LoggedWorld& out) {
     out.world = std::move(world);
 }
 
-/// Whether the game asked to end (the menu's Quit, confirmed).
+/// Whether the game asked to end (the menu's Quit, confirmed), or SIGHUP, SIGTERM or SIGINT came.
 bool QuitRequested(host::World& world) {
     (void)world;
-    return false;
+    return QuitSignal::Requested();
 }
 
 /// The frame whose picture --screenshot saves: --at-frame, else the last one.
@@ -150,6 +152,7 @@ int GameRunner::RunHeadless(const CommandLine& given) {
     LoggedWorld lw;
     MakeWorld(cl, lw);
     host::World& world = *lw.world;
+    QuitSignal::Install();
     session->Prepare(world);
     Boot(world, data.get(), !session->feedsInput());
     session->Begin(world);
@@ -178,11 +181,11 @@ int GameRunner::RunHeadless(const CommandLine& given) {
         std::snprintf(game, sizeof game, ", %d runs, score %d, %d kills, %d coins", run->runs(), run->totalScore(),
                       run->totalKills(), run->totalCoins());
     std::printf("starlane headless: %lld frames, %.2f s of game time, seed %llu, %zu objects%s, "
-                "%d warnings, %d errors\n",
+                "%d warnings, %d errors%s\n",
                 static_cast<long long>(ran), static_cast<double>(world.time().time()),
                 static_cast<unsigned long long>(cl.seed), world.objects().size(), game, lw.counts.warnings,
-                lw.counts.errors);
-    return code;
+                lw.counts.errors, RunOutcome::SummaryWords(world).c_str());
+    return code != 0 ? code : RunOutcome::ExitCode(world);
 }
 
 int GameRunner::RunWindow(const CommandLine& given) {
@@ -211,6 +214,7 @@ int GameRunner::RunWindow(const CommandLine& given) {
         return RunHeadless(given);
     }
     sdl->AttachAudio(world);
+    QuitSignal::Install();  // after SDL's start-up, whose own handlers only queue a quit event
     session->Prepare(world);
     Boot(world, data.get(), cl.autopilot && !session->feedsInput());
     session->Begin(world);
@@ -257,6 +261,7 @@ int GameRunner::RunWindow(const CommandLine& given) {
     settings.SetFloat(kFullscreenKey, sdl->fullscreen() ? 1.0f : 0.0f);
     code = session->End(world, code);
     world.Quit();
+    if (const int outcome = RunOutcome::Report(world); code == 0) code = outcome;
     lw.world.reset();  // the world and its sound device go before SDL does
     return code;
 #else

@@ -11,6 +11,7 @@
 //   rigid body they belong to. Handlers may deactivate objects, take from the pool, move things.
 // See World.h for the order of the phases within a frame.
 
+#include <cstdint>
 #include <type_traits>
 
 #include "host/Component.h"
@@ -40,7 +41,8 @@ protected:
     Behaviour(const Behaviour& other) : Component(other) { isBehaviour_ = true; }
 
     virtual void Start() {}
-    virtual void Update() {}
+    /// The frame step. A class that does not override it is dropped from the update phase.
+    virtual void Update() { noFrameStep_ = true; }
     virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
     virtual void OnTriggerExit2D(Collider2D& /*other*/) {}
     virtual void OnCollisionEnter2D(Collision2D& /*collision*/) {}
@@ -58,6 +60,9 @@ private:
 
     bool started_ = false;
     bool startQueued_ = false;
+    bool stepping_ = false;     // in the world's list of frame steps
+    bool noFrameStep_ = false;  // its class has no frame step of its own
+    uint64_t order_ = 0;        // creation order among behaviours
 };
 
 /// Shorthand for a behaviour class with its copy operation: `class Foo : public BehaviourOf<Foo>`.

@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <numbers>
 
@@ -429,7 +430,18 @@ void PhysicsWorld2D::BeforeStep(float seconds) {
             rb.writtenPosition_ = pose.position;
             rb.writtenAngle_ = pose.angle;
         }
-        for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) RefreshShape(*ColliderOf(f), &rb);
+        uint16_t categories = 0;
+        for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+            Collider2D& c = *ColliderOf(f);
+            RefreshShape(c, &rb);
+            categories = static_cast<uint16_t>(categories | c.appliedCategory_);
+            if (body->GetType() == b2_staticBody) {
+                AddToMasks(staticMasks_, c);
+            } else if (rb.applied_.bodyType != RigidbodyType2D::Dynamic) {
+                AddToMasks(drivenMasks_, c);
+            }
+        }
+        rb.categories_ = categories;
     }
     for (Collider2D* cp : loneColliders_) {
         Collider2D& c = *cp;
@@ -438,6 +450,100 @@ void PhysicsWorld2D::BeforeStep(float seconds) {
         if (body->GetPosition() != ToB2(pose.position) || body->GetAngle() != pose.angle)
             body->SetTransform(ToB2(pose.position), pose.angle);
         RefreshShape(c, nullptr);
+        AddToMasks(staticMasks_, c);
+    }
+    PutDrivenBodiesToSleep();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sleeping driven bodies
+//
+// Box2D gives every awake body that is not static an island of its own in each step, and a
+// driven body (placed by its transform, never moved by the solver) gains nothing from it. So
+// driven bodies sleep, except those needed to keep every possible contact up to date: Box2D only
+// updates a contact if one of its two bodies is awake and not static. From the collision filters
+// in use, the categories of driven bodies that may meet a static collider or each other form a
+// small graph; the driven bodies of a smallest set of categories that covers every edge stay
+// awake, the rest sleep. Bodies moved by physics never sleep. What a step reports and where it
+// puts things are the same either way; only the bookkeeping of idle islands goes.
+
+void PhysicsWorld2D::AddToMasks(CategoryMasks& masks, const Collider2D& c) {
+    for (int i = 0; i < 16; ++i)
+        if (c.appliedCategory_ & (1u << i)) masks[i] = static_cast<uint16_t>(masks[i] | c.appliedMask_);
+}
+
+uint16_t PhysicsWorld2D::AwakeCategories(const CategoryMasks& driven, const CategoryMasks& fixed,
+                                         const std::array<int, 16>& bodies) {
+    uint16_t present = 0;
+    uint16_t forced = 0;
+    for (int a = 0; a < 16; ++a) {
+        if (driven[a] == 0) continue;
+        present = static_cast<uint16_t>(present | (1u << a));
+        for (int s = 0; s < 16; ++s)
+            if ((driven[a] & (1u << s)) && (fixed[s] & (1u << a))) forced = static_cast<uint16_t>(forced | (1u << a));
+    }
+    // Edges between driven categories not covered by the forced ones.
+    std::array<uint16_t, 16> edges{};
+    int count = 0;
+    for (int a = 0; a < 16; ++a) {
+        if (!(present & (1u << a))) continue;
+        ++count;
+        for (int b = 0; b < 16; ++b)
+            if ((driven[a] & (1u << b)) && (driven[b] & (1u << a)))
+                edges[a] = static_cast<uint16_t>(edges[a] | (1u << b));
+    }
+    if (count > 12) return present;  // too many to search: all stay awake
+    auto covers = [&](uint16_t set) {
+        for (int a = 0; a < 16; ++a) {
+            if (!edges[a] || (set & (1u << a))) continue;
+            if ((edges[a] & ~set) != 0) return false;  // an edge with neither end in the set
+        }
+        return true;
+    };
+    auto cost = [&](uint16_t set) {
+        int n = 0;
+        for (int a = 0; a < 16; ++a)
+            if (set & (1u << a)) n += bodies[a];
+        return n;
+    };
+    uint16_t best = present;
+    int bestCost = cost(present);
+    // Every subset of the present categories that contains the forced ones.
+    const uint16_t free = static_cast<uint16_t>(present & ~forced);
+    for (uint32_t sub = free;; sub = (sub - 1) & free) {
+        const auto set = static_cast<uint16_t>(sub | forced);
+        const int c = cost(set);
+        if ((c < bestCost || (c == bestCost && std::popcount(set) < std::popcount(best))) && covers(set)) {
+            best = set;
+            bestCost = c;
+        }
+        if (sub == 0) break;
+    }
+    return best;
+}
+
+void PhysicsWorld2D::PutDrivenBodiesToSleep() {
+    // Worked out again when the filters in use change, and now and then as the numbers of bodies
+    // of each kind move.
+    if (drivenMasks_ != lastDrivenMasks_ || staticMasks_ != lastStaticMasks_ || ++stepsSinceCover_ >= 30) {
+        std::array<int, 16> bodies{};
+        for (const Rigidbody2D* rb : bodies_) {
+            if (rb->applied_.bodyType == RigidbodyType2D::Dynamic || rb->body_->GetType() != b2_dynamicBody) continue;
+            for (int i = 0; i < 16; ++i)
+                if (rb->categories_ & (1u << i)) ++bodies[i];
+        }
+        awakeCategories_ = AwakeCategories(drivenMasks_, staticMasks_, bodies);
+        stepsSinceCover_ = 0;
+        lastDrivenMasks_ = drivenMasks_;
+        lastStaticMasks_ = staticMasks_;
+    }
+    drivenMasks_.fill(0);
+    staticMasks_.fill(0);
+    for (Rigidbody2D* rb : bodies_) {
+        b2Body* body = rb->body_;
+        if (body->GetType() != b2_dynamicBody) continue;
+        const bool awake = rb->applied_.bodyType == RigidbodyType2D::Dynamic || (rb->categories_ & awakeCategories_);
+        if (body->IsAwake() != awake) body->SetAwake(awake);
     }
 }
 

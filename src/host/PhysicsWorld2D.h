@@ -24,6 +24,7 @@
 // Contacts are found between poses, not swept: nothing may jump clean through a collider in one
 // step unless Box2D's own continuous collision catches it (dynamic bodies against static ones).
 
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -67,6 +68,9 @@ public:
     int bodyCount() const;
     /// Milliseconds Box2D itself spent in the last step.
     float lastBox2DStepMilliseconds() const;
+    /// The Box2D world itself, for tools and benchmarks that look at (or mirror) its bodies.
+    /// Changing it behind the components' backs is not supported.
+    const b2World& box2dWorld() const { return *world_; }
 
 private:
     friend class Collider2D;
@@ -100,6 +104,15 @@ private:
     void UpdateMass(Rigidbody2D& rb);
     void RefreshShape(Collider2D& c, Rigidbody2D* rb);
     void BeforeStep(float seconds);
+    /// Per collision category (bit), the masks of the colliders of that category.
+    using CategoryMasks = std::array<uint16_t, 16>;
+    static void AddToMasks(CategoryMasks& masks, const Collider2D& c);
+    /// The categories whose driven bodies must stay awake so that every pair that the filters
+    /// let meet has an awake body (`fixed`: colliders of static bodies, never awake).
+    /// `bodies`: driven bodies per category; the set with the fewest bodies awake is taken.
+    static uint16_t AwakeCategories(const CategoryMasks& driven, const CategoryMasks& fixed,
+                                    const std::array<int, 16>& bodies);
+    void PutDrivenBodiesToSleep();
     void AfterStep();
     void Deliver();
     /// The rigid body a collider belongs to, or null.
@@ -116,6 +129,12 @@ private:
     std::vector<Collider2D*> scratch_;
     std::vector<ContactEvent> events_;
     bool delivering_ = false;
+    CategoryMasks drivenMasks_{};
+    CategoryMasks staticMasks_{};
+    CategoryMasks lastDrivenMasks_{};
+    CategoryMasks lastStaticMasks_{};
+    uint16_t awakeCategories_ = 0xFFFF;
+    int stepsSinceCover_ = 0;
 };
 
 }  // namespace host

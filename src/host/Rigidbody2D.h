@@ -17,6 +17,8 @@
 // Forces and torques are continuous: what is added before a step acts over that step only
 // (velocity changes by force / mass × step time), then it is gone.
 
+#include <cstdint>
+
 #include "host/Component.h"
 #include "host/Vec2.h"
 
@@ -90,6 +92,7 @@ private:
     Vec2 writtenPosition_{};        // the pose last written to (or read from) the transform
     float writtenAngle_ = 0.0f;     // radians
     bool pending_ = false;
+    uint16_t categories_ = 0;       // collision categories of its colliders, as of the last step
 };
 
 }  // namespace host

@@ -26,11 +26,13 @@ World::World(WorldConfig config)
       tweens_(std::make_unique<Tweener>()),
       advertising_(std::make_unique<Advertising>()) {
     log_.SetCapture(config_.captureLog);
+    if (std::string why; !files_.CheckUsable(&why))
+        log_.Error("The " + why + "; progress and settings will not be saved.");
     settings_ = std::make_unique<StoredSettings>(files_, log_);
     GameObject& root = NewObject("Templates");
     root.activeSelf_ = false;
     templateRoot_ = &root;
-    behaviours_.reserve(1024);
+    stepping_.reserve(1024);
     pendingStart_.reserve(256);
     delayed_.reserve(64);
     toDestroy_.reserve(16);
@@ -166,7 +168,7 @@ void World::EndBuild() {
 // Activation and the component lifecycle
 
 void World::OnAttached(Component& c) {
-    if (c.isBehaviour()) behaviours_.push_back(static_cast<Behaviour*>(&c));
+    if (c.isBehaviour()) static_cast<Behaviour&>(c).order_ = nextBehaviourOrder_++;
     GameObject& o = *c.owner_;
     if (o.activeInHierarchy_ && c.enabled_) {
         WakeComponent(c);
@@ -184,13 +186,47 @@ void World::EnableComponent(Component& c) {
     if (c.live_) return;
     c.live_ = true;
     c.OnEnable();
-    if (c.isBehaviour() && c.live_) QueueStart(static_cast<Behaviour&>(c));
+    if (!c.isBehaviour() || !c.live_) return;
+    auto& b = static_cast<Behaviour&>(c);
+    QueueStart(b);
+    if (b.started_) AddStepping(b);
 }
 
 void World::DisableComponent(Component& c) {
     if (!c.live_) return;
     c.live_ = false;
+    if (c.isBehaviour()) RemoveStepping(static_cast<Behaviour&>(c));
     c.OnDisable();
+}
+
+// The behaviours that get a frame step: live, started, and with a frame step of their own, in
+// creation order. Entries leave as null while the update phase walks the list.
+
+void World::AddStepping(Behaviour& b) {
+    if (b.stepping_ || b.noFrameStep_) return;
+    b.stepping_ = true;
+    const auto at = std::lower_bound(stepping_.begin(), stepping_.end(), b.order_,
+                                     [](const Stepper& s, uint64_t order) { return s.order < order; });
+    if (at != stepping_.end() && at->order == b.order_) {  // left and came back in this phase
+        at->behaviour = &b;
+        --deadSteppers_;
+        return;
+    }
+    stepping_.insert(at, {b.order_, &b});
+}
+
+void World::RemoveStepping(Behaviour& b) {
+    if (!b.stepping_) return;
+    b.stepping_ = false;
+    const auto at = std::lower_bound(stepping_.begin(), stepping_.end(), b.order_,
+                                     [](const Stepper& s, uint64_t order) { return s.order < order; });
+    if (at == stepping_.end() || at->behaviour != &b) return;
+    if (updating_) {
+        at->behaviour = nullptr;
+        ++deadSteppers_;
+    } else {
+        stepping_.erase(at);
+    }
 }
 
 void World::QueueStart(Behaviour& b) {
@@ -269,15 +305,35 @@ void World::RunStarts() {
         if (b->started_ || !b->live_) continue;  // re-queued when it is enabled again
         b->started_ = true;
         b->Start();
+        if (b->live_) AddStepping(*b);
     }
     pendingStart_.clear();
 }
 
 void World::RunUpdates() {
-    const size_t n = behaviours_.size();  // behaviours created during the phase wait a frame
-    for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b && b->live_ && b->started_) b->Update();
+    // A frame step may enable or disable others: one enabled later in the order still runs in
+    // this pass, one earlier waits for the next frame, one disabled is skipped. Behaviours made
+    // during the pass have not started, so they wait a frame.
+    updating_ = true;
+    for (size_t i = 0; i < stepping_.size();) {
+        const Stepper s = stepping_[i];
+        if (s.behaviour) {
+            s.behaviour->Update();
+            // Behaviour's own Update marks a class without a frame step: it is not called again.
+            if (s.behaviour->noFrameStep_) RemoveStepping(*s.behaviour);
+        }
+        if (i < stepping_.size() && stepping_[i].order == s.order) {
+            ++i;
+        } else {  // the list moved under us: go on after this entry's place
+            i = static_cast<size_t>(std::upper_bound(stepping_.begin(), stepping_.end(), s.order,
+                                                     [](uint64_t order, const Stepper& x) { return order < x.order; }) -
+                                    stepping_.begin());
+        }
+    }
+    updating_ = false;
+    if (deadSteppers_ > 0) {
+        std::erase_if(stepping_, [](const Stepper& x) { return x.behaviour == nullptr; });
+        deadSteppers_ = 0;
     }
 }
 
@@ -320,7 +376,7 @@ void World::EndFrame() {
     toDestroy_.clear();
     DestroyDetachedNow();
     scenes_->LoadPending();
-    settings_->Save();
+    settings_->SaveIfDue(time_.unscaledTime());
 }
 
 void World::DestroyNow(GameObject& o) {
@@ -348,11 +404,7 @@ void World::DestroyNow(GameObject& o) {
                 auto* b = static_cast<Behaviour*>(c.get());
                 CancelCalls(*b, nullptr);
                 std::replace(pendingStart_.begin(), pendingStart_.end(), b, static_cast<Behaviour*>(nullptr));
-                auto bi = std::find(behaviours_.begin(), behaviours_.end(), b);
-                if (bi != behaviours_.end()) {
-                    *bi = nullptr;
-                    ++deadBehaviours_;
-                }
+                RemoveStepping(*b);
             }
             if (c->awoken_) c->OnDestroy();
         }
@@ -400,10 +452,6 @@ void World::DestroyDetachedNow() {
         o->components_.clear();
         return true;
     });
-    if (deadBehaviours_ > 0) {
-        std::erase(behaviours_, static_cast<Behaviour*>(nullptr));
-        deadBehaviours_ = 0;
-    }
 }
 
 void World::Quit() {

@@ -12,7 +12,7 @@
 //      events (its simulated video advances by the real frame time)
 //   7. tweens advance by the scaled frame time (steps, then completions)
 //   8. audio: playback positions advance; the audio backend takes the new state
-//   9. end of frame: deferred destruction, a requested scene load, stored settings written
+//   9. end of frame: deferred destruction, a requested scene load, stored settings written (when changed, at most once a second)
 // Drawing happens after Step, by a front end that only reads the scene.
 //
 // Nothing in a frame allocates once the objects exist, except what a behaviour itself asks for.
@@ -111,6 +111,7 @@ public:
     Input& input() { return input_; }
     Screen& screen() { return screen_; }
     DataFolder& files() { return files_; }
+    const DataFolder& files() const { return files_; }
     StoredSettings& settings() { return *settings_; }
     AudioSystem& audio() { return *audio_; }
     SceneManager& scenes() { return *scenes_; }
@@ -163,6 +164,8 @@ private:
     void DisableComponent(Component& c);
     void OnAttached(Component& c);
     void QueueStart(Behaviour& b);
+    void AddStepping(Behaviour& b);
+    void RemoveStepping(Behaviour& b);
 
     void RunStarts();
     void RunUpdates();
@@ -193,7 +196,11 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     GameObject* templateRoot_ = nullptr;
-    std::vector<Behaviour*> behaviours_;  // creation order; null where destroyed
+    struct Stepper {
+        uint64_t order;
+        Behaviour* behaviour;  // null: left during the update phase
+    };
+    std::vector<Stepper> stepping_;  // live, started behaviours with a frame step, by order_
     std::vector<Behaviour*> pendingStart_;
     std::vector<DelayedCall> delayed_;    // sorted by (due, seq)
     std::vector<GameObject*> toDestroy_;
@@ -209,7 +216,9 @@ private:
     int buildDepth_ = 0;
     uint64_t nextSerial_ = 1;
     uint64_t nextCallSeq_ = 1;
-    size_t deadBehaviours_ = 0;
+    uint64_t nextBehaviourOrder_ = 1;
+    size_t deadSteppers_ = 0;
+    bool updating_ = false;
     bool freeAfterFrame_ = false;  // DestroyNow ran: objects wait to be freed
 
     ComponentList<SpriteRenderer> spriteRenderers_;

@@ -1,5 +1,6 @@
 // The behaviour lifecycle and the order of a frame's phases.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/GameObject.h"
@@ -116,6 +117,61 @@ TEST_F(LifecycleTest, FrameStepsRunInCreationOrderAndNewcomersWaitAFrame) {
     Take();
     Step();
     EXPECT_EQ(Take(), (Lines{"third.Start", "first.Update", "second.Update", "third.Update"}));
+}
+
+/// In its frame step, switches each listed object to the given state (a spawner, a kill switch).
+class Switcher : public host::BehaviourOf<Switcher> {
+public:
+    std::vector<std::pair<host::GameObject*, bool>> switches;
+
+protected:
+    void Update() override {
+        Note("switcher", "Update");
+        for (auto [o, on] : switches) o->SetActive(on);
+    }
+};
+
+/// No frame step of its own.
+class Still : public host::BehaviourOf<Still> {};
+
+TEST_F(LifecycleTest, FrameStepsSwitchedInThePhaseRunLaterInTheOrderOnly) {
+    Probe& before = Make("before");
+    Probe& gone = Make("gone");
+    auto& o = world().CreateObject("switcher");
+    auto& sw = o.AddComponent<Switcher>();
+    Probe& after = Make("after");
+    Probe& back = Make("back");
+    Step();
+    Take();
+    // Off and on again, before and after the switcher in the order; one switched off for good.
+    sw.switches = {{&before.gameObject(), false}, {&before.gameObject(), true}, {&gone.gameObject(), false},
+                   {&after.gameObject(), false},  {&after.gameObject(), true},  {&back.gameObject(), false},
+                   {&back.gameObject(), true},    {&back.gameObject(), false}, {&back.gameObject(), true}};
+    Step();
+    Lines seen;
+    for (const std::string& l : Take())
+        if (l.ends_with(".Update")) seen.push_back(l);
+    EXPECT_EQ(seen, (Lines{"before.Update", "gone.Update", "switcher.Update", "after.Update", "back.Update"}))
+        << "those earlier in the order ran before the switch; those later run once, after it";
+    sw.switches.clear();
+    Step();
+    seen.clear();
+    for (const std::string& l : Take())
+        if (l.ends_with(".Update")) seen.push_back(l);
+    EXPECT_EQ(seen, (Lines{"before.Update", "switcher.Update", "after.Update", "back.Update"}));
+    EXPECT_EQ(after.ticks, 3);
+    EXPECT_EQ(before.ticks, 3);
+    EXPECT_EQ(gone.ticks, 2);
+}
+
+TEST_F(LifecycleTest, ABehaviourWithoutAFrameStepStillStartsAndTheOthersKeepTheirOrder) {
+    Make("a");
+    world().CreateObject("still").AddComponent<Still>();
+    Make("b");
+    Take();
+    Step(3);
+    EXPECT_EQ(Take(), (Lines{"a.Start", "b.Start", "a.Update", "b.Update", "a.Update", "b.Update", "a.Update",
+                             "b.Update"}));
 }
 
 TEST_F(LifecycleTest, AnObjectSwitchedOffInsideItsOwnEnableStaysBalanced) {

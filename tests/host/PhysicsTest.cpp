@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <box2d/box2d.h>
+
 #include "host/BoxCollider2D.h"
 #include "host/CircleCollider2D.h"
 #include "host/Collision2D.h"
@@ -407,6 +409,44 @@ TEST_F(PhysicsTest, ChangedFilterEndsARefusedContactAndCopiesCarryTheFilter) {
     Seen(copy).clear();
     Step(2);
     EXPECT_EQ(Seen(copy), (Lines{"TriggerEnter a"})) << "the copy meets its own kind only";
+}
+
+TEST_F(PhysicsTest, DrivenBodiesLeftAsleepStillReportEveryContactTheirFiltersAllow) {
+    // Ships meet shots and coins; shots and coins never meet each other: only ships need to stay
+    // awake. A wall (no rigid body) meets coins, so coins stay awake too.
+    auto filter = [](GameObject& o, uint16_t category, uint16_t mask) {
+        auto& c = *o.GetComponent<host::BoxCollider2D>();
+        c.categoryBits = category;
+        c.maskBits = mask;
+    };
+    constexpr uint16_t kShip = 0x2, kShot = 0x4, kCoin = 0x8, kWall = 0x10;
+    GameObject& ship = Thing("ship", {0, 0}, RigidbodyType2D::Kinematic, true);
+    filter(ship, kShip, kShot | kCoin);
+    GameObject& shot = Thing("shot", {0, 5}, RigidbodyType2D::Kinematic, true);
+    filter(shot, kShot, kShip);
+    GameObject& shot2 = Thing("shot2", {0.5f, 5}, RigidbodyType2D::Kinematic, true);
+    filter(shot2, kShot, kShip);
+    GameObject& coin = Thing("coin", {10, 0}, RigidbodyType2D::Kinematic, true);
+    filter(coin, kCoin, kShip | kWall);
+    GameObject& wall = Thing("wall", {20, 0}, std::nullopt, false);
+    filter(wall, kWall, kCoin);
+    Step(2);
+    int awake = 0;
+    for (const b2Body* b = physics().box2dWorld().GetBodyList(); b; b = b->GetNext())
+        if (b->IsAwake() && b->GetType() != b2_staticBody) ++awake;
+    EXPECT_EQ(awake, 2) << "the ship and the coin; the shots sleep";
+
+    shot.transform().SetPosition({0, 0.5f, 0});  // onto the ship
+    coin.transform().SetPosition({20, 0.5f, 0});  // onto the wall
+    shot2.transform().SetPosition({0, 5.2f, 0});  // still away from the ship
+    Step(2);
+    EXPECT_EQ(Seen(ship), (Lines{"TriggerEnter shot"}));
+    EXPECT_EQ(Seen(shot), (Lines{"TriggerEnter ship"}));
+    EXPECT_EQ(Seen(shot2), Lines{}) << "shots never meet each other";
+    EXPECT_EQ(Seen(coin), (Lines{"TriggerEnter wall"}));
+    shot.transform().SetPosition({0, 5, 0});
+    Step(2);
+    EXPECT_EQ(Seen(ship), (Lines{"TriggerEnter shot", "TriggerExit shot"}));
 }
 
 }  // namespace
