@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "app/Assets.h"
 #include "app/AutoRun.h"
 #include "app/CommandLine.h"
 #include "app/DevTool.h"
@@ -92,6 +93,16 @@ std::unique_ptr<GameData> GameRunner::LoadData(const CommandLine& cl, bool& fail
     if (!data) {
         std::fprintf(stderr, "starlane: bad game data: %s\n", error.c_str());
         failed = true;
+        return data;
+    }
+    // The looks and sounds come from the --game-data folder when it has them, else the built-in one.
+    std::string looks = cl.gameData.empty() ? DefaultDataFolder() : cl.gameData;
+    if (!std::filesystem::exists(looks + "/art.json")) looks = DefaultDataFolder();
+    data->assets = Assets::Load(looks, error);
+    if (!data->assets) {
+        std::fprintf(stderr, "starlane: bad art or sound data: %s\n", error.c_str());
+        failed = true;
+        data.reset();
     }
     return data;
 }
@@ -102,7 +113,7 @@ void GameRunner::Boot(host::World& world, GameData* data, bool autopilot) {
         world.scenes().LoadSceneNow(TestCardScene::kIndex);
         return;
     }
-    GameScene::Register(world, *data, {autopilot});
+    GameScene::Register(world, *data, {autopilot, data->assets.get()});
     world.scenes().LoadSceneNow(GameScene::kIndex);
 }
 
