@@ -14,10 +14,11 @@
 #include "app/CommandLine.h"
 #include "app/DevTool.h"
 #include "app/GameData.h"
+#include "app/GameDataFolder.h"
 #include "app/GameScene.h"
 #include "app/QuitSignal.h"
-#include "app/RunOutcome.h"
 #include "app/ReplaySession.h"
+#include "app/RunOutcome.h"
 #include "app/SaveTool.h"
 #include "app/StderrLogSink.h"
 #include "app/TestCardScene.h"
@@ -80,10 +81,7 @@ int64_t ScreenshotFrame(const CommandLine& cl, int64_t frames) {
 
 }  // namespace
 
-std::string GameRunner::DefaultDataFolder() {
-    if (const char* env = std::getenv("STARLANE_GAME_DATA"); env && *env) return env;
-    return STARLANE_DEFAULT_GAME_DATA;
-}
+std::string GameRunner::DefaultDataFolder() { return FindGameDataFolder(); }
 
 std::unique_ptr<GameData> GameRunner::LoadData(const CommandLine& cl, bool& failed) {
     failed = false;
