@@ -171,6 +171,7 @@ int GameRunner::RunHeadless(const CommandLine& given) {
     MakeWorld(cl, lw);
     host::World& world = *lw.world;
     QuitSignal::Install();
+    session->Prepare(world);
     Boot(world, data.get(), !session->feedsInput());
     session->Begin(world);
     int64_t ran = 0;
@@ -192,6 +193,7 @@ int GameRunner::RunHeadless(const CommandLine& given) {
     }
     code = session->End(world, code);
     world.Quit();
+    if (session->printsSummary()) return code;
     char game[160] = "";
     if (const AutoRun* run = FindRun(world))
         std::snprintf(game, sizeof game, ", %d runs, score %d, %d kills, %d coins", run->runs(), run->totalScore(),
@@ -231,6 +233,7 @@ int GameRunner::RunWindow(const CommandLine& given) {
     }
     sdl->AttachAudio(world);
     QuitSignal::Install();  // after SDL's start-up, whose own handlers only queue a quit event
+    session->Prepare(world);
     Boot(world, data.get(), cl.autopilot && !session->feedsInput());
     session->Begin(world);
 
