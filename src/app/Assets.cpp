@@ -255,8 +255,11 @@ void Assets::DressScene(host::World& world) const {
         if (const Dress* d = DressFor(o.name())) DressObject(world, o, *d);
     }
 
-    host::GameObject* gmObject = world.Find("GameManager");
-    GameManager* gm = gmObject ? gmObject->GetComponent<GameManager>() : nullptr;
+    // The scene's objects are still waiting for the build's end, so the manager is looked up
+    // among all objects rather than in the scene.
+    GameManager* gm = nullptr;
+    for (const auto& obj : world.objects())
+        if (!obj->parent() && (gm = obj->GetComponent<GameManager>())) break;
     if (!gm) return;
 
     // The interface sounds: the scene's player, or one made here.
