@@ -14,10 +14,11 @@
 #include "app/CommandLine.h"
 #include "app/DevTool.h"
 #include "app/GameData.h"
+#include "app/GameDataFolder.h"
 #include "app/GameScene.h"
 #include "app/QuitSignal.h"
-#include "app/RunOutcome.h"
 #include "app/ReplaySession.h"
+#include "app/RunOutcome.h"
 #include "app/SaveTool.h"
 #include "app/StderrLogSink.h"
 #include "app/TestCardScene.h"
@@ -82,10 +83,7 @@ int64_t ScreenshotFrame(const CommandLine& cl, int64_t frames) {
 
 }  // namespace
 
-std::string GameRunner::DefaultDataFolder() {
-    if (const char* env = std::getenv("STARLANE_GAME_DATA"); env && *env) return env;
-    return STARLANE_DEFAULT_GAME_DATA;
-}
+std::string GameRunner::DefaultDataFolder() { return FindGameDataFolder(); }
 
 std::unique_ptr<GameData> GameRunner::LoadData(const CommandLine& cl, bool& failed) {
     failed = false;
@@ -175,6 +173,7 @@ int GameRunner::RunHeadless(const CommandLine& given) {
         }
         world.audio().SetBackend(std::move(wav));
     }
+    session->Prepare(world);
     Boot(world, data.get(), !session->feedsInput());
     // A recording holds the music from its first frame, the same on every run.
     if (!cl.audioOut.empty()) world.audio().WaitForPendingClips();
@@ -198,6 +197,7 @@ int GameRunner::RunHeadless(const CommandLine& given) {
     }
     code = session->End(world, code);
     world.Quit();
+    if (session->printsSummary()) return code;
     char game[160] = "";
     if (const AutoRun* run = FindRun(world))
         std::snprintf(game, sizeof game, ", %d runs, score %d, %d kills, %d coins", run->runs(), run->totalScore(),
@@ -237,6 +237,7 @@ int GameRunner::RunWindow(const CommandLine& given) {
     }
     sdl->AttachAudio(world);
     QuitSignal::Install();  // after SDL's start-up, whose own handlers only queue a quit event
+    session->Prepare(world);
     Boot(world, data.get(), cl.autopilot && !session->feedsInput());
     if (!sdl->PreloadArt(world, error)) {
         std::fprintf(stderr, "starlane: bad art: %s\n", error.c_str());
