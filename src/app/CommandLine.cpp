@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "app/OutputPath.h"
+
 namespace {
 
 template <typename T>
@@ -136,6 +138,10 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
                 return std::nullopt;
             }
             cl.screenshot = std::string(v);
+            if (std::string why; !CheckOutputPath(cl.screenshot, why)) {
+                error = "--screenshot " + why;
+                return std::nullopt;
+            }
         } else {
             error = "unknown option \"" + std::string(arg) + "\"";
             return std::nullopt;

@@ -4,14 +4,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "app/DataReader.h"
 #include "core/PoolKeys.h"
 #include "enemies/BehaviorList.h"
+#include "host/DataFolder.h"
 
 namespace {
 
@@ -434,20 +432,15 @@ std::unique_ptr<GameData> GameData::FromTexts(const std::map<std::string, std::s
 std::unique_ptr<GameData> GameData::Load(const std::string& folder, std::string& error) {
     std::map<std::string, std::string> files;
     for (const std::string& name : FileNames()) {
-        errno = 0;
-        std::ifstream in(folder + "/" + name, std::ios::binary);
-        if (!in) {
-            if (errno == ENOENT || errno == 0) continue;  // reported as missing, with the file's name
-            error = folder + "/" + name + ": cannot be read (" + std::strerror(errno) + ")";
+        std::string why;
+        int number = 0;
+        std::optional<std::string> text = host::DataFolder::ReadFile(folder + "/" + name, &why, &number);
+        if (!text && number == ENOENT) continue;  // reported as missing, with the file's name
+        if (!text) {
+            error = folder + "/" + name + ": cannot be read (" + std::strerror(number) + ")";
             return nullptr;
         }
-        std::ostringstream text;
-        text << in.rdbuf();
-        if (in.bad()) {
-            error = folder + "/" + name + ": cannot be read (" + std::strerror(errno ? errno : EIO) + ")";
-            return nullptr;
-        }
-        files[name] = text.str();
+        files[name] = std::move(*text);
     }
     auto d = FromTexts(files, error);
     if (!d) error = folder + "/" + error;

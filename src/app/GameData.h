@@ -135,6 +135,9 @@ public:
     Settings settings;
     /// The challenge table, the chest and the advert setup (dailies.json, adverts.json).
     ProgressionData progression;
+    /// The looks and sounds (art, clips, effects) the game runner loads beside the data; null in
+    /// scenes built bare (tests).
+    std::shared_ptr<const struct Assets> assets;
     PresentationData presentation;
 
     /// The ship names in store order.

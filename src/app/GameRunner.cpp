@@ -9,12 +9,16 @@
 #include <string>
 #include <thread>
 
+#include "app/Assets.h"
 #include "app/AutoRun.h"
 #include "app/CommandLine.h"
 #include "app/DevTool.h"
 #include "app/GameData.h"
+#include "app/GameDataFolder.h"
 #include "app/GameScene.h"
+#include "app/QuitSignal.h"
 #include "app/ReplaySession.h"
+#include "app/RunOutcome.h"
 #include "app/SaveTool.h"
 #include "app/StderrLogSink.h"
 #include "app/TestCardScene.h"
@@ -63,10 +67,10 @@ void MakeWorld(const CommandLine& cl, LoggedWorld& out) {
     out.world = std::move(world);
 }
 
-/// Whether the game asked to end (the menu's Quit, confirmed).
+/// Whether the game asked to end (the menu's Quit, confirmed), or SIGHUP, SIGTERM or SIGINT came.
 bool QuitRequested(host::World& world) {
     (void)world;
-    return false;
+    return QuitSignal::Requested();
 }
 
 /// The frame whose picture --screenshot saves: --at-frame, else the last one.
@@ -77,10 +81,7 @@ int64_t ScreenshotFrame(const CommandLine& cl, int64_t frames) {
 
 }  // namespace
 
-std::string GameRunner::DefaultDataFolder() {
-    if (const char* env = std::getenv("STARLANE_GAME_DATA"); env && *env) return env;
-    return STARLANE_DEFAULT_GAME_DATA;
-}
+std::string GameRunner::DefaultDataFolder() { return FindGameDataFolder(); }
 
 std::unique_ptr<GameData> GameRunner::LoadData(const CommandLine& cl, bool& failed) {
     failed = false;
@@ -90,6 +91,16 @@ std::unique_ptr<GameData> GameRunner::LoadData(const CommandLine& cl, bool& fail
     if (!data) {
         std::fprintf(stderr, "starlane: bad game data: %s\n", error.c_str());
         failed = true;
+        return data;
+    }
+    // The looks and sounds come from the --game-data folder when it has them, else the built-in one.
+    std::string looks = cl.gameData.empty() ? DefaultDataFolder() : cl.gameData;
+    if (!std::filesystem::exists(looks + "/art.json")) looks = DefaultDataFolder();
+    data->assets = Assets::Load(looks, error);
+    if (!data->assets) {
+        std::fprintf(stderr, "starlane: bad art or sound data: %s\n", error.c_str());
+        failed = true;
+        data.reset();
     }
     return data;
 }
@@ -100,7 +111,7 @@ void GameRunner::Boot(host::World& world, GameData* data, bool autopilot) {
         world.scenes().LoadSceneNow(TestCardScene::kIndex);
         return;
     }
-    GameScene::Register(world, *data, {autopilot});
+    GameScene::Register(world, *data, {autopilot, data->assets.get()});
     world.scenes().LoadSceneNow(GameScene::kIndex);
 }
 
@@ -150,6 +161,7 @@ int GameRunner::RunHeadless(const CommandLine& given) {
     LoggedWorld lw;
     MakeWorld(cl, lw);
     host::World& world = *lw.world;
+    QuitSignal::Install();
     Boot(world, data.get(), !session->feedsInput());
     session->Begin(world);
     int64_t ran = 0;
@@ -176,11 +188,11 @@ int GameRunner::RunHeadless(const CommandLine& given) {
         std::snprintf(game, sizeof game, ", %d runs, score %d, %d kills, %d coins", run->runs(), run->totalScore(),
                       run->totalKills(), run->totalCoins());
     std::printf("starlane headless: %lld frames, %.2f s of game time, seed %llu, %zu objects%s, "
-                "%d warnings, %d errors\n",
+                "%d warnings, %d errors%s\n",
                 static_cast<long long>(ran), static_cast<double>(world.time().time()),
                 static_cast<unsigned long long>(cl.seed), world.objects().size(), game, lw.counts.warnings,
-                lw.counts.errors);
-    return code;
+                lw.counts.errors, RunOutcome::SummaryWords(world).c_str());
+    return code != 0 ? code : RunOutcome::ExitCode(world);
 }
 
 int GameRunner::RunWindow(const CommandLine& given) {
@@ -209,6 +221,7 @@ int GameRunner::RunWindow(const CommandLine& given) {
         return RunHeadless(given);
     }
     sdl->AttachAudio(world);
+    QuitSignal::Install();  // after SDL's start-up, whose own handlers only queue a quit event
     Boot(world, data.get(), cl.autopilot && !session->feedsInput());
     session->Begin(world);
 
@@ -254,6 +267,7 @@ int GameRunner::RunWindow(const CommandLine& given) {
     settings.SetFloat(kFullscreenKey, sdl->fullscreen() ? 1.0f : 0.0f);
     code = session->End(world, code);
     world.Quit();
+    if (const int outcome = RunOutcome::Report(world); code == 0) code = outcome;
     lw.world.reset();  // the world and its sound device go before SDL does
     return code;
 #else

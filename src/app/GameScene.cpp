@@ -5,6 +5,7 @@
 
 #include "app/AutoRun.h"
 #include "app/DemoPilot.h"
+#include "app/Assets.h"
 #include "app/GameData.h"
 #include "app/GameSceneAssembly.h"
 #include "app/SceneParts.h"
@@ -140,7 +141,9 @@ void GameSceneAssembly::BuildRun() {
 
 void GameScene::Build(host::World& world, GameData& data, Options options) {
     world.BeginBuild();
+    if (options.assets) options.assets->Install(world);
     GameSceneAssembly(world, data, options).Build();
+    if (options.assets) options.assets->DressScene(world);
     world.EndBuild();
 }
 

@@ -1,15 +1,15 @@
 #include "host/DataFolder.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace host {
 
@@ -17,8 +17,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Errno(const char* what, const std::string& path) {
-    return std::string(what) + " " + path + ": " + std::strerror(errno);
+/// Enough numbered places for set-aside files that none is ever replaced.
+constexpr int kMaxSetAside = 1000;
+constexpr std::string_view kTemporaryInfix = ".tmp-";
+/// mkstemp's six characters.
+constexpr std::size_t kTemporaryTail = 6;
+
+std::string Errno(const char* what, const std::string& path, int number = errno) {
+    return std::string(what) + " " + path + ": " + std::strerror(number);
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -42,6 +48,15 @@ void SyncFolder(const std::string& folder) {
         ::fsync(dfd);
         ::close(dfd);
     }
+}
+
+bool IsTemporaryOf(std::string_view file, std::string_view name) {
+    if (file.size() != name.size() + kTemporaryInfix.size() + kTemporaryTail) return false;
+    if (file.substr(0, name.size()) != name) return false;
+    if (file.substr(name.size(), kTemporaryInfix.size()) != kTemporaryInfix) return false;
+    for (const char c : file.substr(name.size() + kTemporaryInfix.size()))
+        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+    return true;
 }
 
 }  // namespace
@@ -68,11 +83,47 @@ std::string DataFolder::PathOf(std::string_view name) const {
 bool DataFolder::EnsureExists(std::string* error) const {
     std::error_code ec;
     fs::create_directories(path_, ec);
-    if (ec && !fs::is_directory(path_)) {
-        if (error) *error = "cannot create data folder " + path_ + ": " + ec.message();
-        return false;
+    if (ec) {
+        std::error_code again;
+        if (!fs::is_directory(path_, again)) {
+            if (error) *error = "cannot create data folder " + path_ + ": " + ec.message();
+            return false;
+        }
     }
     return true;
+}
+
+bool DataFolder::CheckUsable(std::string* error) const {
+    // The folder itself, or else the nearest parent that exists: it must be a folder we may
+    // write into (and pass through).
+    std::string probe = path_;
+    while (true) {
+        struct stat st {};
+        if (::stat(probe.c_str(), &st) == 0) {
+            if (!S_ISDIR(st.st_mode)) {
+                if (error)
+                    *error = "data folder " + path_ + " cannot be used: " +
+                             (probe == path_ ? "it is not a folder" : probe + " is not a folder");
+                return false;
+            }
+            if (::access(probe.c_str(), W_OK | X_OK) != 0) {
+                if (error)
+                    *error = "data folder " + path_ + " cannot be used: " +
+                             (probe == path_ ? std::string(std::strerror(errno))
+                                             : "cannot create it in " + probe + ": " + std::strerror(errno));
+                return false;
+            }
+            return true;
+        }
+        if (errno != ENOENT && errno != ENOTDIR) {
+            if (error) *error = "data folder " + path_ + " cannot be used: " + Errno("cannot inspect", probe);
+            return false;
+        }
+        const std::size_t slash = probe.find_last_of('/');
+        if (slash == std::string::npos) probe = ".";
+        else if (slash == 0) probe = "/";
+        else probe.resize(slash);
+    }
 }
 
 bool DataFolder::Exists(std::string_view name) const {
@@ -80,29 +131,40 @@ bool DataFolder::Exists(std::string_view name) const {
     return fs::is_regular_file(PathOf(name), ec);
 }
 
-std::optional<std::string> DataFolder::ReadFile(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = Errno("cannot open", path);
+std::optional<std::string> DataFolder::ReadFile(const std::string& path, std::string* error, int* errorNumber) {
+    if (errorNumber) *errorNumber = 0;
+    auto fail = [&](const char* what, int number) -> std::optional<std::string> {
+        if (error) *error = Errno(what, path, number);
+        if (errorNumber) *errorNumber = number;
         return std::nullopt;
+    };
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return fail("cannot open", errno == ENOTDIR ? ENOENT : errno);
+    std::string bytes;
+    char buffer[16384];
+    while (true) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int number = errno;
+            ::close(fd);
+            return fail("cannot read", number);
+        }
+        if (n == 0) break;
+        bytes.append(buffer, static_cast<size_t>(n));
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) {
-        if (error) *error = "cannot read " + path;
-        return std::nullopt;
-    }
-    return std::move(ss).str();
+    ::close(fd);
+    return bytes;
 }
 
-std::optional<std::string> DataFolder::Read(std::string_view name, std::string* error) const {
-    return ReadFile(PathOf(name), error);
+std::optional<std::string> DataFolder::Read(std::string_view name, std::string* error, int* errorNumber) const {
+    return ReadFile(PathOf(name), error, errorNumber);
 }
 
 bool DataFolder::WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error) {
     const fs::path target(path);
     const std::string folder = target.parent_path().string();
-    std::string tmp = path + ".tmp-XXXXXX";
+    std::string tmp = path + std::string(kTemporaryInfix) + std::string(kTemporaryTail, 'X');
     const int fd = ::mkstemp(tmp.data());
     if (fd < 0) {
         if (error) *error = Errno("cannot create a temporary file for", path);
@@ -112,8 +174,7 @@ bool DataFolder::WriteFileAtomic(const std::string& path, std::string_view bytes
     const int savedErrno = errno;
     ::close(fd);
     if (!wrote) {
-        errno = savedErrno;
-        if (error) *error = Errno("cannot write", tmp);
+        if (error) *error = Errno("cannot write", tmp, savedErrno);
         ::unlink(tmp.c_str());
         return false;
     }
@@ -127,12 +188,25 @@ bool DataFolder::WriteFileAtomic(const std::string& path, std::string_view bytes
     return true;
 }
 
+bool DataFolder::Untouchable(std::string_view name, std::string* error) const {
+    if (untouched_.find(name) == untouched_.end()) return false;
+    if (error) *error = PathOf(name) + " is left untouched this run: " + untouchedReason_;
+    return true;
+}
+
+void DataFolder::KeepUntouched(std::string_view name, std::string reason) const {
+    untouched_.emplace(name);
+    untouchedReason_ = std::move(reason);
+}
+
 bool DataFolder::Write(std::string_view name, std::string_view bytes, std::string* error) const {
-    if (!EnsureExists(error)) return false;
-    return WriteFileAtomic(PathOf(name), bytes, error);
+    const bool ok = !Untouchable(name, error) && EnsureExists(error) && WriteFileAtomic(PathOf(name), bytes, error);
+    if (!ok) CountFailure();
+    return ok;
 }
 
 bool DataFolder::Rename(std::string_view from, std::string_view to, std::string* error) const {
+    if (Untouchable(from, error) || Untouchable(to, error)) return false;
     const std::string a = PathOf(from);
     const std::string b = PathOf(to);
     if (::rename(a.c_str(), b.c_str()) != 0) {
@@ -143,6 +217,38 @@ bool DataFolder::Rename(std::string_view from, std::string_view to, std::string*
     return true;
 }
 
+std::optional<std::string> DataFolder::SetAside(std::string_view name, std::string_view infix,
+                                                std::string* error) const {
+    if (Untouchable(name, error)) return std::nullopt;
+    const std::string from = PathOf(name);
+    for (int n = 1; n <= kMaxSetAside; ++n) {
+        const std::string target = std::string(name) + std::string(infix) + std::to_string(n);
+        const std::string to = PathOf(target);
+        // A hard link never replaces an existing file; folders that cannot link (some network
+        // and FAT folders) fall back to a checked rename.
+        if (::link(from.c_str(), to.c_str()) == 0) {
+            ::unlink(from.c_str());
+            SyncFolder(path_);
+            return target;
+        }
+        if (errno == EEXIST) continue;
+        if (errno != EPERM && errno != ENOTSUP && errno != EXDEV && errno != EMLINK) {
+            if (error) *error = Errno("cannot set aside", from);
+            return std::nullopt;
+        }
+        struct stat st {};
+        if (::lstat(to.c_str(), &st) == 0) continue;
+        if (::rename(from.c_str(), to.c_str()) != 0) {
+            if (error) *error = Errno("cannot set aside", from);
+            return std::nullopt;
+        }
+        SyncFolder(path_);
+        return target;
+    }
+    if (error) *error = "no free name to set " + from + " aside";
+    return std::nullopt;
+}
+
 bool DataFolder::Copy(std::string_view from, std::string_view to, std::string* error) const {
     auto bytes = Read(from, error);
     if (!bytes) return false;
@@ -150,12 +256,25 @@ bool DataFolder::Copy(std::string_view from, std::string_view to, std::string* e
 }
 
 bool DataFolder::Remove(std::string_view name, std::string* error) const {
+    if (Untouchable(name, error)) return false;
     const std::string p = PathOf(name);
     if (::unlink(p.c_str()) != 0 && errno != ENOENT) {
         if (error) *error = Errno("cannot remove", p);
         return false;
     }
     return true;
+}
+
+int DataFolder::RemoveStaleTemporaries(std::string_view name) const {
+    DIR* dir = ::opendir(path_.c_str());
+    if (!dir) return 0;
+    int removed = 0;
+    while (const dirent* e = ::readdir(dir)) {
+        if (!IsTemporaryOf(e->d_name, name)) continue;
+        if (::unlinkat(::dirfd(dir), e->d_name, 0) == 0) ++removed;
+    }
+    ::closedir(dir);
+    return removed;
 }
 
 }  // namespace host

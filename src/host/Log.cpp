@@ -7,6 +7,16 @@ namespace host {
 void Log::Write(LogLevel level, std::string_view text) {
     if (capture_) lines_.push_back({level, std::string(text)});
     if (sink_) sink_(level, text);
+    else if (!hadSink_ && early_.size() < kEarlyLines) early_.push_back({level, std::string(text)});
+}
+
+void Log::SetSink(Sink sink) {
+    sink_ = std::move(sink);
+    if (!sink_ || hadSink_) return;
+    hadSink_ = true;
+    for (const LogLine& line : early_) sink_(line.level, line.text);
+    early_.clear();
+    early_.shrink_to_fit();
 }
 
 bool Log::Contains(std::string_view text) const {

@@ -2,6 +2,7 @@
 // The game's log: plain, warning and error lines. Lines keep their exact text, mark-up included;
 // a sink (the app's stderr writer) decides how to show them, and tests may capture them.
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -25,8 +26,11 @@ public:
     void Error(std::string_view text) { Write(LogLevel::Error, text); }
     void Write(LogLevel level, std::string_view text);
 
-    /// The sink is called for every line, after capture. Replaces any earlier sink.
-    void SetSink(Sink sink) { sink_ = std::move(sink); }
+    /// The sink is called for every line, after capture. Replaces any earlier sink. Lines written
+    /// before the first sink (the settings and data-folder checks while the world is made) are
+    /// kept, the first kEarlyLines of them, and handed to the first sink when it is set.
+    void SetSink(Sink sink);
+    static constexpr std::size_t kEarlyLines = 64;
     /// While capturing, every line is also kept in Lines() (tests turn this on).
     void SetCapture(bool on) { capture_ = on; }
     const std::vector<LogLine>& Lines() const { return lines_; }
@@ -41,6 +45,8 @@ public:
 
 private:
     Sink sink_;
+    bool hadSink_ = false;
+    std::vector<LogLine> early_;
     bool capture_ = false;
     std::vector<LogLine> lines_;
 };

@@ -9,6 +9,7 @@
 #include "host/CloneName.h"
 #include "host/PhysicsWorld2D.h"
 #include "host/SceneManager.h"
+#include "host/ParticleSystem.h"
 #include "host/SpriteLibrary.h"
 #include "host/StoredSettings.h"
 #include "host/Tweener.h"
@@ -22,10 +23,13 @@ World::World(WorldConfig config)
       audio_(std::make_unique<AudioSystem>()),
       scenes_(std::make_unique<SceneManager>(*this)),
       sprites_(std::make_unique<SpriteLibrary>()),
+      particles_(std::make_unique<ParticleField>()),
       physics_(std::make_unique<PhysicsWorld2D>()),
       tweens_(std::make_unique<Tweener>()),
       advertising_(std::make_unique<Advertising>()) {
     log_.SetCapture(config_.captureLog);
+    if (std::string why; !files_.CheckUsable(&why))
+        log_.Error("The " + why + "; progress and settings will not be saved.");
     settings_ = std::make_unique<StoredSettings>(files_, log_);
     GameObject& root = NewObject("Templates");
     root.activeSelf_ = false;
@@ -374,7 +378,7 @@ void World::EndFrame() {
     toDestroy_.clear();
     DestroyDetachedNow();
     scenes_->LoadPending();
-    settings_->Save();
+    settings_->SaveIfDue(time_.unscaledTime());
 }
 
 void World::DestroyNow(GameObject& o) {

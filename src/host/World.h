@@ -12,7 +12,7 @@
 //      events (its simulated video advances by the real frame time)
 //   7. tweens advance by the scaled frame time (steps, then completions)
 //   8. audio: playback positions advance; the audio backend takes the new state
-//   9. end of frame: deferred destruction, a requested scene load, stored settings written
+//   9. end of frame: deferred destruction, a requested scene load, stored settings written (when changed, at most once a second)
 // Drawing happens after Step, by a front end that only reads the scene.
 //
 // Nothing in a frame allocates once the objects exist, except what a behaviour itself asks for.
@@ -44,6 +44,7 @@ class PhysicsWorld2D;
 class SceneManager;
 class StoredSettings;
 class SpriteLibrary;
+class ParticleField;
 class SpriteRenderer;
 class Text;
 class TextMesh;
@@ -111,10 +112,13 @@ public:
     Input& input() { return input_; }
     Screen& screen() { return screen_; }
     DataFolder& files() { return files_; }
+    const DataFolder& files() const { return files_; }
     StoredSettings& settings() { return *settings_; }
     AudioSystem& audio() { return *audio_; }
     SceneManager& scenes() { return *scenes_; }
     SpriteLibrary& sprites() { return *sprites_; }
+    /// The particles in flight (visual only; a front end advances and draws them).
+    ParticleField& particles() { return *particles_; }
     PhysicsWorld2D& physics() { return *physics_; }
     Tweener& tweens() { return *tweens_; }
     Advertising& advertising() { return *advertising_; }
@@ -188,6 +192,7 @@ private:
     std::unique_ptr<AudioSystem> audio_;
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<SpriteLibrary> sprites_;
+    std::unique_ptr<ParticleField> particles_;
     std::unique_ptr<PhysicsWorld2D> physics_;
     std::unique_ptr<Tweener> tweens_;
     std::unique_ptr<Advertising> advertising_;

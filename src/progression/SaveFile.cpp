@@ -1,23 +1,28 @@
 #include "progression/SaveFile.h"
 
+#include <cerrno>
+
 #include "host/DataFolder.h"
 #include "host/Log.h"
 #include "progression/PlayerDataStream.h"
-
-namespace {
-/// Enough numbered places for damaged files that none is ever overwritten.
-constexpr int kMaxDamagedFiles = 1000;
-}  // namespace
 
 SaveFile::SaveFile(const host::DataFolder& folder, host::Log& log) : folder_(folder), log_(log) {}
 
 std::string SaveFile::BackupName() { return std::string(kFileName) + std::string(kBackupSuffix); }
 
 SaveFile::FileState SaveFile::ReadRecord(const std::string& name, std::string& bytes, PlayerData& data) {
-    if (!folder_.Exists(name)) return FileState::Missing;
     std::string reason;
-    std::optional<std::string> read = folder_.Read(name, &reason);
-    if (read) {
+    int number = 0;
+    std::optional<std::string> read = folder_.Read(name, &reason, &number);
+    if (!read && number == ENOENT) return FileState::Missing;
+    if (!read) {
+        // The bytes may be whole; only the system would not give them. Never replace them unseen.
+        folder_.KeepUntouched(name, "it could not be read (" + reason + ")");
+        log_.Error("The save file " + name + " could not be read (" + reason +
+                   "). It is left where it is and this run will not save over it.");
+        return FileState::Unreadable;
+    }
+    {
         std::optional<PlayerData> record = PlayerDataStream::Read(*read, &reason);
         if (record) {
             bytes = std::move(*read);
@@ -30,15 +35,10 @@ SaveFile::FileState SaveFile::ReadRecord(const std::string& name, std::string& b
 
 bool SaveFile::SetAside(const std::string& name, const std::string& reason) {
     const std::string what = "The save file " + name + " does not read as a whole record: " + reason + ".";
-    std::string error = "no free name for it";
-    for (int n = 1; n <= kMaxDamagedFiles; ++n) {
-        const std::string target = name + std::string(kDamagedSuffix) + std::to_string(n);
-        if (folder_.Exists(target)) continue;
-        if (folder_.Rename(name, target, &error)) {
-            log_.Error(what + " It is kept as " + target + ".");
-            return true;
-        }
-        break;
+    std::string error;
+    if (const std::optional<std::string> target = folder_.SetAside(name, kDamagedSuffix, &error)) {
+        log_.Error(what + " It is kept as " + *target + ".");
+        return true;
     }
     log_.Error(what + " It could not be moved aside (" + error + ") and stays in place.");
     return false;
@@ -57,6 +57,11 @@ bool SaveFile::Save(const PlayerData& data) {
         }
         case FileState::Stuck:
             log_.Error("Could not save the game: " + name + " is damaged and writing over it would lose it.");
+            folder_.CountFailure();
+            return false;
+        case FileState::Unreadable:
+            log_.Error("Could not save the game: " + name + " could not be read, and writing over it might lose it.");
+            folder_.CountFailure();
             return false;
         case FileState::Missing:
         case FileState::Damaged:
@@ -71,10 +76,17 @@ bool SaveFile::Save(const PlayerData& data) {
 }
 
 std::optional<PlayerData> SaveFile::Load() {
+    // Temporary files of saves that were killed half-way hold nothing the save or backup lacks.
+    folder_.RemoveStaleTemporaries(kFileName);
+    folder_.RemoveStaleTemporaries(BackupName());
     std::string bytes;
     PlayerData data;
     const FileState save = ReadRecord(std::string(kFileName), bytes, data);
     if (save == FileState::Good) return data;
+    if (save == FileState::Unreadable) {
+        log_.Warning("Starting without the saved progress; nothing is saved this run.");
+        return std::nullopt;
+    }
     const FileState backup = ReadRecord(BackupName(), bytes, data);
     if (backup == FileState::Good) {
         log_.Warning(save == FileState::Missing

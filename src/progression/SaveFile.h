@@ -7,8 +7,11 @@
 // - before that, the previous save, if it reads as a whole record, is kept beside it as
 //   "configData.dat.bak";
 // - a file that does not read as a whole record is never overwritten or deleted: it is moved
-//   aside to "configData.dat.damaged-N" and the backup is loaded instead.
-// Failures are error lines in the log; nothing throws.
+//   aside to "configData.dat.damaged-N" and the backup is loaded instead;
+// - a file that exists but cannot be read (no permission, an I/O error) is not damaged: it is
+//   reported and left where it is, and no save of this run writes over it;
+// - temporary files that killed saves left behind are removed when the save is loaded.
+// Failures are error lines in the log, and count as failed writes of the folder; nothing throws.
 
 #include <optional>
 #include <string>
@@ -48,12 +51,13 @@ private:
         Good,     ///< reads as a whole record
         Damaged,  ///< did not read; moved aside
         Stuck,    ///< did not read and could not be moved aside
+        Unreadable,  ///< exists but the system would not give its bytes (EACCES, EIO, ...)
     };
 
     /// Reads one file of the folder as a record (its bytes and values). A file that exists but
     /// does not read is logged and moved aside.
     FileState ReadRecord(const std::string& name, std::string& bytes, PlayerData& data);
-    /// Renames a damaged file to the first free "NAME.damaged-N" and logs why. False when it
+    /// Moves a damaged file to the first free "NAME.damaged-N" and logs why. False when it
     /// could not be moved.
     bool SetAside(const std::string& name, const std::string& reason);
 

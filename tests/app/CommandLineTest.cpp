@@ -1,6 +1,7 @@
 // The command line: flags, values, tools and bad usage.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "app/CommandLine.h"
@@ -29,6 +30,22 @@ TEST(CommandLineTest, ReadsEveryFlagInBothForms) {
     EXPECT_TRUE(shot->verbose);
 }
 
+TEST(CommandLineTest, TodayIsTheFlagElseTheEnvironmentElseNone) {
+    std::string error;
+    ::unsetenv("STARLANE_TODAY");
+    EXPECT_FALSE(Parse({"--headless"}, error)->today);
+    ::setenv("STARLANE_TODAY", "2026-04-09", 1);
+    EXPECT_EQ(Parse({"--headless"}, error)->today, (host::Date{2026, 4, 9}));
+    EXPECT_EQ(Parse({"--today", "2025-12-31"}, error)->today, (host::Date{2025, 12, 31})) << "the flag wins";
+    ::setenv("STARLANE_TODAY", "April", 1);
+    EXPECT_FALSE(Parse({"--headless"}, error));
+    EXPECT_NE(error.find("STARLANE_TODAY: \"April\" is not a date"), std::string::npos) << error;
+    ::unsetenv("STARLANE_TODAY");
+    const auto dev = Parse({"dev", "delete-all", "--yes"}, error);
+    ASSERT_TRUE(dev) << error;
+    EXPECT_EQ(dev->tool, (std::vector<std::string>{"dev", "delete-all", "--yes"}));
+}
+
 TEST(CommandLineTest, ToolsTakeTheRestOfTheLine) {
     std::string error;
     const auto cl = Parse({"save", "check", "--weird"}, error);
@@ -49,6 +66,8 @@ TEST(CommandLineTest, BadUsageNamesTheProblem) {
         {{"--frames", "12x"}, "--frames needs a whole number"},
         {{"--seed", "abc"}, "--seed needs a whole number"},
         {{"--data-dir="}, "--data-dir needs a folder"},
+        {{"--today", "2026-02-30"}, "--today: \"2026-02-30\" is not a date YYYY-MM-DD: that month has 28 days"},
+        {{"--today=5"}, "--today: \"5\" is not a date"},
         {{"--screenshot="}, "--screenshot needs a file name"},
         {{"--at-frame", "0", "--screenshot", "a.png"}, "--at-frame needs a frame number, 1 or more"},
         {{"--at-frame", "5"}, "--at-frame needs --screenshot FILE"},

@@ -126,16 +126,23 @@ TEST_F(SettingsTest, SurviveARestartAndAMissingKeyReadsZero) {
 }
 
 TEST_F(SettingsTest, ADamagedFileIsReportedKeptAsideAndReadAsEmpty) {
-    const char* damaged[] = {"{\"volume\": 0.5", "[1,2]", "{\"volume\": \"loud\"}", "\x01\x02garbage"};
-    for (const char* text : damaged) {
+    const std::string damaged[] = {"{\"volume\": 0.5", "[1,2]", "{\"volume\": 1e309}", "\x01\x02garbage",
+                                   "{\"v\": " + std::string(100000, '[')};
+    int n = 0;
+    for (const std::string& text : damaged) {
         {
             std::ofstream(dataDir() + "/settings.json", std::ios::binary) << text;
         }
         Restart();
+        ++n;
         EXPECT_EQ(world().settings().GetFloat("volume"), 0.0f) << text;
         ASSERT_FALSE(log().LinesAt(host::LogLevel::Error).empty()) << text;
         EXPECT_NE(log().LinesAt(host::LogLevel::Error)[0].find("damaged"), std::string::npos);
-        EXPECT_TRUE(world().files().Exists("settings.json.damaged"));
+        // Each damaged file keeps its own numbered copy; none replaces an earlier one.
+        const std::string copy = "settings.json.damaged-" + std::to_string(n);
+        EXPECT_NE(log().LinesAt(host::LogLevel::Error)[0].find("moved to " + copy), std::string::npos)
+            << log().LinesAt(host::LogLevel::Error)[0];
+        EXPECT_EQ(world().files().Read(copy), text);
         // The game goes on and can store settings again.
         world().settings().SetFloat("volume", 1.0f);
         world().settings().Save();

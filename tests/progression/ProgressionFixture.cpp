@@ -1,5 +1,10 @@
 #include "ProgressionFixture.h"
 
+#include "host/Animator.h"
+#include "host/GameObject.h"
+#include "host/Slider.h"
+#include "host/Text.h"
+#include "host/Toggle.h"
 #include "host/World.h"
 #include "player/PlayerShipData.h"
 #include "progression/PlayerDataStream.h"
@@ -39,6 +44,28 @@ GameManager& ProgressionFixture::StartManager(const std::function<void(GameManag
     if (configure) configure(gm);
     world().EndBuild();
     return gm;
+}
+
+void ProgressionFixture::AddDailyWidgets(GameManager& gm) {
+    host::World& w = world();
+    const auto text = [&](const char* name, host::GameObject* parent = nullptr) {
+        return &w.CreateObject(name, parent).AddComponent<host::Text>();
+    };
+    for (size_t i = 0; i < 3; ++i) {
+        gm.dailyTitles[i] = text("title");
+        gm.dailySliders[i] = &w.CreateObject("bar").AddComponent<host::Slider>();
+        gm.dailySliderText[i] = text("progress");
+        gm.dailySliderTextB[i] = text("goal");
+        gm.dailyToggles[i] = &w.CreateObject("tick").AddComponent<host::Toggle>();
+    }
+    gm.dailyThree = &w.CreateObject("three").AddComponent<host::Slider>();
+    gm.dailyThreeText = text("threeText");
+    gm.dailyChest = &w.CreateObject("chest").AddComponent<host::Animator>();
+    gm.dailyRewardPopUp = &w.CreateObject("rewardPopUp");
+    gm.dailyRewardText = text("rewardText", gm.dailyRewardPopUp);
+    gm.coinsMainMenu = text("coinsMainMenu");
+    host::GameObject& notice = w.CreateObject("coinNotice");
+    gm.coinNotificationPopUp = text("coinNoticeText", &notice);
 }
 
 void ProgressionFixture::WriteSave(const PlayerData& data) {

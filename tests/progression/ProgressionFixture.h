@@ -30,6 +30,10 @@ protected:
     /// before it wakes, and wakes it (it loads at once) on the date `today`.
     GameManager& StartManager(const std::function<void(GameManager&)>& configure = {});
 
+    /// Gives the manager every daily widget (titles, bars, texts, ticks, the count, the chest,
+    /// the reward pop-up) and the coin read-outs, as the menu has them.
+    void AddDailyWidgets(GameManager& gm);
+
     void WriteSave(const PlayerData& data);
     std::optional<PlayerData> ReadSave();
     std::vector<std::string> Lines(host::LogLevel level = host::LogLevel::Info) { return log().LinesAt(level); }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <random>
 #include <thread>
 
@@ -156,6 +157,33 @@ TEST_F(SaveFileTest, AFailedSaveIsAnErrorAndLeavesTheOldSave) {
     EXPECT_EQ(Errors()[0].rfind("Could not save the game: ", 0), 0u) << Errors()[0];
 }
 
+TEST_F(SaveFileTest, ASaveThatCannotBeReadIsNotDamageAndIsNeverSavedOver) {
+    // A folder where the save should be: it exists and reading it fails, as with EACCES or EIO
+    // (the permission case itself runs through the game as an unprivileged user).
+    WriteBytes(kBackup, PlayerDataStream::Write(RecordNumber(4)));
+    ASSERT_TRUE(std::filesystem::create_directory(dir_.path() + "/" + kSave));
+    EXPECT_EQ(file().Load(), std::nullopt) << "the older backup does not stand in for a save that may be whole";
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_EQ(Errors()[0], "The save file configData.dat could not be read (cannot read " + dir_.path() + "/" + kSave +
+                               ": Is a directory). It is left where it is and this run will not save over it.");
+    EXPECT_TRUE(log_.Contains("Starting without the saved progress; nothing is saved this run."));
+    EXPECT_FALSE(Exists(kDamaged));
+    EXPECT_FALSE(file().Save(RecordNumber(5)));
+    EXPECT_EQ(Errors().back(),
+              "Could not save the game: configData.dat could not be read, and writing over it might lose it.");
+    EXPECT_EQ(folder_.failures(), 1);
+    EXPECT_TRUE(std::filesystem::is_directory(dir_.path() + "/" + kSave));
+    EXPECT_EQ(ReadFile(kBackup), RecordNumber(4)) << "the backup is not replaced either";
+}
+
+TEST_F(SaveFileTest, AStuckDamagedSaveCountsAsAFailedSave) {
+    WriteBytes(kSave, kGarbage);
+    folder_.KeepUntouched(kSave, "held open elsewhere");  // cannot be moved aside
+    EXPECT_FALSE(file().Save(RecordNumber(1)));
+    EXPECT_EQ(folder_.failures(), 1);
+    EXPECT_EQ(folder_.Read(kSave), kGarbage);
+}
+
 // A writer process saves records 1, 2, 3... and is killed at a random moment, again and again;
 // each time, the save must hold the record of the last save begun or the one before it.
 TEST_F(SaveFileTest, AWriterKilledAtRandomMomentsLeavesTheOldOrTheNewRecord) {
@@ -212,6 +240,9 @@ TEST_F(SaveFileTest, AWriterKilledAtRandomMomentsLeavesTheOldOrTheNewRecord) {
     EXPECT_TRUE(Errors().empty());
     EXPECT_FALSE(Exists(kDamaged));
     EXPECT_GT(killedMidSave, 0);
+    // Each load removed the temporary files the killed saves left behind.
+    for (const auto& e : std::filesystem::directory_iterator(dir_.path()))
+        EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
 }
 
 }  // namespace

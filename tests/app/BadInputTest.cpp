@@ -1,0 +1,340 @@
+// Bad input through the real executable: flags, designer data with each kind of fault, settings,
+// the save tools and folders that cannot be used. Each row gives the exit code and a phrase of
+// the message; nothing may crash (an exit by signal fails every row), and nothing is lost. Then
+// the cases that need a process of their own: a save the user may not read (run as an
+// unprivileged user when the tests run as root), stale temporary files, and the quit signals.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "host/DataFolder.h"
+#include "progression/PlayerData.h"
+#include "progression/PlayerDataStream.h"
+#include "support/WorldFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::TempDir;
+
+const std::string kGame = STARLANE_EXECUTABLE;
+const std::string kData = STARLANE_SOURCE_DIR "/data";
+
+struct Result {
+    int code = -1;    ///< exit code, or -1 when ended by a signal
+    int signal = 0;   ///< the signal that ended it
+    std::string out;
+    std::string err;
+};
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+/// Starts the game with `args` (its output going to files in `scratch`); returns its process id.
+pid_t Start(const std::vector<std::string>& args, const std::string& scratch) {
+    const pid_t pid = ::fork();
+    if (pid != 0) return pid;
+    const int out = ::open((scratch + "/stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err = ::open((scratch + "/stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ::dup2(out, STDOUT_FILENO);
+    ::dup2(err, STDERR_FILENO);
+    // Never the tester's own folders, display or game data.
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
+    ::unsetenv("STARLANE_GAME_DATA");
+    ::setenv("STARLANE_DATA_DIR", (scratch + "/default-data").c_str(), 1);
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+}
+
+Result Wait(pid_t pid, const std::string& scratch) {
+    Result r;
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (WIFEXITED(status)) r.code = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) r.signal = WTERMSIG(status);
+    r.out = ReadAll(scratch + "/stdout");
+    r.err = ReadAll(scratch + "/stderr");
+    return r;
+}
+
+Result RunGame(std::vector<std::string> args, const std::string& scratch) {
+    args.insert(args.begin(), kGame);
+    return Wait(Start(args, scratch), scratch);
+}
+
+/// A copy of the shipped designer data in `folder`, with `file` replaced by `text`.
+void DataWith(const std::string& folder, const std::string& file, const std::string& text) {
+    fs::create_directories(folder);
+    for (const auto& e : fs::directory_iterator(kData))
+        if (e.is_regular_file()) fs::copy_file(e.path(), folder + "/" + e.path().filename().string());
+    if (!file.empty()) {
+        fs::remove(folder + "/" + file);
+        WriteText(folder + "/" + file, text);
+    }
+}
+
+/// The shipped file `file` with `from` replaced by `to` (the first time it appears).
+std::string Edited(const std::string& file, const std::string& from, const std::string& to) {
+    std::string text = ReadAll(kData + "/" + file);
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
+TEST(BadInputTest, EachBadInputGivesItsExitCodeAndAClearMessage) {
+    struct Row {
+        const char* what;
+        std::function<std::vector<std::string>(const std::string& dir)> setUp;  ///< returns the arguments
+        int code;
+        std::string phrase;  ///< in stderr (or in stdout, for the summary)
+    };
+    const std::string deep(100000, '[');
+    const Row rows[] = {
+        // Flags.
+        {"unknown flag", [](auto&) { return std::vector<std::string>{"--fly"}; }, 2, "unknown option \"--fly\""},
+        {"frames not a number", [](auto&) { return std::vector<std::string>{"--frames", "ten"}; }, 2,
+         "--frames needs a whole number"},
+        {"negative frames", [](auto&) { return std::vector<std::string>{"--frames=-1"}; }, 2,
+         "--frames needs a whole number"},
+        {"seed not a number", [](auto&) { return std::vector<std::string>{"--seed", "x1"}; }, 2,
+         "--seed needs a whole number"},
+        {"flag without its value", [](auto&) { return std::vector<std::string>{"--headless", "--seed"}; }, 2,
+         "--seed needs a value"},
+        {"empty data folder", [](auto&) { return std::vector<std::string>{"--data-dir="}; }, 2,
+         "--data-dir needs a folder"},
+        {"empty screenshot", [](auto&) { return std::vector<std::string>{"--screenshot="}; }, 2,
+         "--screenshot needs a file name"},
+        {"screenshot in a missing folder",
+         [](const std::string& d) { return std::vector<std::string>{"--screenshot", d + "/no/such/shot.bmp"}; }, 2,
+         "--screenshot the folder"},
+        {"screenshot onto a folder", [](const std::string& d) { return std::vector<std::string>{"--screenshot", d}; },
+         2, "is a folder, not a file"},
+        // Designer data.
+        {"number too large for a double",
+         [](const std::string& d) {
+             DataWith(d + "/gd", "game.json", Edited("game.json", "\"worldSpeed\": 1", "\"worldSpeed\": 1e309"));
+             return std::vector<std::string>{"--headless", "--frames", "1", "--game-data", d + "/gd"};
+         },
+         1, "game.json: not valid JSON"},
+        {"nesting 100,000 deep in a wave pool",
+         [deep](const std::string& d) {
+             DataWith(d + "/gd", "waves.json", Edited("waves.json", "\"easy\": [", "\"easy\": [" + deep));
+             return std::vector<std::string>{"--headless", "--frames", "1", "--game-data", d + "/gd"};
+         },
+         1, "waves.json: not valid data: nested deeper than 32 levels"},
+        {"a shot that crawls",
+         [](const std::string& d) {
+             DataWith(d + "/gd", "game.json",
+                      Edited("game.json", "\"projectileSpeed\": 0.35", "\"projectileSpeed\": 0.001"));
+             return std::vector<std::string>{"--headless", "--frames", "1", "--game-data", d + "/gd"};
+         },
+         1, "game.json: shot \"prefab_defaultlaser\": field \"projectileSpeed\": a shot must move at least 0.05"},
+        {"a data file missing",
+         [](const std::string& d) {
+             DataWith(d + "/gd", "", "");
+             fs::remove(d + "/gd/ships.json");
+             return std::vector<std::string>{"--headless", "--frames", "1", "--game-data", d + "/gd"};
+         },
+         1, "ships.json: file missing"},
+        {"a data file that cannot be read",
+         [](const std::string& d) {
+             DataWith(d + "/gd", "", "");
+             fs::remove(d + "/gd/enemies.json");
+             fs::create_directory(d + "/gd/enemies.json");
+             return std::vector<std::string>{"--headless", "--frames", "1", "--game-data", d + "/gd"};
+         },
+         1, "enemies.json: cannot be read"},
+        // Settings: the run goes on; the damage is shown, counted and kept.
+        {"damaged settings",
+         [](const std::string& d) {
+             fs::create_directories(d + "/save");
+             WriteText(d + "/save/settings.json", "{\"volume\": ");
+             return std::vector<std::string>{"--headless", "--frames", "1", "--data-dir", d + "/save"};
+         },
+         0, "moved to settings.json.damaged-1"},
+        {"a settings value too large for a float",
+         [](const std::string& d) {
+             fs::create_directories(d + "/save");
+             WriteText(d + "/save/settings.json", "{\"volume\": 1e39, \"storedVolume\": -25}");
+             return std::vector<std::string>{"--headless", "--verbose", "--frames", "1", "--data-dir", d + "/save"};
+         },
+         0, "\"volume\" in " /* ... */},
+        // Save tools.
+        {"from-json with a number too large",
+         [](const std::string& d) {
+             WriteText(d + "/in.json", "{\"coins\": 1e309}");
+             return std::vector<std::string>{"save", "from-json", d + "/in.json", d + "/out.dat"};
+         },
+         2, "is not valid JSON"},
+        {"from-json nested deep",
+         [deep](const std::string& d) {
+             WriteText(d + "/in.json", "{\"coins\": " + deep);
+             return std::vector<std::string>{"save", "from-json", d + "/in.json", d + "/out.dat"};
+         },
+         2, "a save record holds no nested arrays or objects"},
+        {"check of a damaged save",
+         [](const std::string& d) {
+             WriteText(d + "/bad.dat", "not a save");
+             return std::vector<std::string>{"save", "check", d + "/bad.dat"};
+         },
+         1, "is not a whole save record"},
+        {"show of a missing save",
+         [](const std::string& d) { return std::vector<std::string>{"save", "show", d + "/none.dat"}; }, 1,
+         "cannot open"},
+        {"unknown tool", [](auto&) { return std::vector<std::string>{"save", "mend"}; }, 2, "unknown tool \"mend\""},
+        // Folders that cannot be used: said at start-up, and the run fails.
+        {"a file as the data folder",
+         [](const std::string& d) {
+             WriteText(d + "/file", "x");
+             return std::vector<std::string>{"--headless", "--frames", "1", "--data-dir", d + "/file"};
+         },
+         1, "The data folder " /* ... cannot be used: it is not a folder */},
+        {"a data folder path too long",
+         [](const std::string& d) {
+             return std::vector<std::string>{"--headless", "--frames", "1", "--data-dir", d + "/" + std::string(5000, 'n')};
+         },
+         1, "cannot be used"},
+    };
+    for (const Row& row : rows) {
+        TempDir dir;
+        const std::vector<std::string> args = row.setUp(dir.path());
+        const Result r = RunGame(args, dir.path());
+        EXPECT_EQ(r.signal, 0) << row.what << ": ended by signal " << r.signal << "\n" << r.err.substr(0, 2000);
+        EXPECT_EQ(r.code, row.code) << row.what << "\n" << r.err.substr(0, 2000);
+        EXPECT_NE((r.err + r.out).find(row.phrase), std::string::npos)
+            << row.what << ": \"" << row.phrase << "\" not in:\n" << r.err.substr(0, 2000) << r.out;
+        std::size_t given = 0;
+        for (const std::string& a : args) given += a.size();
+        EXPECT_LT(r.err.size(), 20000u + 20 * given) << row.what << ": messages stay short";
+    }
+}
+
+TEST(BadInputTest, DamagedSettingsAreShownCountedAndKept) {
+    TempDir dir;
+    fs::create_directories(dir.path() + "/save");
+    WriteText(dir.path() + "/save/settings.json", "{\"volume\": ");
+    WriteText(dir.path() + "/save/settings.json.damaged-1", "older");
+    const Result r = RunGame({"--headless", "--frames", "1", "--data-dir", dir.path() + "/save"}, dir.path());
+    EXPECT_EQ(r.code, 0);
+    EXPECT_NE(r.err.find("error: Stored settings file " + dir.path() + "/save/settings.json is damaged"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.out.find(", 1 errors"), std::string::npos) << r.out;
+    EXPECT_EQ(ReadAll(dir.path() + "/save/settings.json.damaged-1"), "older");
+    EXPECT_EQ(ReadAll(dir.path() + "/save/settings.json.damaged-2"), "{\"volume\": ");
+}
+
+TEST(BadInputTest, AFailedSaveMakesTheRunFailAndSaysSo) {
+    TempDir dir;
+    WriteText(dir.path() + "/file", "x");
+    const Result r = RunGame({"--headless", "--frames", "5", "--data-dir", dir.path() + "/file/sub"}, dir.path());
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("The data folder " + dir.path() + "/file/sub cannot be used: " + dir.path() +
+                         "/file is not a folder; progress and settings will not be saved."),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("Could not save the game: "), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find(" failed save"), std::string::npos) << r.out;
+}
+
+TEST(BadInputTest, ASaveThatCannotBeReadIsLeftAloneAndTheRunFails) {
+    TempDir dir;
+    const std::string save = dir.path() + "/save";
+    fs::create_directories(save);
+    PlayerData record;
+    record.coins = 4321;
+    record.lastDatePlayed = 3;
+    const std::string bytes = PlayerDataStream::Write(record);
+    WriteText(save + "/configData.dat", bytes);
+    std::vector<std::string> args = {kGame, "--headless", "--frames", "5", "--data-dir", save};
+    if (::geteuid() == 0) {
+        // Root reads every file: run the game as an unprivileged user instead.
+        if (::access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "running as root without setpriv";
+        const uid_t nobody = 65534;
+        ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+        ASSERT_EQ(::chown(save.c_str(), nobody, nobody), 0);
+        ASSERT_EQ(::chown((save + "/configData.dat").c_str(), 0, 0), 0);
+        args.insert(args.begin(), {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"});
+        // The output files are made by the child before it becomes nobody.
+    }
+    ASSERT_EQ(::chmod((save + "/configData.dat").c_str(), 0000), 0);
+    const Result r = Wait(Start(args, dir.path()), dir.path());
+    EXPECT_EQ(r.signal, 0);
+    EXPECT_EQ(r.code, 1) << r.err;
+    EXPECT_NE(r.err.find("The save file configData.dat could not be read (cannot open " + save +
+                         "/configData.dat: Permission denied). It is left where it is and this run will not save "
+                         "over it."),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.out.find(" failed save"), std::string::npos) << r.out;
+    ::chmod((save + "/configData.dat").c_str(), 0644);
+    EXPECT_EQ(ReadAll(save + "/configData.dat"), bytes) << "the save is untouched";
+    EXPECT_FALSE(fs::exists(save + "/configData.dat.damaged-1")) << "not treated as damaged";
+}
+
+TEST(BadInputTest, StaleTemporaryFilesGoAtStartUp) {
+    TempDir dir;
+    const std::string save = dir.path() + "/save";
+    fs::create_directories(save);
+    const char* stale[] = {"configData.dat.tmp-Ab12Cd", "configData.dat.bak.tmp-xYz789", "settings.json.tmp-000aaa"};
+    for (const char* name : stale) WriteText(save + "/" + name, "half a file");
+    WriteText(save + "/notes.tmp-Ab12Cd", "not ours");
+    const Result r = RunGame({"--headless", "--frames", "2", "--data-dir", save}, dir.path());
+    EXPECT_EQ(r.code, 0) << r.err;
+    for (const char* name : stale) EXPECT_FALSE(fs::exists(save + "/" + name)) << name;
+    EXPECT_TRUE(fs::exists(save + "/notes.tmp-Ab12Cd"));
+    for (const auto& e : fs::directory_iterator(save))
+        EXPECT_EQ(e.path().filename().string().find(".tmp-"), e.path().filename() == "notes.tmp-Ab12Cd" ? 5u : std::string::npos)
+            << e.path();
+}
+
+TEST(BadInputTest, QuitSignalsSaveInAHeadlessRun) {
+    for (const int sig : {SIGHUP, SIGTERM, SIGINT}) {
+        TempDir dir;
+        const std::string save = dir.path() + "/save";
+        const pid_t pid = Start({kGame, "--headless", "--frames", "100000000", "--data-dir", save}, dir.path());
+        // The first save comes while the game loads; the loop runs from then on.
+        for (int i = 0; i < 3000 && !fs::exists(save + "/configData.dat"); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_TRUE(fs::exists(save + "/configData.dat"));
+        fs::remove(save + "/configData.dat");
+        fs::remove(save + "/configData.dat.bak");
+        ::kill(pid, sig);
+        const Result r = Wait(pid, dir.path());
+        EXPECT_EQ(r.signal, 0) << strsignal(sig);
+        EXPECT_EQ(r.code, 128 + sig) << strsignal(sig) << "\n" << r.err;
+        const std::string log = ReadAll(save + "/starlane.log");
+        const std::size_t quitting = log.find("Quitting...");
+        ASSERT_NE(quitting, std::string::npos) << log;
+        EXPECT_NE(log.find("Game saved! Good job!", quitting), std::string::npos) << log;
+        EXPECT_NE(r.out.find(std::string(", stopped by SIG")), std::string::npos) << r.out;
+        const std::optional<std::string> bytes = host::DataFolder(save).Read("configData.dat");
+        ASSERT_TRUE(bytes) << "the quit save wrote the file again";
+        EXPECT_TRUE(PlayerDataStream::Read(*bytes).has_value());
+    }
+}
+
+}  // namespace

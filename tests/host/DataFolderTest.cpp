@@ -1,0 +1,131 @@
+// The data folder on folders that cannot be used: every failure is a message naming the folder
+// and the reason, never a throw; set-aside copies never replace one another.
+#include "host/DataFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "host/Log.h"
+#include "host/World.h"
+#include "support/WorldFixture.h"
+
+namespace {
+
+using testing_support::TempDir;
+
+TEST(DataFolderTest, UnusableFoldersAreReportedWithTheirReason) {
+    TempDir dir;
+    std::ofstream(dir.path() + "/file") << "x";
+    struct Case {
+        const char* what;
+        std::string path;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"a file where the folder goes", dir.path() + "/file", "it is not a folder"},
+        {"a file on the way", dir.path() + "/file/sub/starlane", dir.path() + "/file is not a folder"},
+        {"a name too long", dir.path() + "/" + std::string(5000, 'n'), "cannot inspect"},
+    };
+    for (const Case& c : cases) {
+        const host::DataFolder folder(c.path);
+        std::string error;
+        EXPECT_FALSE(folder.CheckUsable(&error)) << c.what;
+        EXPECT_EQ(error.rfind("data folder " + c.path + " cannot be used: ", 0), 0u) << c.what << ": " << error;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
+        std::string writeError;
+        EXPECT_FALSE(folder.Write("configData.dat", "bytes", &writeError)) << c.what;
+        EXPECT_FALSE(writeError.empty()) << c.what;
+        EXPECT_EQ(folder.failures(), 1) << c.what;
+        EXPECT_FALSE(folder.Exists("configData.dat"));
+        EXPECT_FALSE(folder.Read("configData.dat"));
+    }
+    std::string error;
+    EXPECT_TRUE(host::DataFolder(dir.path() + "/not/yet/made").CheckUsable(&error)) << error;
+    EXPECT_FALSE(std::filesystem::exists(dir.path() + "/not")) << "checking makes nothing";
+}
+
+TEST(DataFolderTest, AWorldOnAnUnusableFolderSaysSoWhenItStarts) {
+    TempDir dir;
+    std::ofstream(dir.path() + "/file") << "x";
+    host::WorldConfig config;
+    config.dataDir = dir.path() + "/file";
+    config.captureLog = true;
+    host::World world(config);
+    const auto errors = world.log().LinesAt(host::LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "The data folder " + config.dataDir +
+                             " cannot be used: it is not a folder; progress and settings will not be saved.");
+}
+
+TEST(DataFolderTest, SetAsideTakesTheFirstFreeNumberAndNeverReplaces) {
+    TempDir dir;
+    const host::DataFolder folder(dir.path());
+    ASSERT_TRUE(folder.Write("f.json.bad-2", "older"));
+    for (const char* text : {"one", "two", "three"}) {
+        ASSERT_TRUE(folder.Write("f.json", text));
+        EXPECT_TRUE(folder.SetAside("f.json", ".bad-").has_value());
+    }
+    EXPECT_EQ(folder.Read("f.json.bad-1"), "one");
+    EXPECT_EQ(folder.Read("f.json.bad-2"), "older");
+    EXPECT_EQ(folder.Read("f.json.bad-3"), "two");
+    EXPECT_EQ(folder.Read("f.json.bad-4"), "three");
+    EXPECT_FALSE(folder.Exists("f.json"));
+    std::string error;
+    EXPECT_FALSE(folder.SetAside("f.json", ".bad-", &error));
+    EXPECT_NE(error.find(dir.path() + "/f.json"), std::string::npos) << error;
+}
+
+TEST(DataFolderTest, AFileKeptUntouchedIsNeitherWrittenRenamedNorRemoved) {
+    TempDir dir;
+    const host::DataFolder folder(dir.path());
+    ASSERT_TRUE(folder.Write("a", "old"));
+    folder.KeepUntouched("a", "it could not be read");
+    std::string error;
+    EXPECT_FALSE(folder.Write("a", "new", &error));
+    EXPECT_EQ(error, dir.path() + "/a is left untouched this run: it could not be read");
+    EXPECT_FALSE(folder.Rename("a", "b"));
+    EXPECT_FALSE(folder.Remove("a"));
+    EXPECT_FALSE(folder.SetAside("a", ".x-"));
+    EXPECT_EQ(folder.Read("a"), "old");
+    EXPECT_TRUE(folder.Write("b", "other files are fine"));
+    EXPECT_EQ(folder.failures(), 1);
+}
+
+TEST(DataFolderTest, ReadGivesTheSystemsReason) {
+    TempDir dir;
+    const host::DataFolder folder(dir.path());
+    int number = -1;
+    std::string error;
+    EXPECT_FALSE(folder.Read("missing", &error, &number));
+    EXPECT_EQ(number, ENOENT);
+    std::filesystem::create_directory(dir.path() + "/folder");
+    EXPECT_FALSE(folder.Read("folder", &error, &number));
+    EXPECT_EQ(number, EISDIR);
+    EXPECT_EQ(error, "cannot read " + dir.path() + "/folder: " + std::strerror(EISDIR));
+    ASSERT_TRUE(folder.Write("f", std::string(100000, 'z')));
+    EXPECT_EQ(folder.Read("f", &error, &number)->size(), 100000u);
+    EXPECT_EQ(number, 0);
+}
+
+TEST(LogTest, LinesBeforeTheFirstSinkReachIt) {
+    host::Log log;
+    log.Error("early error");
+    log.Info("early line");
+    std::vector<std::string> seen;
+    log.SetSink([&](host::LogLevel level, std::string_view text) {
+        seen.push_back((level == host::LogLevel::Error ? "E:" : "I:") + std::string(text));
+    });
+    log.Info("later");
+    EXPECT_EQ(seen, (std::vector<std::string>{"E:early error", "I:early line", "I:later"}));
+    std::vector<std::string> second;
+    log.SetSink([&](host::LogLevel, std::string_view text) { second.emplace_back(text); });
+    log.Info("last");
+    EXPECT_EQ(second, (std::vector<std::string>{"last"})) << "early lines go to the first sink only";
+}
+
+}  // namespace
