@@ -22,6 +22,8 @@
 #include "app/SaveTool.h"
 #include "app/StderrLogSink.h"
 #include "app/TestCardScene.h"
+#include "app/screens/FrontEnd.h"
+#include "app/screens/SplashScene.h"
 #include "core/GameManager.h"
 #include "host/SceneManager.h"
 #include "host/FixedStep.h"
@@ -69,8 +71,8 @@ void MakeWorld(const CommandLine& cl, LoggedWorld& out) {
 
 /// Whether the game asked to end (the menu's Quit, confirmed), or SIGHUP, SIGTERM or SIGINT came.
 bool QuitRequested(host::World& world) {
-    (void)world;
-    return QuitSignal::Requested();
+    const FrontEnd* front = GameRunner::FindFrontEnd(world);
+    return (front && front->quitRequested()) || QuitSignal::Requested();
 }
 
 /// The frame whose picture --screenshot saves: --at-frame, else the last one.
@@ -111,8 +113,15 @@ void GameRunner::Boot(host::World& world, GameData* data, bool autopilot) {
         world.scenes().LoadSceneNow(TestCardScene::kIndex);
         return;
     }
+    SplashScene::Register(world, data->layouts);
     GameScene::Register(world, *data, {autopilot, data->assets.get()});
-    world.scenes().LoadSceneNow(GameScene::kIndex);
+    // The player meets the splash first; the demo pilot goes straight to the game.
+    world.scenes().LoadSceneNow(autopilot ? GameScene::kIndex : SplashScene::kIndex);
+}
+
+FrontEnd* GameRunner::FindFrontEnd(host::World& world) {
+    host::GameObject* o = world.Find("FrontEnd");
+    return o ? o->GetComponent<FrontEnd>() : nullptr;
 }
 
 AutoRun* GameRunner::FindRun(host::World& world) {
@@ -162,6 +171,7 @@ int GameRunner::RunHeadless(const CommandLine& given) {
     MakeWorld(cl, lw);
     host::World& world = *lw.world;
     QuitSignal::Install();
+    session->Prepare(world);
     Boot(world, data.get(), !session->feedsInput());
     session->Begin(world);
     int64_t ran = 0;
@@ -183,6 +193,7 @@ int GameRunner::RunHeadless(const CommandLine& given) {
     }
     code = session->End(world, code);
     world.Quit();
+    if (session->printsSummary()) return code;
     char game[160] = "";
     if (const AutoRun* run = FindRun(world))
         std::snprintf(game, sizeof game, ", %d runs, score %d, %d kills, %d coins", run->runs(), run->totalScore(),
@@ -222,6 +233,7 @@ int GameRunner::RunWindow(const CommandLine& given) {
     }
     sdl->AttachAudio(world);
     QuitSignal::Install();  // after SDL's start-up, whose own handlers only queue a quit event
+    session->Prepare(world);
     Boot(world, data.get(), cl.autopilot && !session->feedsInput());
     session->Begin(world);
 

@@ -231,12 +231,15 @@ TEST_F(EnemyEntityTest, DeathDropsCoinsExplosionAndLabelAndCreditsDailiesByFacti
         }
         EXPECT_FALSE(e.isMoving);
         EXPECT_TRUE(e.actions.empty());
+        int labels = 0;
         for (const auto& o : world().objects())
             if (host::IsCloneName(o->name(), pool_keys::kPointsCanvas) && o->activeSelf()) {
+                ++labels;
                 EXPECT_EQ(o->GetChild(0)->GetComponent<host::Text>()->text(), "+50");
                 EXPECT_EQ(o->transform().position(), at + Vec3(0, 1, -1));
                 o->SetActive(false);
             }
+        EXPECT_EQ(labels, 1) << "one points label per death";
         for (GameObject* coin : gm->coinsToDisable) coin->SetActive(false);
     }
 }
@@ -300,16 +303,34 @@ TEST_F(EnemyEntityTest, AShootingWindowFiresAtOnceThenStrictlyAfterEachFireRate)
 }
 
 TEST_F(EnemyEntityTest, GunAFacesThePlayerFromTheShipsPosition) {
-    EnemyEntity& e = Spawn("waitForever");
-    e.transform().SetPosition({4, 2, 0});
-    e.isMoving = false;
-    player->transform().SetPosition({-6, 2, 0});
-    Step();
-    const host::Quaternion r = e.gunA->transform().rotation();
-    EXPECT_EQ(r.x, 0.0f);
-    EXPECT_EQ(r.y, 0.0f);
-    const Vec3 forward = e.gunA->transform().TransformDirection({1, 0, 0});
-    EXPECT_NEAR(std::fabs(forward.x), 1.0f, 1e-4f) << "turned about the depth axis only";
+    // The gun sits below the ship, so an aim taken from the gun would differ; the player is below
+    // and behind, so the aim is a real turn about the depth axis, not the gun's first rotation.
+    struct Case {
+        const char* what;
+        float shipTiltDeg;  // about the x axis, which leans the ship's up axis out of the plane
+    };
+    for (const Case c : {Case{"level ship", 0.0f}, Case{"tilted ship: its own up axis", 30.0f}}) {
+        SCOPED_TRACE(c.what);
+        EnemyEntity& e = Spawn("waitForever");
+        e.isMoving = false;
+        e.transform().SetPosition({4, 2, 0});
+        e.transform().SetRotation(host::Quaternion::Euler(c.shipTiltDeg, 0, 0));
+        e.gunA->transform().SetLocalPosition({0, -3, 0});
+        e.gunA->transform().SetLocalRotation(host::Quaternion::Identity());
+        player->transform().SetPosition({-6, -3, 0});
+        Step();
+
+        const host::Quaternion look = host::Quaternion::LookRotation(
+            Vec3{-10, -5, 0}, e.transform().rotation() * Vec3::Up());
+        const host::Quaternion want = host::Quaternion{0.0f, 0.0f, look.z, look.w}.Normalized();
+        const host::Quaternion r = e.gunA->transform().rotation();
+        EXPECT_NEAR(r.x, 0.0f, 1e-6f);
+        EXPECT_NEAR(r.y, 0.0f, 1e-6f);
+        EXPECT_NEAR(r.z, want.z, 1e-4f);
+        EXPECT_NEAR(r.w, want.w, 1e-4f);
+        EXPECT_GT(std::fabs(r.z), 0.02f) << "a real turn";
+        e.gameObject().SetActive(false);
+    }
 }
 
 // ---- Actions ---------------------------------------------------------------------------------

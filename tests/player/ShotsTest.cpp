@@ -1,5 +1,6 @@
 // Straight shots and homing rockets.
 #include <cmath>
+#include <set>
 
 #include "host/AudioSource.h"
 #include "player/Missile.h"
@@ -59,12 +60,17 @@ TEST_F(ShotsTest, PitchIsDrawnOnEveryActivation) {
     EXPECT_EQ(p.aSource->pitch, 1.25f);
     p.minPitch = 0.5f;
     p.maxPitch = 0.75f;
+    std::set<float> pitches;
     for (int i = 0; i < 20; ++i) {
         p.gameObject().SetActive(false);
         p.gameObject().SetActive(true);
         EXPECT_GE(p.aSource->pitch, 0.5f);
         EXPECT_LE(p.aSource->pitch, 0.75f);
+        pitches.insert(p.aSource->pitch);
     }
+    EXPECT_GE(pitches.size(), 15u) << "a fresh pitch each time, spread over the range";
+    EXPECT_LT(*pitches.begin(), 0.55f);
+    EXPECT_GT(*pitches.rbegin(), 0.70f);
 }
 
 TEST_F(ShotsTest, ARocketWithoutATargetFliesStraightAndSpeedsUp) {
