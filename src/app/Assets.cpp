@@ -87,12 +87,8 @@ std::string ReadText(const std::string& path, bool& ok) {
 
 bool Assets::ReadEffects(const std::string& text, const SoundData& sound, Assets& out, std::string& error) {
     json root;
-    try {
-        root = json::parse(text);
-    } catch (const json::parse_error& e) {
-        error = std::string(kFile) + ": not valid JSON: " + e.what();
-        return false;
-    }
+    // Every JSON error (a number too large for a double too), and no nesting deeper than the data needs.
+    if (!DataReader::Parse(kFile, text, root, error)) return false;
     DataReader top(kFile, "", root, error);
     const json* shake = top.Object("screenShake");
     const json* music = shake ? top.Object("music") : nullptr;

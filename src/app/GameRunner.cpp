@@ -22,6 +22,8 @@
 #include "app/SaveTool.h"
 #include "app/StderrLogSink.h"
 #include "app/TestCardScene.h"
+#include "app/screens/FrontEnd.h"
+#include "app/screens/SplashScene.h"
 #include "core/GameManager.h"
 #include "host/SceneManager.h"
 #include "host/FixedStep.h"
@@ -71,8 +73,8 @@ void MakeWorld(const CommandLine& cl, LoggedWorld& out) {
 
 /// Whether the game asked to end (the menu's Quit, confirmed), or SIGHUP, SIGTERM or SIGINT came.
 bool QuitRequested(host::World& world) {
-    (void)world;
-    return QuitSignal::Requested();
+    const FrontEnd* front = GameRunner::FindFrontEnd(world);
+    return (front && front->quitRequested()) || QuitSignal::Requested();
 }
 
 /// The frame whose picture --screenshot saves: --at-frame, else the last one.
@@ -113,8 +115,15 @@ void GameRunner::Boot(host::World& world, GameData* data, bool autopilot) {
         world.scenes().LoadSceneNow(TestCardScene::kIndex);
         return;
     }
+    SplashScene::Register(world, data->layouts);
     GameScene::Register(world, *data, {autopilot, data->assets.get()});
-    world.scenes().LoadSceneNow(GameScene::kIndex);
+    // The player meets the splash first; the demo pilot goes straight to the game.
+    world.scenes().LoadSceneNow(autopilot ? GameScene::kIndex : SplashScene::kIndex);
+}
+
+FrontEnd* GameRunner::FindFrontEnd(host::World& world) {
+    host::GameObject* o = world.Find("FrontEnd");
+    return o ? o->GetComponent<FrontEnd>() : nullptr;
 }
 
 AutoRun* GameRunner::FindRun(host::World& world) {
