@@ -28,6 +28,8 @@
 #include "host/SceneManager.h"
 #include "host/FixedStep.h"
 #include "host/StoredSettings.h"
+#include "host/AudioSystem.h"
+#include "host/WavAudioBackend.h"
 #include "host/World.h"
 
 #ifdef STARLANE_HAS_SDL
@@ -171,8 +173,19 @@ int GameRunner::RunHeadless(const CommandLine& given) {
     MakeWorld(cl, lw);
     host::World& world = *lw.world;
     QuitSignal::Install();
+    if (!cl.audioOut.empty()) {
+        std::string error;
+        auto wav = std::make_unique<host::WavAudioBackend>(cl.audioOut, &error);
+        if (!wav->ok()) {
+            std::fprintf(stderr, "starlane: --audio-out: %s\n", error.c_str());
+            return 1;
+        }
+        world.audio().SetBackend(std::move(wav));
+    }
     session->Prepare(world);
     Boot(world, data.get(), !session->feedsInput());
+    // A recording holds the music from its first frame, the same on every run.
+    if (!cl.audioOut.empty()) world.audio().WaitForPendingClips();
     session->Begin(world);
     int64_t ran = 0;
     while (ran < frames) {
@@ -235,6 +248,10 @@ int GameRunner::RunWindow(const CommandLine& given) {
     QuitSignal::Install();  // after SDL's start-up, whose own handlers only queue a quit event
     session->Prepare(world);
     Boot(world, data.get(), cl.autopilot && !session->feedsInput());
+    if (!sdl->PreloadArt(world, error)) {
+        std::fprintf(stderr, "starlane: bad art: %s\n", error.c_str());
+        return 1;
+    }
     session->Begin(world);
 
     // The game steps 60 times a second of real time whatever the display's rate; the display
