@@ -124,6 +124,7 @@ protected:
 };
 
 TEST_F(PlayerShipTest, RatingsBecomeSpeedAndCooldownThroughClampedBlends) {
+    host::Sprite bodyLook{"body", 10, 10, 100.0f, host::Color::White()};
     struct Case { float speed, rate, movement, cooldown; };
     const Case cases[] = {
         {50, 50, 10.0f, 0.135f}, {100, 100, 15.0f, 0.07f}, {0, 0, 5.0f, 0.2f},
@@ -133,7 +134,9 @@ TEST_F(PlayerShipTest, RatingsBecomeSpeedAndCooldownThroughClampedBlends) {
         apprentice.speed = c.speed;
         apprentice.rateOfFire = c.rate;
         apprentice.damage = 2.5f;
+        apprentice.bodyGraphic = &bodyLook;
         ship->SetupShip();
+        EXPECT_EQ(ship->shipBodyGraphic->sprite, &bodyLook) << "dressed in its definition's body";
         EXPECT_FLOAT_EQ(ship->movementSpeed, c.movement) << c.speed;
         EXPECT_NEAR(ship->coolDown, c.cooldown, 1e-6f) << c.rate;
         EXPECT_EQ(gm->playerDamageMultiplier, 2.5f);
@@ -395,7 +398,8 @@ TEST_F(PlayerShipTest, TheWreckPushesAndSpinsEveryPartWithWholeNumbersBelowItsLi
     host::Sprite body{"body", 10, 10, 100.0f, host::Color::White()};
     apprentice.bodyGraphic = &body;
     death.body = &world().CreateObject("wreckBody", &wreck).AddComponent<host::SpriteRenderer>();
-    float lowest = 0.0f, highest = 0.0f, lowestTorque = 0.0f, highestTorque = 0.0f;
+    float lowest = 0.0f, highest = 0.0f, lowestY = 0.0f, highestY = 0.0f;
+    float lowestTorque = 0.0f, highestTorque = 0.0f;
     for (int round = 0; round < 20; ++round) {
         wreck.SetActive(true);
         EXPECT_EQ(death.body->sprite, &body);
@@ -407,8 +411,12 @@ TEST_F(PlayerShipTest, TheWreckPushesAndSpinsEveryPartWithWholeNumbersBelowItsLi
             EXPECT_LE(std::fabs(v.y - std::round(v.y)), 1e-3f);
             EXPECT_GE(std::round(v.x), -5.0f);
             EXPECT_LE(std::round(v.x), 4.0f) << "the upper end is excluded";
+            EXPECT_GE(std::round(v.y), -5.0f);
+            EXPECT_LE(std::round(v.y), 4.0f);
             lowest = std::min(lowest, std::round(v.x));
             highest = std::max(highest, std::round(v.x));
+            lowestY = std::min(lowestY, std::round(v.y));
+            highestY = std::max(highestY, std::round(v.y));
             const float torque = rb->angularVelocity() / spinPerTorque;
             EXPECT_LE(std::fabs(torque - std::round(torque)), 1e-3f);
             EXPECT_GE(std::round(torque), -3.0f);
@@ -422,6 +430,8 @@ TEST_F(PlayerShipTest, TheWreckPushesAndSpinsEveryPartWithWholeNumbersBelowItsLi
     }
     EXPECT_EQ(lowest, -5.0f);
     EXPECT_EQ(highest, 4.0f);
+    EXPECT_EQ(lowestY, -5.0f);
+    EXPECT_EQ(highestY, 4.0f);
     EXPECT_EQ(lowestTorque, -3.0f);
     EXPECT_EQ(highestTorque, 2.0f);
 }
