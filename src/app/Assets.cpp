@@ -87,12 +87,8 @@ std::string ReadText(const std::string& path, bool& ok) {
 
 bool Assets::ReadEffects(const std::string& text, const SoundData& sound, Assets& out, std::string& error) {
     json root;
-    try {
-        root = json::parse(text);
-    } catch (const json::parse_error& e) {
-        error = std::string(kFile) + ": not valid JSON: " + e.what();
-        return false;
-    }
+    // Every JSON error (a number too large for a double too), and no nesting deeper than the data needs.
+    if (!DataReader::Parse(kFile, text, root, error)) return false;
     DataReader top(kFile, "", root, error);
     const json* shake = top.Object("screenShake");
     const json* music = shake ? top.Object("music") : nullptr;
@@ -255,8 +251,11 @@ void Assets::DressScene(host::World& world) const {
         if (const Dress* d = DressFor(o.name())) DressObject(world, o, *d);
     }
 
-    host::GameObject* gmObject = world.Find("GameManager");
-    GameManager* gm = gmObject ? gmObject->GetComponent<GameManager>() : nullptr;
+    // The scene's objects are still waiting for the build's end, so the manager is looked up
+    // among all objects rather than in the scene.
+    GameManager* gm = nullptr;
+    for (const auto& obj : world.objects())
+        if (!obj->parent() && (gm = obj->GetComponent<GameManager>())) break;
     if (!gm) return;
 
     // The interface sounds: the scene's player, or one made here.

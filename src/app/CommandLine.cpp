@@ -32,6 +32,7 @@ const char* CommandLine::Usage() {
            "                      else $XDG_DATA_HOME/starlane, else ~/.local/share/starlane)\n"
            "  --screenshot FILE   save a frame of the canvas as a PNG image (headless runs too)\n"
            "  --at-frame N        the frame --screenshot saves (default: the last one)\n"
+           "  --audio-out FILE    with --headless: write the run's mixed sound to a WAV file\n"
            "  --verbose           show warnings in the terminal as well as errors\n"
            "  --game-data DIR     folder of the designer data files (default: the game's data/)\n"
            "  --autopilot         window runs: a demo pilot flies the ship (headless runs always)\n"
@@ -168,10 +169,25 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
                 error = "--screenshot " + why;
                 return std::nullopt;
             }
+        } else if (name == "--audio-out") {
+            if (!value(i, "--audio-out", v)) return std::nullopt;
+            if (v.empty()) {
+                error = "--audio-out needs a file name";
+                return std::nullopt;
+            }
+            cl.audioOut = std::string(v);
+            if (std::string why; !CheckOutputPath(cl.audioOut, why)) {
+                error = "--audio-out " + why;
+                return std::nullopt;
+            }
         } else {
             error = "unknown option \"" + std::string(arg) + "\"";
             return std::nullopt;
         }
+    }
+    if (!cl.audioOut.empty() && !cl.headless) {
+        error = "--audio-out needs --headless (a window plays its sound on the sound device)";
+        return std::nullopt;
     }
     if (cl.atFrame >= 0 && cl.screenshot.empty()) {
         error = "--at-frame needs --screenshot FILE";

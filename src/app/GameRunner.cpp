@@ -22,10 +22,14 @@
 #include "app/SaveTool.h"
 #include "app/StderrLogSink.h"
 #include "app/TestCardScene.h"
+#include "app/screens/FrontEnd.h"
+#include "app/screens/SplashScene.h"
 #include "core/GameManager.h"
 #include "host/SceneManager.h"
 #include "host/FixedStep.h"
 #include "host/StoredSettings.h"
+#include "host/AudioSystem.h"
+#include "host/WavAudioBackend.h"
 #include "host/World.h"
 
 #ifdef STARLANE_HAS_SDL
@@ -69,8 +73,8 @@ void MakeWorld(const CommandLine& cl, LoggedWorld& out) {
 
 /// Whether the game asked to end (the menu's Quit, confirmed), or SIGHUP, SIGTERM or SIGINT came.
 bool QuitRequested(host::World& world) {
-    (void)world;
-    return QuitSignal::Requested();
+    const FrontEnd* front = GameRunner::FindFrontEnd(world);
+    return (front && front->quitRequested()) || QuitSignal::Requested();
 }
 
 /// The frame whose picture --screenshot saves: --at-frame, else the last one.
@@ -111,8 +115,15 @@ void GameRunner::Boot(host::World& world, GameData* data, bool autopilot) {
         world.scenes().LoadSceneNow(TestCardScene::kIndex);
         return;
     }
+    SplashScene::Register(world, data->layouts);
     GameScene::Register(world, *data, {autopilot, data->assets.get()});
-    world.scenes().LoadSceneNow(GameScene::kIndex);
+    // The player meets the splash first; the demo pilot goes straight to the game.
+    world.scenes().LoadSceneNow(autopilot ? GameScene::kIndex : SplashScene::kIndex);
+}
+
+FrontEnd* GameRunner::FindFrontEnd(host::World& world) {
+    host::GameObject* o = world.Find("FrontEnd");
+    return o ? o->GetComponent<FrontEnd>() : nullptr;
 }
 
 AutoRun* GameRunner::FindRun(host::World& world) {
@@ -162,8 +173,19 @@ int GameRunner::RunHeadless(const CommandLine& given) {
     MakeWorld(cl, lw);
     host::World& world = *lw.world;
     QuitSignal::Install();
+    if (!cl.audioOut.empty()) {
+        std::string error;
+        auto wav = std::make_unique<host::WavAudioBackend>(cl.audioOut, &error);
+        if (!wav->ok()) {
+            std::fprintf(stderr, "starlane: --audio-out: %s\n", error.c_str());
+            return 1;
+        }
+        world.audio().SetBackend(std::move(wav));
+    }
     session->Prepare(world);
     Boot(world, data.get(), !session->feedsInput());
+    // A recording holds the music from its first frame, the same on every run.
+    if (!cl.audioOut.empty()) world.audio().WaitForPendingClips();
     session->Begin(world);
     int64_t ran = 0;
     while (ran < frames) {
@@ -226,6 +248,10 @@ int GameRunner::RunWindow(const CommandLine& given) {
     QuitSignal::Install();  // after SDL's start-up, whose own handlers only queue a quit event
     session->Prepare(world);
     Boot(world, data.get(), cl.autopilot && !session->feedsInput());
+    if (!sdl->PreloadArt(world, error)) {
+        std::fprintf(stderr, "starlane: bad art: %s\n", error.c_str());
+        return 1;
+    }
     session->Begin(world);
 
     // The game steps 60 times a second of real time whatever the display's rate; the display

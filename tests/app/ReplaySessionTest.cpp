@@ -42,7 +42,9 @@ std::string Replace(std::string text, const std::string& from, const std::string
 class ReplaySessionTest : public ::testing::Test {
 protected:
     ReplaySessionTest() {
+        // Space skips the splash, Return on the menu's Play starts the run.
         WriteAll(script_, "1 key tap Space\n"
+                          "10 key tap Return\n"
                           "60 axis Vertical 1\n"
                           "+30 key down Space\n"
                           "200 axis Vertical -1\n"

@@ -160,9 +160,17 @@ void SdlRenderer::Draw(World& world) {
     int outH = 0;
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
     art_.WatchOutputSize(outW, outH);
-    Shake(world);
+    // Particles and the shake move on by the time that passed since the last picture, however
+    // often the display draws the same frame.
+    const double now = world.time().time();
+    const double realNow = world.time().unscaledTime();
+    const float gameStep = lastDrawTime_ < 0.0 ? 0.0f : static_cast<float>(std::max(0.0, now - lastDrawTime_));
+    const float realStep = lastDrawReal_ < 0.0 ? 0.0f : static_cast<float>(std::max(0.0, realNow - lastDrawReal_));
+    lastDrawTime_ = now;
+    lastDrawReal_ = realNow;
+    Shake(world, realStep);
     DrawSprites(world);
-    world.particles().Advance(world.time().deltaTime());
+    world.particles().Advance(gameStep);
     DrawParticles(world);
     const float ppu = kCanvasHeight / (2.0f * kHalfHeightUnits);
     for (const TextMesh* tm : world.textMeshes().items()) {
@@ -186,7 +194,7 @@ void SdlRenderer::Draw(World& world) {
     }
 }
 
-void SdlRenderer::Shake(World& world) {
+void SdlRenderer::Shake(World& world, float realStep) {
     // A shake asked of the screen (the player's ship hit): a moment of jitter that fades.
     Screen& screen = world.screen();
     if (screen.shakeSeconds > 0.0f) {
@@ -201,7 +209,7 @@ void SdlRenderer::Shake(World& world) {
         shakeX_ = Next(shakeSeed_) * a;
         shakeY_ = Next(shakeSeed_) * a;
     }
-    shakeLeft_ = std::max(0.0f, shakeLeft_ - world.time().unscaledDeltaTime());
+    shakeLeft_ = std::max(0.0f, shakeLeft_ - realStep);
 }
 
 void SdlRenderer::DrawSprites(World& world) {

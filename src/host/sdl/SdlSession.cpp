@@ -111,9 +111,18 @@ SdlSession::~SdlSession() {
 }
 
 void SdlSession::AttachAudio(World& world) {
-    if (options_.headless || !SoundDeviceLikely()) return;
+    if (options_.headless) return;
+    if (!SoundDeviceLikely()) {
+        world.log().Info("No sound device found; the game plays silently.");
+        return;
+    }
     auto audio = std::make_unique<SdlAudioBackend>();
+    world.log().Info(audio->description());
     if (audio->ok()) world.audio().SetBackend(std::move(audio));
+}
+
+bool SdlSession::PreloadArt(World& world, std::string& error) {
+    return !world_ || world_->PreloadArt(world.sprites(), &error);
 }
 
 void SdlSession::SetFullscreen(bool on) {
