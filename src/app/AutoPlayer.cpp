@@ -5,8 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/AutoRun.h"
 #include "app/GameRunner.h"
+#include "app/screens/FrontEnd.h"
+#include "app/screens/ScreenBuilder.h"
 #include "core/GameManager.h"
 #include "core/Tags.h"
 #include "enemies/AllWaves.h"
@@ -15,13 +16,14 @@
 #include "host/Advertising.h"
 #include "host/GameObject.h"
 #include "host/Input.h"
+#include "host/RectTransform.h"
+#include "host/Selectable.h"
 #include "host/Slider.h"
 #include "host/World.h"
 #include "player/PlayerShip.h"
 #include "player/PlayerShipData.h"
 #include "presentation/CoinsEarnedMk3.h"
 #include "progression/AdManager.h"
-#include "progression/StoreMk2.h"
 
 namespace {
 
@@ -35,22 +37,10 @@ constexpr float kFullStick = 1.0f;     ///< height difference at which the stick
 constexpr float kStickStep = 0.25f;    ///< the stick moves in steps, so few events are fed
 /// Frames to look at the tally before going on, at most.
 constexpr int kTallyFrames = 60 * 20;
-/// Frames to wait for an advert's video to begin and to end, at most.
-constexpr int kAdvertFrames = 60 * 60;
-
-bool Owned(const GameManager& gm, int i) {
-    switch (i) {
-        case 0: return gm.apprentice;
-        case 1: return gm.odyssey;
-        case 2: return gm.phantom;
-        case 3: return gm.nebulaTerror;
-        case 4: return gm.astariz502;
-        case 5: return gm.velarusHybrid;
-        case 6: return gm.saturnv6;
-        case 7: return gm.novaiv;
-        default: return false;
-    }
-}
+/// Frames between two presses on the screens: a quick player's pace.
+constexpr int kPace = 8;
+/// Frames between two presses of a key on the splash.
+constexpr int kSplashPace = 30;
 
 int Cost(const GameManager& gm, int i) {
     const PlayerShipData* s = i >= 0 && static_cast<size_t>(i) < gm.allShips.size() ? gm.allShips[static_cast<size_t>(i)]
@@ -67,14 +57,7 @@ AutoPlayer::AutoPlayer(int runs, uint64_t seed, std::FILE* out) : runsWanted_(ru
 }
 
 void AutoPlayer::Begin(host::World& world) {
-    gm_ = GameManager::gManager;
-    run_ = GameRunner::FindRun(world);
-    // The stand-in for the menu would start runs by itself; the autoplayer presses Play instead.
-    if (run_) run_->SetEnabled(false);
-    for (const auto& o : world.objects()) {
-        if (!ads_) ads_ = o->GetComponent<AdManager>();
-        if (!store_) store_ = o->GetComponent<StoreMk2>();
-    }
+    (void)world;
     wallStart_ = std::chrono::steady_clock::now();
 }
 
@@ -169,32 +152,51 @@ void AutoPlayer::Fly(host::World& world) {
 }
 
 void AutoPlayer::BeforeStep(host::World& world) {
-    if (stage_ == Stage::Flying) Fly(world);
+    host::Input& in = world.input();
+    // A click: the pointer goes down on the widget, and up a frame later.
+    if (press_ == Press::Down) {
+        in.FeedExclusive(host::InputEvent::Pointer(host::InputEvent::Type::PointerDown, 0, pressX_, pressY_));
+        press_ = Press::Up;
+    } else if (press_ == Press::Up) {
+        in.FeedExclusive(host::InputEvent::Pointer(host::InputEvent::Type::PointerUp, 0, pressX_, pressY_));
+        press_ = Press::None;
+        idleFrames_ = 0;
+    }
+    // The splash goes at any key.
+    if (!front_ && ++splashFrames_ % kSplashPace == 0) {
+        in.FeedExclusive(host::InputEvent::KeyDown(host::Key::Tab));
+        in.FeedExclusive(host::InputEvent::KeyUp(host::Key::Tab));
+    }
+    if (front_ && front_->phase() == FrontEnd::Phase::Running) Fly(world);
     else {
         Steer(world, 0.0f);
         Fire(world, false);
     }
 }
 
-void AutoPlayer::StartRun(host::World& world) {
+bool AutoPlayer::Click(const Widget& w) {
+    if (!w.rect || !w.object || !w.object->activeInHierarchy() || (w.selectable && !w.selectable->usable()))
+        return false;
+    pressX_ = w.rect->x + w.rect->width / 2.0f;
+    pressY_ = w.rect->y + w.rect->height / 2.0f;
+    press_ = Press::Down;
+    return true;
+}
+
+void AutoPlayer::RunStarted(host::World& world) {
     current_ = Run{};
     current_.number = static_cast<int>(done_.size()) + 1;
     lastWave_ = -1;
     startFrame_ = world.time().frameCount();
     playStart_ = std::chrono::steady_clock::now();
-    // The menu's Play: the stand-in menu's way into a run, or the game manager's.
-    if (run_) run_->NewRun();
-    else if (gm_) {
-        gm_->ClearPreviousSessionInfo();
-        gm_->SetupGame();
-        gm_->StartGame();
-    }
-    if (gm_ && !gm_->allShips.empty()) {
-        const size_t i = static_cast<size_t>(std::clamp(gm_->currentlyEquippedShip, 0, static_cast<int>(gm_->allShips.size()) - 1));
+    const size_t ships = gm_->allShips.size();
+    if (ships > 0) {
+        const size_t i = static_cast<size_t>(std::clamp(gm_->currentlyEquippedShip, 0, static_cast<int>(ships) - 1));
         if (gm_->allShips[i]) current_.ship = gm_->allShips[i]->name;
     }
-    coinsBeforeEnd_ = gm_ ? gm_->coins : 0;
-    stage_ = Stage::Flying;
+    coinsBeforeEnd_ = gm_->coins;
+    inRun_ = true;
+    between_ = false;
 }
 
 std::string AutoPlayer::PoolOf(const Wave* w) const {
@@ -207,7 +209,7 @@ std::string AutoPlayer::PoolOf(const Wave* w) const {
 }
 
 void AutoPlayer::NoteWave() {
-    const EnemySpawner* s = gm_ ? gm_->enemySpawner : nullptr;
+    const EnemySpawner* s = gm_->enemySpawner;
     if (!s || !s->counting || s->currentWave == lastWave_) return;
     lastWave_ = s->currentWave;
     if (lastWave_ < 0 || static_cast<size_t>(lastWave_) >= s->enemyWaves.size()) return;
@@ -215,124 +217,139 @@ void AutoPlayer::NoteWave() {
     current_.waves.push_back(PoolOf(w) + ":" + (w ? w->name : std::string("?")));
 }
 
-void AutoPlayer::FinishRun(host::World& world) {
-    (void)world;
+void AutoPlayer::RunEnded() {
     // The run's end has just credited the tally's reward.
     current_.kills = gm_->currentSessionShipsKilled;
     current_.distance = gm_->currentSessionDistanceTraveled;
     current_.coins = gm_->currentSessionCoinsCollected;
     current_.reward = gm_->coins - coinsBeforeEnd_;
-    if (const CoinsEarnedMk3* tally = gm_->coinsEarned3; tally && tally->gameObject().activeInHierarchy())
-        current_.tallyReward = tally->dumpSlider ? static_cast<int>(tally->dumpSlider->maxValue()) : current_.reward;
-    waitFrames_ = 0;
-    stage_ = Stage::Ending;
+    const CoinsEarnedMk3* tally = gm_->coinsEarned3;
+    if (tally && tally->dumpSlider) current_.tallyReward = static_cast<int>(tally->dumpSlider->maxValue());
+    coinsAtResults_ = gm_->coins;
+    resultsFrames_ = 0;
+    inRun_ = false;
+    between_ = true;
+    hangarDone_ = chestDone_ = boughtTried_ = false;
+    coinsBeforeChest_ = -1;
 }
 
-void AutoPlayer::AfterAdvert(host::World& world) {
-    (void)world;
-    // Back to the menu, which arms the chest when all three dailies are complete.
-    gm_->EndAd();
-    stage_ = Stage::Menu;
-}
-
-void AutoPlayer::Hangar(host::World& world) {
-    (void)world;
-    // The chest, when armed.
-    if (gm_->howManyDailies == 3 && !gm_->openedChest) {
-        const int before = gm_->coins;
-        gm_->OpenDailyChest();
-        current_.chestCoins = gm_->coins - before;
+void AutoPlayer::RunDone(host::World& world) {
+    current_.balance = gm_->coins;
+    const std::optional<std::string>* tags[] = {&gm_->daily1Tag, &gm_->daily2Tag, &gm_->daily3Tag};
+    const float progress[] = {gm_->daily1Progress, gm_->daily2Progress, gm_->daily3Progress};
+    const float goals[] = {gm_->daily1Goal, gm_->daily2Goal, gm_->daily3Goal};
+    for (int i = 0; i < 3; ++i) current_.dailies.push_back({tags[i]->value_or(""), progress[i], goals[i]});
+    current_.frames = world.time().frameCount() - startFrame_;
+    current_.wallMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - playStart_).count();
+    done_.push_back(current_);
+    if (out_) {
+        std::fprintf(out_, "%s\n", RunLine(done_.back(), seed_).c_str());
+        std::fflush(out_);
     }
-    // The dearest ship within the balance...
-    const int ships = static_cast<int>(gm_->allShips.size());
-    int buy = -1;
-    for (int i = 0; i < ships; ++i)
-        if (!Owned(*gm_, i) && Cost(*gm_, i) >= 0 && Cost(*gm_, i) <= gm_->coins && (buy < 0 || Cost(*gm_, i) >= Cost(*gm_, buy)))
-            buy = i;
-    if (buy >= 0) {
-        if (store_) store_->TryBuy(buy);
-        else {
-            // No hangar screen in the scene: the store's purchase through the game manager.
-            gm_->coins -= Cost(*gm_, buy);
-            gm_->SetOwnedShip(buy, true);
-            gm_->Save();
+    between_ = false;
+    if (static_cast<int>(done_.size()) >= runsWanted_) finished_ = true;
+}
+
+void AutoPlayer::Screens(host::World& world) {
+    FrontEnd& fe = *front_;
+    using Phase = FrontEnd::Phase;
+    using Panel = FrontEnd::Panel;
+    switch (fe.phase()) {
+        case Phase::Running: return;
+        case Phase::Paused: Click(fe.pause.Get("resume")); return;
+        case Phase::Results: {
+            // Watch the tally count, then go on.
+            const CoinsEarnedMk3* tally = gm_->coinsEarned3;
+            const bool counting = tally && tally->gameObject().activeInHierarchy() && (tally->filling || tally->emptying);
+            if (counting && resultsFrames_ < kTallyFrames) return;
+            Click(fe.results.Get("continue"));
+            return;
         }
-        if (Owned(*gm_, buy)) current_.bought = gm_->allShips[static_cast<size_t>(buy)]->name;
+        case Phase::Advert: {
+            if (world.advertising().video()) return;  // the video plays; the game goes on by itself
+            const bool ready = fe.adManager && world.advertising().IsReady(fe.adManager->placementIdCoinsAfterRun);
+            if (ready && gm_->adsWatchedToday < gm_->dailyAdLimit && current_.advertCoins == 0 &&
+                Click(fe.advert.Get("watch")))
+                return;
+            Click(fe.advert.Get("skip"));
+            return;
+        }
+        case Phase::Menu: break;
     }
-    // ...and the best ship owned, by price, equipped.
-    int best = -1;
-    for (int i = 0; i < ships; ++i)
-        if (Owned(*gm_, i) && Cost(*gm_, i) >= 0 && (best < 0 || Cost(*gm_, i) >= Cost(*gm_, best))) best = i;
-    if (best >= 0 && best != gm_->currentlyEquippedShip) gm_->EquipShip(best);
+    if (between_ && coinsAtResults_ >= 0 && coinsBeforeChest_ < 0) {
+        // Back in the menu: what the advert paid.
+        current_.advertCoins = gm_->coins - coinsAtResults_;
+        coinsAtResults_ = -1;
+    }
+    switch (fe.panel()) {
+        case Panel::None:
+            if (between_ && !chestDone_ && gm_->completed3Dailies && !gm_->openedChest) {
+                Click(fe.menu.Get("dailies"));
+                return;
+            }
+            if (between_ && !hangarDone_) {
+                Click(fe.menu.Get("hangar"));
+                return;
+            }
+            if (between_) RunDone(world);
+            if (finished_) return;
+            if (Click(fe.menu.Get("play"))) RunStarted(world);
+            return;
+        case Panel::Dailies:
+            if (!chestDone_ && gm_->completed3Dailies && !gm_->openedChest && coinsBeforeChest_ < 0) {
+                coinsBeforeChest_ = gm_->coins;
+                if (Click(fe.dailies.Get("chest"))) return;
+            }
+            if (coinsBeforeChest_ >= 0) current_.chestCoins = gm_->coins - coinsBeforeChest_;
+            chestDone_ = true;
+            Click(fe.dailies.Get("back"));
+            return;
+        case Panel::Hangar: {
+            const int ships = static_cast<int>(gm_->allShips.size());
+            // The dearest ship within the balance...
+            if (!boughtTried_) {
+                boughtTried_ = true;
+                int buy = -1;
+                for (int i = 0; i < ships; ++i)
+                    if (!gm_->OwnsShip(i) && Cost(*gm_, i) >= 0 && Cost(*gm_, i) <= gm_->coins &&
+                        (buy < 0 || Cost(*gm_, i) >= Cost(*gm_, buy)))
+                        buy = i;
+                if (buy >= 0 && Click(fe.hangar.Get("buy", buy))) {
+                    current_.bought = gm_->allShips[static_cast<size_t>(buy)]->name;
+                    return;
+                }
+            }
+            // ...and the best ship owned, by price, equipped.
+            int best = -1;
+            for (int i = 0; i < ships; ++i)
+                if (gm_->OwnsShip(i) && Cost(*gm_, i) >= 0 && (best < 0 || Cost(*gm_, i) >= Cost(*gm_, best))) best = i;
+            if (best >= 0 && best != gm_->currentlyEquippedShip && Click(fe.hangar.Get("equip", best))) return;
+            hangarDone_ = true;
+            Click(fe.hangar.Get("back"));
+            return;
+        }
+        case Panel::Quit: Click(fe.quit.Get("no")); return;
+        case Panel::Settings: Click(fe.settings.Get("back")); return;
+        case Panel::Tutorial: Click(fe.tutorial.Get("back")); return;
+    }
 }
 
 bool AutoPlayer::AfterStep(host::World& world) {
-    if (!gm_) gm_ = GameManager::gManager;
-    if (!gm_) return false;
-    switch (stage_) {
-        case Stage::Start:
-            StartRun(world);
-            break;
-        case Stage::Flying:
-            NoteWave();
-            if (gm_->currentSessionDistanceCounting) coinsBeforeEnd_ = gm_->coins;
-            else FinishRun(world);
-            break;
-        case Stage::Ending: {
-            // Watch the tally count, then go on: the advert offer when there is one to watch.
-            const CoinsEarnedMk3* tally = gm_->coinsEarned3;
-            const bool counting = tally && tally->gameObject().activeInHierarchy() && (tally->filling || tally->emptying);
-            if (counting && ++waitFrames_ < kTallyFrames) break;
-            waitFrames_ = 0;
-            // The results' Continue: the offer, or straight back to the menu when the daily limit
-            // or the cooldown says no.
-            const bool refused = gm_->adsWatchedToday >= gm_->dailyAdLimit || !gm_->canWatchAds;
-            gm_->TryOpenAdsScreen();
-            if (refused) {
-                stage_ = Stage::Menu;
-                break;
-            }
-            if (!ads_ || !world.advertising().IsReady(ads_->placementIdCoinsAfterRun)) {
-                gm_->EndAd();  // nothing to watch yet: "No thanks"
-                stage_ = Stage::Menu;
-                break;
-            }
-            coinsBeforeEnd_ = gm_->coins;
-            ads_->ShowRewardedVideo(ads_->placementIdCoinsAfterRun);
-            stage_ = Stage::Watching;
-            break;
-        }
-        case Stage::Watching:
-            // The simulated video plays on real time; the advert pays when it ends.
-            if (world.advertising().video() && ++waitFrames_ < kAdvertFrames) break;
-            if (++waitFrames_ < 2) break;  // its end is reported in the next frame
-            current_.advertCoins = gm_->coins - coinsBeforeEnd_;
-            waitFrames_ = 0;
-            AfterAdvert(world);
-            break;
-        case Stage::Menu: {
-            Hangar(world);
-            current_.balance = gm_->coins;
-            const std::optional<std::string>* tags[] = {&gm_->daily1Tag, &gm_->daily2Tag, &gm_->daily3Tag};
-            const float progress[] = {gm_->daily1Progress, gm_->daily2Progress, gm_->daily3Progress};
-            const float goals[] = {gm_->daily1Goal, gm_->daily2Goal, gm_->daily3Goal};
-            for (int i = 0; i < 3; ++i) current_.dailies.push_back({tags[i]->value_or(""), progress[i], goals[i]});
-            current_.frames = world.time().frameCount() - startFrame_;
-            current_.wallMs = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                                                    playStart_)
-                                  .count();
-            done_.push_back(current_);
-            if (out_) std::fprintf(out_, "%s\n", RunLine(done_.back(), seed_).c_str());
-            if (static_cast<int>(done_.size()) >= runsWanted_) {
-                stage_ = Stage::Done;
-                return false;
-            }
-            StartRun(world);
-            break;
-        }
-        case Stage::Done: return false;
+    if (finished_) return false;
+    gm_ = GameManager::gManager;
+    if (!front_) front_ = GameRunner::FindFrontEnd(world);
+    if (!gm_ || !front_) return true;  // the splash
+    const FrontEnd::Phase phase = front_->phase();
+    if (inRun_) {
+        NoteWave();
+        if (phase == FrontEnd::Phase::Running && gm_->currentSessionDistanceCounting) coinsBeforeEnd_ = gm_->coins;
+        if (phase == FrontEnd::Phase::Results) RunEnded();
     }
-    return true;
+    if (phase == FrontEnd::Phase::Results) ++resultsFrames_;
+    if (press_ != Press::None || ++idleFrames_ < kPace) return true;
+    Screens(world);
+    return !finished_;
 }
 
 std::string AutoPlayer::RunLine(const Run& r, uint64_t seed, bool withWall) {

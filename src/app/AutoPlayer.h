@@ -2,15 +2,15 @@
 // Plays whole runs as a player would (`--autoplay`), through the same input as a person: in a
 // run it steers with the "Vertical" axis (as a stick does) toward enemy ships and coins and away
 // from enemy shots and asteroids in its lane, and presses the fire key while a target is in line.
-// Between runs it goes through what the game shows after a run: the tally (whose reward it
-// reads), the advert offer (it watches the simulated advert while the daily limit and the
-// cooldown allow), the chest (opened when armed), and the hangar (it buys the dearest ship it can
-// afford and equips the best ship it owns), then starts the next run.
+// Around the runs it works the screens as a player with a mouse does, clicking their buttons
+// (pointer events at the buttons' places): it skips the splash, watches the tally count and
+// continues, watches the simulated advert when one is offered (the daily limit and the cooldown
+// decide) or declines it, opens the daily chest when it is armed, buys the dearest ship it can
+// afford and equips the best ship it owns in the hangar, and presses Play.
 //
-// Where the game has no screen for a step yet, it drives the game manager's (and the store's)
-// public operations the screen's controls would call, between frames. Everything it decides
-// comes from the game's state, never from the clock, so with the same seed and data it plays
-// the same runs; only `wallMs` differs between two plays.
+// Everything it decides comes from the game's state, never from the clock, so with the same seed
+// and data it plays the same runs; only `wallMs` differs between two plays. What it feeds goes
+// through the input like any source, so a recording of autoplay replays.
 //
 // After each run it writes one JSON line (see RunLine), and at the end a summary line.
 
@@ -24,10 +24,9 @@ namespace host {
 class World;
 }
 
-class AdManager;
-class AutoRun;
+class FrontEnd;
 class GameManager;
-class StoreMk2;
+struct Widget;
 struct Wave;
 
 class AutoPlayer {
@@ -72,39 +71,51 @@ public:
     static std::string RunLine(const Run& r, uint64_t seed, bool withWall = true);
 
 private:
-    enum class Stage { Start, Flying, Ending, Watching, Menu, Done };
-
     void Fly(host::World& world);
     void Steer(host::World& world, float axis);
     void Fire(host::World& world, bool on);
-    void StartRun(host::World& world);
-    void FinishRun(host::World& world);
-    void AfterAdvert(host::World& world);
-    void Hangar(host::World& world);
+    /// Decides the next press on the screens, between frames.
+    void Screens(host::World& world);
+    /// Clicks a widget: the pointer goes down on it before the next frame and up after it.
+    bool Click(const Widget& w);
+    void RunStarted(host::World& world);
+    void RunEnded();
+    void RunDone(host::World& world);
     void NoteWave();
     std::string PoolOf(const Wave* w) const;
 
     int runsWanted_;
     uint64_t seed_;
     std::FILE* out_;
-    Stage stage_ = Stage::Start;
     GameManager* gm_ = nullptr;
-    AutoRun* run_ = nullptr;
-    AdManager* ads_ = nullptr;
-    StoreMk2* store_ = nullptr;
+    FrontEnd* front_ = nullptr;
 
     // Input state, so only changes are fed.
     float steering_ = 0.0f;
     bool fireHeld_ = false;
-    bool wantFire_ = false;
-    float wantSteer_ = 0.0f;
+    // A click under way: down before the next frame, up before the one after.
+    enum class Press { None, Down, Up };
+    Press press_ = Press::None;
+    float pressX_ = 0.0f;
+    float pressY_ = 0.0f;
+    int idleFrames_ = 0;     ///< frames since the last press (a player's pace between clicks)
+    int splashFrames_ = 0;
 
+    // The run under way and what happened since it ended.
+    bool inRun_ = false;       ///< from Play to the results
+    bool between_ = false;     ///< from the results to the next Play
+    bool hangarDone_ = false;
+    bool chestDone_ = false;
+    bool boughtTried_ = false;
+    int resultsFrames_ = 0;
+    int coinsAtResults_ = 0;
+    int coinsBeforeChest_ = -1;
     Run current_;
     int lastWave_ = -1;
     int coinsBeforeEnd_ = 0;
-    int waitFrames_ = 0;
     int64_t startFrame_ = 0;
     std::chrono::steady_clock::time_point wallStart_;
     std::chrono::steady_clock::time_point playStart_;
     std::vector<Run> done_;
+    bool finished_ = false;
 };

@@ -14,7 +14,10 @@
 #include "app/CommandLine.h"
 #include "app/GameData.h"
 #include "app/GameRunner.h"
-#include "core/GameManager.h"
+#include "host/DataFolder.h"
+#include "host/Log.h"
+#include "progression/PlayerData.h"
+#include "progression/SaveFile.h"
 #include "host/World.h"
 #include "support/WorldFixture.h"
 
@@ -122,12 +125,11 @@ TEST_F(AutoPlayerTest, PlaysWholeRunsThatRepeatWithTheSeedAndAddUpToTheSave) {
     EXPECT_GT(runs.back().kills, 0);
 
     // The save holds the balance after the last run.
-    {
-        host::World world(config);
-        GameRunner::Boot(world, data_, false);
-        ASSERT_NE(GameManager::gManager, nullptr);
-        EXPECT_EQ(GameManager::gManager->coins, runs.back().balance);
-    }
+    host::DataFolder folder(dir.path());
+    host::Log log;
+    const std::optional<PlayerData> saved = SaveFile(folder, log).Load();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->coins, runs.back().balance);
 }
 
 }  // namespace
