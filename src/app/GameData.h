@@ -18,6 +18,7 @@
 
 #include "app/PresentationData.h"
 #include "app/ProgressionData.h"
+#include "app/screens/LayoutData.h"
 #include "core/PoolKeys.h"
 #include "enemies/AllWaves.h"
 #include "enemies/EnemyEntity.h"
@@ -135,7 +136,12 @@ public:
     Settings settings;
     /// The challenge table, the chest and the advert setup (dailies.json, adverts.json).
     ProgressionData progression;
+    /// The looks and sounds (art, clips, effects) the game runner loads beside the data; null in
+    /// scenes built bare (tests).
+    std::shared_ptr<const struct Assets> assets;
     PresentationData presentation;
+    /// The screens' layouts (layout/*.json).
+    LayoutData layouts;
 
     /// The ship names in store order.
     static const std::vector<std::string>& ShipNames();

@@ -6,6 +6,7 @@
 // a run once the scene is awake and a new one after each run's end.
 
 class GameData;
+struct Assets;
 
 namespace host {
 class World;
@@ -17,6 +18,9 @@ struct GameScene {
     struct Options {
         /// Let the demo pilot fly the ship (headless runs, `--autopilot`).
         bool autopilot = false;
+        /// The looks and sounds that dress the scene (art, clips, particles, music); null builds
+        /// the bare scene of flat quads and silent sources.
+        const Assets* assets = nullptr;
     };
 
     /// Registers the scene with the world's scene manager under kIndex. `data` is not owned; it

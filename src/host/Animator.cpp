@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "host/ParticleSystem.h"
+#include "host/World.h"
+
 namespace host {
 
 Animator::Listener& Animator::Listener_() {
@@ -14,7 +17,10 @@ void Animator::SetTrigger(std::string_view name) {
     Name& slot = recent_[count_ % recent_.size()];
     slot.len = static_cast<uint8_t>(std::min(name.size(), slot.text.size() - 1));
     std::memcpy(slot.text.data(), name.data(), slot.len);
+    slot.at = world().time().time();
     ++count_;
+    // A particle effect on the same object may burst on this trigger (sparks of a hit).
+    if (auto* particles = GetComponent<ParticleSystem>()) particles->OnTrigger(name);
     if (auto& l = Listener_()) l(*this, name);
 }
 
@@ -29,6 +35,19 @@ int Animator::RecentCount(std::string_view name) const {
     for (size_t i = 0; i < recent_.size(); ++i)
         if (Recent(i) == name && !name.empty()) ++k;
     return k;
+}
+
+}  // namespace host
+
+namespace host {
+
+float Animator::SecondsSince(std::string_view name) const {
+    for (size_t i = 0; i < recent_.size() && i < count_; ++i) {
+        const Name& slot = recent_[(count_ - 1 - i) % recent_.size()];
+        if (std::string_view(slot.text.data(), slot.len) == name && !name.empty())
+            return static_cast<float>(std::max(0.0, world().time().time() - slot.at));
+    }
+    return -1.0f;
 }
 
 }  // namespace host

@@ -26,6 +26,9 @@ public:
     std::string_view Recent(size_t n) const;
     /// How many of the kept recent triggers have this name.
     int RecentCount(std::string_view name) const;
+    /// Game seconds since the last trigger of this name among the kept ones, or a negative
+    /// number when none is kept (front ends show flashes for a moment after their trigger).
+    float SecondsSince(std::string_view name) const;
 
     /// A listener for every animator of the world, set once by a front end or a test.
     static void SetListener(Listener l) { Listener_() = std::move(l); }
@@ -35,6 +38,7 @@ private:
     struct Name {
         std::array<char, 32> text{};
         uint8_t len = 0;
+        double at = 0.0;  // game time when it fired
     };
     std::array<Name, 8> recent_{};
     uint64_t count_ = 0;

@@ -2,14 +2,8 @@
 // The base of the game's behaviours: a component that also gets a start step, a per-frame step,
 // the physics contact hooks and delayed calls of its own operations.
 //
-// Lifecycle, in addition to Component's:
-// - Start: once, before the behaviour's first Update, in the start phase of the frame after it
-//   first became active and enabled (it waits while the behaviour is inactive).
-// - Update: once per frame while active and enabled, in creation order of the behaviours.
-// - OnTriggerEnter2D / OnTriggerExit2D / OnCollisionEnter2D / OnCollisionExit2D: after the
-//   physics step of the frame, for contacts of colliders on this object or on the object of the
-//   rigid body they belong to. Handlers may deactivate objects, take from the pool, move things.
-// See World.h for the order of the phases within a frame.
+// Each hook states its contract where it is declared below, naming the frame's phases as World.h
+// lists them.
 
 #include <cstdint>
 #include <type_traits>
@@ -40,12 +34,25 @@ protected:
     Behaviour() { isBehaviour_ = true; }
     Behaviour(const Behaviour& other) : Component(other) { isBehaviour_ = true; }
 
+    /// Once, before the first Update, in the next start phase after the behaviour first became
+    /// active and enabled: activated during contact delivery or the start phase, it starts in the
+    /// same frame; later in a frame, in the next one. It waits while the behaviour is inactive.
     virtual void Start() {}
-    /// The frame step. A class that does not override it is dropped from the update phase.
+    /// Once per frame in the update phase while active, enabled and started, in the behaviours'
+    /// creation order; a behaviour created during the phase waits for the next frame. A class that
+    /// does not override it is dropped from the update phase.
     virtual void Update() { noFrameStep_ = true; }
+    /// A trigger contact began, delivered in the physics phase after the step, for colliders on
+    /// this object or on the object of their rigid body; it may deactivate objects, take from the
+    /// pool and move things.
     virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
+    /// A trigger contact ended; one that ended outside a step (a collider disabled, an object made
+    /// inactive) comes after the next step, or in the delivery under way. A destroyed collider's
+    /// contacts are dropped with it.
     virtual void OnTriggerExit2D(Collider2D& /*other*/) {}
+    /// A solid contact began; delivered as OnTriggerEnter2D is.
     virtual void OnCollisionEnter2D(Collision2D& /*collision*/) {}
+    /// A solid contact ended; delivered as OnTriggerExit2D is.
     virtual void OnCollisionExit2D(Collision2D& /*collision*/) {}
 
 private:

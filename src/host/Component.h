@@ -3,14 +3,10 @@
 // sources, widgets) and the game's behaviours. A component belongs to one object for its whole
 // life and is owned by it.
 //
-// Lifecycle, as the world guarantees it:
-// - Awake: once, the first time the object is active in the scene and the component enabled.
-//   Every component that the object was built with exists at that point.
-// - OnEnable: each time the component becomes active and enabled (right after Awake the first time).
-// - OnDisable: each time it stops being active and enabled, and before OnDestroy if it was.
-// - OnDestroy: once, at the end of the frame in which its object was destroyed, if Awake ran.
-// - OnApplicationQuit: when the application quits, for every awoken component.
+// Each lifecycle hook states what the world guarantees when it runs, where it is declared below.
 // Activating an object that is already active, or disabling a disabled component, runs nothing.
+// The frame's phases (time, input, physics, start, update, delayed calls, tweens, audio, end of
+// frame) are listed in World.h.
 
 #include <memory>
 #include <string_view>
@@ -53,10 +49,21 @@ protected:
     /// Copies carry none of the original's attachment or lifecycle state.
     Component(const Component&) {}
 
+    /// Once, the first time the object is active in the scene and the component enabled (for the
+    /// objects of a scene build, when the build ends); every component the object was built with
+    /// exists, and the references the assembly set are in place.
     virtual void Awake() {}
+    /// Each time the component becomes active and enabled, right after Awake the first time; runs
+    /// inside the call that activated it (a pool take, SetActive), whatever the phase.
     virtual void OnEnable() {}
+    /// Each time the component stops being active and enabled, inside the call that did it, and
+    /// before OnDestroy if it was active and enabled then.
     virtual void OnDisable() {}
+    /// Once, in the end-of-frame phase of the frame in which its object was destroyed, if Awake
+    /// ran; its delayed calls are already cancelled and its object still exists.
     virtual void OnDestroy() {}
+    /// When the application quits (World::Quit), for every awoken component, before the stored
+    /// settings are written.
     virtual void OnApplicationQuit() {}
 
 private:

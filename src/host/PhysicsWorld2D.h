@@ -1,7 +1,7 @@
 #pragma once
 // The 2D physics world of a host::World, on Box2D 2.4. The world runs one Step per frame with the
-// scaled frame time (phase 3 of World::Step); colliders and rigid bodies join and leave it from
-// their enable and disable hooks.
+// scaled frame time (the physics phase of World::Step); colliders and rigid bodies join and leave
+// it from their enable and disable hooks.
 //
 // A step, in order:
 //   1. colliders and bodies enabled since the last step join, where their transforms are now;

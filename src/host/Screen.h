@@ -11,6 +11,20 @@ struct Screen {
     int width = canvas::kWidth;
     int height = canvas::kHeight;
     ScreenOrientation orientation = ScreenOrientation::AutoRotation;
+
+    /// Whether the view may shake (the player's setting, stored under kShakeSettingKey).
+    bool shakeEnabled = true;
+    static constexpr const char* kShakeSettingKey = "screenShake";
+    /// A shake asked of the front end and not yet taken: its strength (world units) and length.
+    float shakeStrength = 0.0f;
+    float shakeSeconds = 0.0f;
+    /// Asks the front end to shake the view for a moment (the stronger and longer ask wins);
+    /// nothing when shaking is turned off.
+    void Shake(float strength, float seconds) {
+        if (!shakeEnabled || !(strength > 0.0f) || !(seconds > 0.0f)) return;
+        shakeStrength = strength > shakeStrength ? strength : shakeStrength;
+        shakeSeconds = seconds > shakeSeconds ? seconds : shakeSeconds;
+    }
 };
 
 }  // namespace host

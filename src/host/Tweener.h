@@ -4,8 +4,8 @@
 // function once when it ends. The last step hands over the end value exactly.
 //
 // Tweens belong to an object (the target component's own): they advance by the scaled frame
-// time in phase 7 of World::Step (every tween's step first, then the completions), stand still
-// while their object is inactive, and go when it is destroyed. Stop(object) ends all of an
+// time in the tweens phase of World::Step (every tween's step first, then the completions),
+// stand still while their object is inactive, and go when it is destroyed. Stop(object) ends all of an
 // object's tweens without completing them. Handlers may stop tweens and start new ones; a tween
 // started during the tween phase makes its first step in the next frame.
 //

@@ -9,6 +9,7 @@
 #include "host/CloneName.h"
 #include "host/PhysicsWorld2D.h"
 #include "host/SceneManager.h"
+#include "host/ParticleSystem.h"
 #include "host/SpriteLibrary.h"
 #include "host/StoredSettings.h"
 #include "host/Tweener.h"
@@ -22,6 +23,7 @@ World::World(WorldConfig config)
       audio_(std::make_unique<AudioSystem>()),
       scenes_(std::make_unique<SceneManager>(*this)),
       sprites_(std::make_unique<SpriteLibrary>()),
+      particles_(std::make_unique<ParticleField>()),
       physics_(std::make_unique<PhysicsWorld2D>()),
       tweens_(std::make_unique<Tweener>()),
       advertising_(std::make_unique<Advertising>()) {

@@ -44,6 +44,7 @@ class PhysicsWorld2D;
 class SceneManager;
 class StoredSettings;
 class SpriteLibrary;
+class ParticleField;
 class SpriteRenderer;
 class Text;
 class TextMesh;
@@ -116,6 +117,8 @@ public:
     AudioSystem& audio() { return *audio_; }
     SceneManager& scenes() { return *scenes_; }
     SpriteLibrary& sprites() { return *sprites_; }
+    /// The particles in flight (visual only; a front end advances and draws them).
+    ParticleField& particles() { return *particles_; }
     PhysicsWorld2D& physics() { return *physics_; }
     Tweener& tweens() { return *tweens_; }
     Advertising& advertising() { return *advertising_; }
@@ -189,6 +192,7 @@ private:
     std::unique_ptr<AudioSystem> audio_;
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<SpriteLibrary> sprites_;
+    std::unique_ptr<ParticleField> particles_;
     std::unique_ptr<PhysicsWorld2D> physics_;
     std::unique_ptr<Tweener> tweens_;
     std::unique_ptr<Advertising> advertising_;

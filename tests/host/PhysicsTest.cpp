@@ -44,6 +44,26 @@ protected:
     void OnCollisionExit2D(host::Collision2D& c) override { seen.push_back("CollisionExit " + c.gameObject().name()); }
 };
 
+/// Activates `target` when its object's first contact begins (a pool take in a hit handler).
+class Activator : public host::BehaviourOf<Activator> {
+public:
+    GameObject* target = nullptr;
+
+protected:
+    void OnTriggerEnter2D(host::Collider2D&) override {
+        if (target) target->SetActive(true);
+    }
+};
+
+/// Counts the frame in which it started.
+class StartFrame : public host::BehaviourOf<StartFrame> {
+public:
+    int64_t startedIn = -1;
+
+protected:
+    void Start() override { startedIn = world().time().frameCount(); }
+};
+
 /// Moves its object a fixed step every frame, as the game's shots do.
 class Mover : public host::BehaviourOf<Mover> {
 public:
@@ -202,6 +222,17 @@ TEST_F(PhysicsTest, HandlerThatDeactivatesTheOtherObjectIsSafe) {
         EXPECT_FALSE(Body(gone).simulated());
         heard.SetActive(false);
     }
+}
+
+TEST_F(PhysicsTest, ABehaviourActivatedDuringContactDeliveryStartsInTheSameFrame) {
+    GameObject& a = Thing("a", {0, 0}, RigidbodyType2D::Kinematic, true);
+    Thing("b", {0.5f, 0}, RigidbodyType2D::Kinematic, true);
+    GameObject& late = world().CreateObject("late");
+    auto& started = late.AddComponent<StartFrame>();
+    late.SetActive(false);
+    a.AddComponent<Activator>().target = &late;
+    Step();  // the contact begins in this frame's physics phase; the start phase follows it
+    EXPECT_EQ(started.startedIn, world().time().frameCount());
 }
 
 TEST_F(PhysicsTest, ContactEndingOfADestroyedColliderIsDropped) {
