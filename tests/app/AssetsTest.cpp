@@ -10,6 +10,7 @@
 #include "host/AudioSource.h"
 #include "host/AudioSystem.h"
 #include "host/ParticleSystem.h"
+#include "host/SpriteRenderer.h"
 #include "player/PlayerShip.h"
 #include "player/Projectile.h"
 #include "presentation/AudioPlayer.h"
@@ -68,6 +69,11 @@ TEST_F(AssetsTest, TemplatesPlayTheirSoundsAndBurstTheirParticles) {
     auto* sparks = enemy->GetComponent<host::ParticleSystem>();
     ASSERT_NE(sparks, nullptr);
     EXPECT_EQ(sparks->emitOnTrigger, "dmg") << "hits throw sparks";
+    host::GameObject* muzzle = enemy->FindChild("gunA")->FindChild("muzzleA");
+    ASSERT_NE(muzzle, nullptr);
+    auto* flash = muzzle->GetComponent<host::SpriteRenderer>();
+    ASSERT_NE(flash, nullptr) << "enemy muzzles flash";
+    EXPECT_EQ(flash->sprite->showOnTrigger, "flash");
     EXPECT_EQ(Template("audio_enemy_hit")->GetComponent<host::AudioSource>()->clip->name, "audio_enemy_hit");
 }
 
@@ -116,6 +122,7 @@ TEST(AssetsEffectsTest, FaultsNameTheEntryAndField) {
     const std::string base = R"("screenShake": {"strength": 0.1, "seconds": 0.2},
         "music": {"menu": "MainMenu", "gameplay": ["NebulaRun"], "volume": 0.5},
         "particleSprites": {"fx_spark": [24, 8]},
+        "enemyMuzzleFlash": {"sprite": "fx_spark", "order": 10},
         "interface": {"startButtonSfx": "start", "settingsButtonSfx": "settings", "purhcasedSfx": "purchased",
           "notEnoughCurrencySfx": "notEnough", "muteButtonSfx": "mute", "counterSfx": "counter", "coinSfx": "coin",
           "playerHit": "playerHit", "equipShip": "equip", "regularButton": "regularbtn"},)";

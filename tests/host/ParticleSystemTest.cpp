@@ -1,6 +1,6 @@
 // Particle effects: bursts on emission, on activation and on an animator's trigger; particles fly,
-// slow, fade and retire in the world's field, which never grows and never touches the game's
-// chance; art variants chosen by an object's scale.
+// slow, fade and retire in the world's field as functions of game time, the field never grows and
+// never touches the game's chance; art variants chosen by an object's scale.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -33,14 +33,16 @@ TEST_F(ParticleSystemTest, AnEmissionStartsParticlesAtTheObject) {
     EXPECT_EQ(p.emitted(), 5);
     EXPECT_EQ(p.bursts(), 1);
     EXPECT_EQ(field().alive(), 5);
-    field().Advance(0.5f);
+    const double born = world().time().time();
     for (const auto& q : field().particles()) {
         if (!q.alive()) continue;
-        const float dx = q.position.x - 3.0f, dy = q.position.y + 2.0f;
-        EXPECT_NEAR(std::hypot(dx, dy), 1.0f, 1e-3f) << "half a second at 2 units a second";
-        EXPECT_NEAR(q.t(), 0.5f, 1e-4f);
+        const host::Vec2 at = q.Position(born + 0.5);
+        EXPECT_NEAR(std::hypot(at.x - 3.0f, at.y + 2.0f), 1.0f, 1e-3f) << "half a second at 2 units a second";
+        EXPECT_NEAR(q.T(born + 0.5), 0.5f, 1e-4f);
     }
-    field().Advance(0.6f);
+    field().Update(born + 0.9);
+    EXPECT_EQ(field().alive(), 5);
+    field().Update(born + 1.1);
     EXPECT_EQ(field().alive(), 0) << "past their life";
     p.Emit(0);
     EXPECT_EQ(p.bursts(), 1) << "an empty emission is no burst";
@@ -58,13 +60,17 @@ TEST_F(ParticleSystemTest, SizeColourDragAndDirection) {
     p.colorStart = {1, 0, 0, 1};
     p.colorEnd = {0, 0, 1, 0};
     p.Emit(1);
-    field().Advance(1.0f);
     const auto& q = field().particles()[0];
-    EXPECT_NEAR(q.position.x, 0.0f, 1e-4f);
-    EXPECT_NEAR(q.position.y, 2.0f, 1e-4f) << "straight up, slowed by half in the step";
-    EXPECT_NEAR(q.size(), 0.5f, 1e-4f);
-    EXPECT_NEAR(q.color().r, 0.5f, 1e-4f);
-    EXPECT_NEAR(q.color().a, 0.5f, 1e-4f);
+    const double t = world().time().time() + 1.0;
+    EXPECT_NEAR(q.Position(t).x, 0.0f, 1e-4f);
+    // Speed 4 falling as e^(−0.5 t): 4 (1 − e^−0.5) / 0.5 units in the first second.
+    EXPECT_NEAR(q.Position(t).y, 8.0f * (1.0f - std::exp(-0.5f)), 1e-4f) << "straight up, slowing";
+    EXPECT_NEAR(q.Size(t), 0.5f, 1e-4f);
+    EXPECT_NEAR(q.Colour(t).r, 0.5f, 1e-4f);
+    EXPECT_NEAR(q.Colour(t).a, 0.5f, 1e-4f);
+    p.drag = 0.0f;
+    p.Emit(1);
+    EXPECT_NEAR(field().particles()[1].Position(t).y, 4.0f, 1e-4f) << "without drag, steady";
 }
 
 TEST_F(ParticleSystemTest, TheFieldNeverGrowsAndTheOldestGiveWay) {
@@ -96,7 +102,7 @@ TEST_F(ParticleSystemTest, ParticlesNeverDrawOnTheGamesChance) {
     Restart();
     host::ParticleSystem& p = System();
     p.Emit(50);
-    field().Advance(0.1f);
+    field().Update(0.1);
     EXPECT_EQ(world().chance().Value(), before);
 }
 

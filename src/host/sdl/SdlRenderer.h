@@ -99,8 +99,7 @@ private:
     float shakeStrength_ = 0.0f;
     float shakeX_ = 0.0f, shakeY_ = 0.0f;
     uint32_t shakeSeed_ = 0x6d2b79f5u;
-    // Game and real time at the last picture (−1: none drawn yet).
-    double lastDrawTime_ = -1.0;
+    // Real time at the last picture (−1: none drawn yet).
     double lastDrawReal_ = -1.0;
 };
 

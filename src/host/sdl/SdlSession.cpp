@@ -91,6 +91,7 @@ bool SdlSession::Start(std::string& error) {
     world_->Attach(renderer_);
     widgets_ = std::make_unique<SdlWidgetDrawer>();
     widgets_->Attach(renderer_);
+    widgets_->UseArt(world_.get());
     input_ = std::make_unique<SdlInputSource>();
     if (window_) {
         input_->OpenControllers();
