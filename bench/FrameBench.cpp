@@ -11,10 +11,12 @@
 // sleeping bodies as the game. Frames alternate game, bare, filtered in one process.
 //
 // Printed per count of active bodies: the mean time of each per frame, the ratios, the contacts of
-// each world, and the allocations per game frame (operator new, and every malloc of the process,
-// which Box2D allocates through).
+// each world, the allocations per game frame (operator new, and every malloc of the process,
+// which Box2D allocates through) and the copies the pool still had to add while timed (a pool
+// whose stock is short grows; each new copy allocates).
 //
-//   frame_bench [--frames N] [--warmup N] [counts...]     (default 100 500 2000)
+//   frame_bench [--frames N] [--warmup N] [--game-only] [counts...]     (default 100 500 2000)
+// --game-only skips the bare worlds (for profiling the game's frame alone).
 #include <box2d/box2d.h>
 
 #include <algorithm>
@@ -138,6 +140,7 @@ struct Figures {
     double gameContacts = 0, bareContacts = 0, filteredContacts = 0;
     double bodies = 0;
     double allocs = 0, mallocs = 0;  // per game frame
+    double grown = 0;                // objects the pool added during the timed frames
 };
 
 /// The booted game with its own data folder, topped up to a count of active bodies.
@@ -185,7 +188,7 @@ private:
     std::unique_ptr<host::World> world_;
 };
 
-Figures Measure(GameData& data, int target, int warmup, int frames) {
+Figures Measure(GameData& data, int target, int warmup, int frames, bool mirrors) {
     Field field(data, target);
     Mirror bare(false);
     Mirror filtered(true);
@@ -193,12 +196,14 @@ Figures Measure(GameData& data, int target, int warmup, int frames) {
     for (int i = 0; i < warmup; ++i) {
         field.TopUp();
         field.world().Step();
+        if (!mirrors) continue;
         bare.Follow(field.box2d(), dt);
         filtered.Follow(field.box2d(), dt);
     }
     Figures f;
     Clock::duration game{}, plain{}, filt{};
     int64_t allocs = 0, mallocs = 0;
+    const size_t objectsBefore = field.world().objects().size();
     for (int i = 0; i < frames; ++i) {
         field.TopUp();
         const int64_t a0 = bench_support::Allocations();
@@ -208,9 +213,9 @@ Figures Measure(GameData& data, int target, int warmup, int frames) {
         const auto t1 = Clock::now();
         allocs += bench_support::Allocations() - a0;
         mallocs += bench_support::Mallocs() - m0;
-        bare.Follow(field.box2d(), dt);
+        if (mirrors) bare.Follow(field.box2d(), dt);
         const auto t2 = Clock::now();
-        filtered.Follow(field.box2d(), dt);
+        if (mirrors) filtered.Follow(field.box2d(), dt);
         const auto t3 = Clock::now();
         game += t1 - t0;
         plain += t2 - t1;
@@ -220,6 +225,7 @@ Figures Measure(GameData& data, int target, int warmup, int frames) {
         f.filteredContacts += filtered.contacts();
         f.bodies += field.box2d().GetBodyCount();
     }
+    f.grown = static_cast<double>(field.world().objects().size() - objectsBefore);
     const double n = frames;
     f.game = Micros(game) / n;
     f.bare = Micros(plain) / n;
@@ -237,7 +243,8 @@ Figures Measure(GameData& data, int target, int warmup, int frames) {
 
 int main(int argc, char** argv) {
     int frames = 2000;
-    int warmup = 1200;
+    int warmup = 3000;
+    bool mirrors = true;
     std::vector<int> counts;
     for (int i = 1; i < argc; ++i) {
         const std::string_view a = argv[i];
@@ -245,10 +252,12 @@ int main(int argc, char** argv) {
             frames = std::max(1, std::atoi(argv[++i]));
         } else if (a == "--warmup" && i + 1 < argc) {
             warmup = std::max(0, std::atoi(argv[++i]));
+        } else if (a == "--game-only") {
+            mirrors = false;
         } else if (!a.empty() && a[0] != '-' && std::atoi(argv[i]) > 0) {
             counts.push_back(std::atoi(argv[i]));
         } else {
-            std::fprintf(stderr, "usage: frame_bench [--frames N] [--warmup N] [counts...]\n");
+            std::fprintf(stderr, "usage: frame_bench [--frames N] [--warmup N] [--game-only] [counts...]\n");
             return 2;
         }
     }
@@ -261,13 +270,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("frame_bench: %d frames after %d of warm-up; times in µs per frame\n", frames, warmup);
-    std::printf("%7s %7s | %9s %9s %9s | %6s %6s | %8s %8s %8s | %7s %8s\n", "target", "bodies", "game",
-                "bare", "filtered", "g/bare", "g/filt", "contacts", "bare", "filtered", "allocs", "mallocs");
+    std::printf("%7s %7s | %9s %9s %9s | %6s %6s | %8s %8s %8s | %7s %8s %6s\n", "target", "bodies", "game",
+                "bare", "filtered", "g/bare", "g/filt", "contacts", "bare", "filtered", "allocs", "mallocs", "grown");
     for (int target : counts) {
-        const Figures f = Measure(*data, target, warmup, frames);
-        std::printf("%7d %7.0f | %9.1f %9.1f %9.1f | %6.2f %6.2f | %8.0f %8.0f %8.0f | %7.3f %8.3f\n", target, f.bodies,
-                    f.game, f.bare, f.filtered, f.game / f.bare, f.game / f.filtered, f.gameContacts, f.bareContacts,
-                    f.filteredContacts, f.allocs, f.mallocs);
+        const Figures f = Measure(*data, target, warmup, frames, mirrors);
+        std::printf("%7d %7.0f | %9.1f %9.1f %9.1f | %6.2f %6.2f | %8.0f %8.0f %8.0f | %7.3f %8.3f %6.0f\n", target,
+                    f.bodies, f.game, f.bare, f.filtered, f.game / f.bare, f.game / f.filtered, f.gameContacts,
+                    f.bareContacts, f.filteredContacts, f.allocs, f.mallocs, f.grown);
         std::fflush(stdout);
     }
     return 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/screens/FrontEnd.h"
 #include "core/GameManager.h"
 #include "host/Rigidbody2D.h"
 #include "host/World.h"
@@ -14,6 +15,19 @@ int AutoRun::totalCoins() const { return coins_ + (running_ && gm ? gm->currentS
 
 void AutoRun::NewRun() {
     if (!gm) return;
+    if (front) {
+        if (front->phase() == FrontEnd::Phase::Results) front->Continue();
+        if (front->phase() == FrontEnd::Phase::Advert) front->DeclineAdvert();
+        if (front->phase() != FrontEnd::Phase::Menu) {
+            Invoke<&AutoRun::NewRun>(restartDelay);  // paused or in a video: try again later
+            return;
+        }
+        PutWreckBack();
+        front->Play();
+        running_ = true;
+        ++runs_;
+        return;
+    }
     // The menu's way into a run: counters cleared, the equipped ship, set-up, start.
     if (runs_ > 0) gm->ClearPreviousSessionInfo();
     // The return to the menu closes the results screen, so the next run's end opens it afresh.

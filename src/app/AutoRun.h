@@ -14,6 +14,7 @@ namespace host {
 class Rigidbody2D;
 }
 
+class FrontEnd;
 class GameManager;
 class PlayerShip;
 
@@ -22,6 +23,9 @@ public:
     // Non-owning references into the scene, set by the scene assembly.
     GameManager* gm = nullptr;
     PlayerShip* ship = nullptr;
+    /// The screens: with them, a run starts from the menu's Play and ends through the results
+    /// and the advert offer (declined) back to the menu, as a player would go.
+    FrontEnd* front = nullptr;
     /// The wreck's parts and where they sit on the wreck, put back before each run.
     std::vector<host::Rigidbody2D*> wreckParts;
     std::vector<host::Vec3> wreckPlaces;

@@ -32,11 +32,19 @@ const char* CommandLine::Usage() {
            "                      else $XDG_DATA_HOME/starlane, else ~/.local/share/starlane)\n"
            "  --screenshot FILE   save a frame of the canvas as a PNG image (headless runs too)\n"
            "  --at-frame N        the frame --screenshot saves (default: the last one)\n"
+           "  --audio-out FILE    with --headless: write the run's mixed sound to a WAV file\n"
            "  --verbose           show warnings in the terminal as well as errors\n"
            "  --game-data DIR     folder of the designer data files (default: the game's data/)\n"
            "  --autopilot         window runs: a demo pilot flies the ship (headless runs always)\n"
            "  --test-card         show the front end's test card instead of the game\n"
            "  --input-script FILE feed input events by frame number, one a line (see the README)\n"
+           "  --record FILE       record the run (seed, data, start, every input) as a replay\n"
+           "  --replay FILE       play a recorded run back\n"
+           "  --verify            with --replay: check the game state against the recording\n"
+           "                      (exit 1 naming the first frame that differs)\n"
+           "  --autoplay          the autoplayer plays whole runs through the screens; headless it\n"
+           "                      prints one JSON line per run and a summary\n"
+           "  --runs N            with --autoplay: how many runs (default: 1)\n"
            "  --today YYYY-MM-DD  play as if today were this date (default: $STARLANE_TODAY, else\n"
            "                      the local date)\n"
            "  --help              show this help\n"
@@ -123,6 +131,25 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
                 return std::nullopt;
             }
             cl.inputScript = std::string(v);
+        } else if (name == "--record" || name == "--replay") {
+            std::string& file = name == "--record" ? cl.record : cl.replay;
+            if (!value(i, name == "--record" ? "--record" : "--replay", v)) return std::nullopt;
+            if (v.empty()) {
+                error = std::string(name) + " needs a file";
+                return std::nullopt;
+            }
+            file = std::string(v);
+        } else if (arg == "--verify") {
+            cl.verify = true;
+        } else if (arg == "--autoplay") {
+            cl.autoplay = true;
+        } else if (name == "--runs") {
+            if (!value(i, "--runs", v)) return std::nullopt;
+            if (!ParseNumber(v, cl.runs) || cl.runs < 1) {
+                error = "--runs needs a whole number of runs, 1 or more (got \"" + std::string(v) + "\")";
+                return std::nullopt;
+            }
+            cl.runsGiven = true;
         } else if (arg == "--verbose") {
             cl.verbose = true;
         } else if (name == "--at-frame") {
@@ -142,10 +169,25 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
                 error = "--screenshot " + why;
                 return std::nullopt;
             }
+        } else if (name == "--audio-out") {
+            if (!value(i, "--audio-out", v)) return std::nullopt;
+            if (v.empty()) {
+                error = "--audio-out needs a file name";
+                return std::nullopt;
+            }
+            cl.audioOut = std::string(v);
+            if (std::string why; !CheckOutputPath(cl.audioOut, why)) {
+                error = "--audio-out " + why;
+                return std::nullopt;
+            }
         } else {
             error = "unknown option \"" + std::string(arg) + "\"";
             return std::nullopt;
         }
+    }
+    if (!cl.audioOut.empty() && !cl.headless) {
+        error = "--audio-out needs --headless (a window plays its sound on the sound device)";
+        return std::nullopt;
     }
     if (cl.atFrame >= 0 && cl.screenshot.empty()) {
         error = "--at-frame needs --screenshot FILE";

@@ -18,6 +18,8 @@ struct CommandLine {
     /// Write the canvas of frame `atFrame` (default: the last frame) to this PNG file; headless
     /// runs draw it with the software renderer.
     std::string screenshot;
+    /// Headless runs: write the mixed sound of the run to this 16-bit WAV file.
+    std::string audioOut;
     int64_t atFrame = -1;
     bool verbose = false;  ///< the terminal shows warnings too (errors always)
     /// Folder of the designer data (ships, enemies, waves, tuning); empty: the built-in default.
@@ -25,6 +27,12 @@ struct CommandLine {
     bool testCard = false;   ///< show the front end's test card instead of the game
     bool autopilot = false;  ///< window runs: the demo pilot flies the ship (headless runs always)
     std::string inputScript;  ///< input events by frame number fed to the game (app/InputScript.h)
+    std::string record;       ///< write the run's seed, data, start and input to this replay file
+    std::string replay;       ///< play this replay file back (app/ReplayFile.h)
+    bool verify = false;      ///< with `replay`: check the game state against the recording
+    bool autoplay = false;    ///< the autoplayer plays whole runs through the screens
+    int runs = 1;             ///< with `autoplay`: how many runs
+    bool runsGiven = false;
     /// The date the game takes for today (`--today`, else $STARLANE_TODAY); none: the local date.
     std::optional<host::Date> today;
     /// A tool command and its own arguments (for example {"save", "show"}), empty for a game run.

@@ -398,6 +398,7 @@ const std::vector<std::string>& GameData::FileNames() {
         std::vector<std::string> n = {"game.json", "ships.json", "enemies.json", "waves.json"};
         n.insert(n.end(), ProgressionData::FileNames().begin(), ProgressionData::FileNames().end());
         n.insert(n.end(), PresentationData::FileNames().begin(), PresentationData::FileNames().end());
+        n.insert(n.end(), LayoutData::FileNames().begin(), LayoutData::FileNames().end());
         return n;
     }();
     return names;
@@ -426,6 +427,7 @@ std::unique_ptr<GameData> GameData::FromTexts(const std::map<std::string, std::s
     if (!ParseFile(files, "waves.json", waves, error) || !ReadWaves(waves, *d, error)) return nullptr;
     if (!ProgressionData::Read(files, d->progression, error)) return nullptr;
     if (!PresentationData::Read(files, d->presentation, error)) return nullptr;
+    if (!LayoutData::Read(files, d->layouts, error)) return nullptr;
     return d;
 }
 

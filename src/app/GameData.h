@@ -18,6 +18,7 @@
 
 #include "app/PresentationData.h"
 #include "app/ProgressionData.h"
+#include "app/screens/LayoutData.h"
 #include "core/PoolKeys.h"
 #include "enemies/AllWaves.h"
 #include "enemies/EnemyEntity.h"
@@ -139,6 +140,8 @@ public:
     /// scenes built bare (tests).
     std::shared_ptr<const struct Assets> assets;
     PresentationData presentation;
+    /// The screens' layouts (layout/*.json).
+    LayoutData layouts;
 
     /// The ship names in store order.
     static const std::vector<std::string>& ShipNames();

@@ -14,17 +14,22 @@
 #include "app/CommandLine.h"
 #include "app/DevTool.h"
 #include "app/GameData.h"
+#include "app/GameDataFolder.h"
 #include "app/GameScene.h"
 #include "app/QuitSignal.h"
-#include "app/RunOutcome.h"
 #include "app/ReplaySession.h"
+#include "app/RunOutcome.h"
 #include "app/SaveTool.h"
 #include "app/StderrLogSink.h"
 #include "app/TestCardScene.h"
+#include "app/screens/FrontEnd.h"
+#include "app/screens/SplashScene.h"
 #include "core/GameManager.h"
 #include "host/SceneManager.h"
 #include "host/FixedStep.h"
 #include "host/StoredSettings.h"
+#include "host/AudioSystem.h"
+#include "host/WavAudioBackend.h"
 #include "host/World.h"
 
 #ifdef STARLANE_HAS_SDL
@@ -68,8 +73,8 @@ void MakeWorld(const CommandLine& cl, LoggedWorld& out) {
 
 /// Whether the game asked to end (the menu's Quit, confirmed), or SIGHUP, SIGTERM or SIGINT came.
 bool QuitRequested(host::World& world) {
-    (void)world;
-    return QuitSignal::Requested();
+    const FrontEnd* front = GameRunner::FindFrontEnd(world);
+    return (front && front->quitRequested()) || QuitSignal::Requested();
 }
 
 /// The frame whose picture --screenshot saves: --at-frame, else the last one.
@@ -80,10 +85,7 @@ int64_t ScreenshotFrame(const CommandLine& cl, int64_t frames) {
 
 }  // namespace
 
-std::string GameRunner::DefaultDataFolder() {
-    if (const char* env = std::getenv("STARLANE_GAME_DATA"); env && *env) return env;
-    return STARLANE_DEFAULT_GAME_DATA;
-}
+std::string GameRunner::DefaultDataFolder() { return FindGameDataFolder(); }
 
 std::unique_ptr<GameData> GameRunner::LoadData(const CommandLine& cl, bool& failed) {
     failed = false;
@@ -113,8 +115,15 @@ void GameRunner::Boot(host::World& world, GameData* data, bool autopilot) {
         world.scenes().LoadSceneNow(TestCardScene::kIndex);
         return;
     }
+    SplashScene::Register(world, data->layouts);
     GameScene::Register(world, *data, {autopilot, data->assets.get()});
-    world.scenes().LoadSceneNow(GameScene::kIndex);
+    // The player meets the splash first; the demo pilot goes straight to the game.
+    world.scenes().LoadSceneNow(autopilot ? GameScene::kIndex : SplashScene::kIndex);
+}
+
+FrontEnd* GameRunner::FindFrontEnd(host::World& world) {
+    host::GameObject* o = world.Find("FrontEnd");
+    return o ? o->GetComponent<FrontEnd>() : nullptr;
 }
 
 AutoRun* GameRunner::FindRun(host::World& world) {
@@ -164,7 +173,19 @@ int GameRunner::RunHeadless(const CommandLine& given) {
     MakeWorld(cl, lw);
     host::World& world = *lw.world;
     QuitSignal::Install();
+    if (!cl.audioOut.empty()) {
+        std::string error;
+        auto wav = std::make_unique<host::WavAudioBackend>(cl.audioOut, &error);
+        if (!wav->ok()) {
+            std::fprintf(stderr, "starlane: --audio-out: %s\n", error.c_str());
+            return 1;
+        }
+        world.audio().SetBackend(std::move(wav));
+    }
+    session->Prepare(world);
     Boot(world, data.get(), !session->feedsInput());
+    // A recording holds the music from its first frame, the same on every run.
+    if (!cl.audioOut.empty()) world.audio().WaitForPendingClips();
     session->Begin(world);
     int64_t ran = 0;
     while (ran < frames) {
@@ -185,6 +206,7 @@ int GameRunner::RunHeadless(const CommandLine& given) {
     }
     code = session->End(world, code);
     world.Quit();
+    if (session->printsSummary()) return code;
     char game[160] = "";
     if (const AutoRun* run = FindRun(world))
         std::snprintf(game, sizeof game, ", %d runs, score %d, %d kills, %d coins", run->runs(), run->totalScore(),
@@ -224,7 +246,12 @@ int GameRunner::RunWindow(const CommandLine& given) {
     }
     sdl->AttachAudio(world);
     QuitSignal::Install();  // after SDL's start-up, whose own handlers only queue a quit event
+    session->Prepare(world);
     Boot(world, data.get(), cl.autopilot && !session->feedsInput());
+    if (!sdl->PreloadArt(world, error)) {
+        std::fprintf(stderr, "starlane: bad art: %s\n", error.c_str());
+        return 1;
+    }
     session->Begin(world);
 
     // The game steps 60 times a second of real time whatever the display's rate; the display

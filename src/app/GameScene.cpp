@@ -8,6 +8,7 @@
 #include "app/Assets.h"
 #include "app/GameData.h"
 #include "app/GameSceneAssembly.h"
+#include "app/screens/FrontEnd.h"
 #include "app/SceneParts.h"
 #include "app/TemplateBuilder.h"
 #include "core/GameManager.h"
@@ -35,7 +36,11 @@ using scene_parts::SpriteOf;
 //   5. ship        — the manager (`allShips` gives the apprentice ship; the manager points back at
 //                    the ship, its wreck and the dark panel) and the boss templates of step 2.
 //   6. spawner     — the manager (which points at it).
-//   7. run         — the manager, the ship and its wreck, the spawner (for the demo pilot).
+//   7. screens     — the manager (its widgets, screens, store, tally, volume), the ship (the
+//                    player's controls), the HUD made with the manager, the advert controller made
+//                    with the manager; on a second load, the manager that survived is rebound.
+//   8. run         — the manager, the ship and its wreck, the spawner (for the demo pilot), the
+//                    front end (the demo run plays through the menu).
 // Objects are made in this order, and the frame loop runs behaviours in the order they were made.
 void GameSceneAssembly::Build() {
     BuildPool();
@@ -44,6 +49,7 @@ void GameSceneAssembly::Build() {
     BuildBackdrop();
     BuildShip();
     BuildSpawner();
+    BuildScreens();
     BuildRun();
 }
 
@@ -82,9 +88,10 @@ void GameSceneAssembly::BuildManager() {
         gm_->allShips.push_back(&ship);
     }
     d_.progression.ApplyTo(*gm_, w_);
-    d_.progression.BuildScene(*gm_, w_);
-    d_.presentation.BuildScene(*gm_, w_);
+    adManager_ = d_.progression.BuildScene(*gm_, w_).adManager;
+    // The HUD before the presentation objects: the music starts by whether the game screen is up.
     BuildManagerHud();
+    presentation_ = d_.presentation.BuildScene(*gm_, w_);
 }
 
 void GameSceneAssembly::BuildBackdrop() {
@@ -125,18 +132,22 @@ void GameSceneAssembly::BuildSpawner() {
 }
 
 void GameSceneAssembly::BuildRun() {
+    if (Death* death = ship_->deathFX->GetComponent<Death>()) front_->wreckParts = death->parts;
+    front_->wreckPlaces = wreckPlaces_;
+    // The demo run plays only with the demo pilot (headless runs, --autopilot); otherwise the
+    // player starts runs from the menu.
+    if (!options_.autopilot) return;
     GameObject& o = w_.CreateObject("Run");
     auto& run = o.AddComponent<AutoRun>();
-    run.gm = gm_;
+    run.gm = GameManager::gManager ? GameManager::gManager : gm_;  // the survivor on a second load
     run.ship = ship_;
+    run.front = front_;
     run.restartDelay = d_.settings.restartDelay;
     if (Death* death = ship_->deathFX->GetComponent<Death>()) run.wreckParts = death->parts;
     run.wreckPlaces = wreckPlaces_;
-    if (options_.autopilot) {
-        auto& pilot = o.AddComponent<DemoPilot>();
-        pilot.ship = ship_;
-        pilot.spawner = spawner_;
-    }
+    auto& pilot = o.AddComponent<DemoPilot>();
+    pilot.ship = ship_;
+    pilot.spawner = spawner_;
 }
 
 void GameScene::Build(host::World& world, GameData& data, Options options) {

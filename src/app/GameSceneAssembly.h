@@ -7,9 +7,13 @@
 #include <vector>
 
 #include "app/GameScene.h"
+#include "app/PresentationData.h"
+#include "app/screens/ScreenBuilder.h"
 #include "host/Vec3.h"
 
+class AdManager;
 class EnemyEntity;
+class FrontEnd;
 class EnemySpawner;
 class GameData;
 class GameManager;
@@ -40,6 +44,7 @@ private:
     void BuildWreck();
     void BuildDarkPanel();
     void BuildSpawner();
+    void BuildScreens();
     void BuildRun();
 
     host::World& w_;
@@ -53,4 +58,11 @@ private:
     std::vector<EnemyEntity*> aimsAtPlayer_;
     /// Where each wreck part sits on the wreck, for the run to put them back.
     std::vector<host::Vec3> wreckPlaces_;
+    /// The HUD (the manager's game screen) and the front end over every screen (GameSceneScreens.cpp).
+    BuiltScreen hud_;
+    FrontEnd* front_ = nullptr;
+    /// The advert controller made with the manager (the offer screen points its button at it).
+    AdManager* adManager_ = nullptr;
+    /// The sound, volume, music, coin read-out, tally and tutorial objects, for the screens.
+    PresentationData::Scene presentation_;
 };

@@ -30,32 +30,7 @@ namespace {
 /// Where the ship flies (its x is kept there by the ship itself).
 constexpr float kShipX = -6.0f;
 
-const host::Color kCaptionColour{0.6f, 0.7f, 0.9f, 1.0f};
-
-host::Text& Label(host::World& w, const char* name, float x, float y, float width, int size, host::TextAlign align,
-                  std::string_view text = {}, host::Color colour = host::Color::White()) {
-    GameObject& o = w.CreateObject(name);
-    Rect(o, x, y, width, static_cast<float>(size) + 8.0f);
-    auto& t = o.AddComponent<host::Text>();
-    t.fontSize = size;
-    t.align = align;
-    t.color = colour;
-    t.SetText(text);
-    return t;
-}
-
 }  // namespace
-
-void GameSceneAssembly::BuildManagerHud() {
-    using host::TextAlign;
-    Label(w_, "ScoreCaption", 1040, 14, 100, 18, TextAlign::Left, "SCORE", kCaptionColour);
-    gm_->scoreText = &Label(w_, "ScoreText", 1040, 34, 220, 30, TextAlign::Left);
-    Label(w_, "CoinsCaption", 1040, 74, 100, 18, TextAlign::Left, "COINS", kCaptionColour);
-    gm_->coinsInGame =
-        &Label(w_, "CoinsText", 1040, 94, 220, 30, TextAlign::Left, {}, host::Color{1.0f, 0.85f, 0.3f, 1.0f});
-    Label(w_, "DistanceCaption", 540, 14, 200, 18, TextAlign::Center, "DISTANCE", kCaptionColour);
-    gm_->distanceDisplay = &Label(w_, "DistanceText", 540, 34, 200, 30, TextAlign::Center);
-}
 
 void GameSceneAssembly::BuildShip() {
     const GameData::Settings& s = d_.settings;
@@ -100,19 +75,6 @@ void GameSceneAssembly::BuildShip() {
     BuildShipHud();
     BuildWreck();
     BuildDarkPanel();
-}
-
-void GameSceneAssembly::BuildShipHud() {
-    // Bars: hull and shield, top left.
-    using host::TextAlign;
-    Label(w_, "HullCaption", 24, 14, 100, 18, TextAlign::Left, "HULL", kCaptionColour);
-    GameObject& hull = w_.CreateObject("HullBar");
-    Rect(hull, 100, 18, 260, 16);
-    ship_->healthSlider = &hull.AddComponent<host::Slider>();
-    Label(w_, "ShieldCaption", 24, 40, 100, 18, TextAlign::Left, "SHIELD", kCaptionColour);
-    GameObject& shield = w_.CreateObject("ShieldBar");
-    Rect(shield, 100, 44, 260, 16);
-    ship_->shieldSlider = &shield.AddComponent<host::Slider>();
 }
 
 void GameSceneAssembly::BuildWreck() {

@@ -7,7 +7,7 @@ class World;
 }
 
 struct TestCardScene {
-    static constexpr int kIndex = 0;
+    static constexpr int kIndex = 2;
     /// Registers the scene with the world's scene manager under kIndex.
     static void Register(host::World& world);
 };

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/PoolKeys.h"
+#include "core/PoolingSystem.h"
 #include "core/PoolingSystemExtensions.h"
 #include "enemies/EnemySpawner.h"
 #include "host/AudioSource.h"
@@ -69,7 +70,16 @@ void GameManager::Awake() {
     Load();
 }
 
-void GameManager::Start() { musicCounting = true; }
+void GameManager::Start() {
+    musicCounting = true;
+    // Room for every coin of the pool's stock (the pool makes it before this runs), so dropping
+    // and returning coins never grows the lists.
+    if (PoolingSystem::Instance) {
+        const size_t coins = PoolingSystem::Instance->Copies(pool_keys::kCoin);
+        coinsToDisable.reserve(coins);
+        coinsReturning_.reserve(coins);
+    }
+}
 
 void GameManager::Update() {
     const float dt = world().time().deltaTime();

@@ -44,6 +44,13 @@ void PoolingSystem::Start() {
     if (!destroyObserver_) destroyObserver_ = world().AddDestroyObserver([this](host::GameObject& gone) { Forget(gone); });
 }
 
+size_t PoolingSystem::Copies(std::string_view itemType) const {
+    size_t n = 0;
+    for (size_t i = 0; i < poolingItems.size() && i < pooledItems.size(); ++i)
+        if (poolingItems[i].template_ && poolingItems[i].template_->name() == itemType) n += pooledItems[i].size();
+    return n;
+}
+
 host::GameObject* PoolingSystem::MakeCopy(size_t entry) {
     // The copy joins the pool's object inactive, so none of its hooks runs before it is taken.
     host::GameObject& copy = world().Instantiate(*poolingItems[entry].template_, &gameObject(), false);

@@ -62,6 +62,9 @@ public:
     /// poolExpand is set. Null for an unknown key, an exhausted fixed stock, or before the stock
     /// exists.
     host::GameObject* GetPooledItem(std::string_view itemType);
+    /// How many copies of the template named `itemType` exist (0 for an unknown key, or before
+    /// the stock exists); lists that hold such copies reserve this much.
+    size_t Copies(std::string_view itemType) const;
 
     /// Gives an object back by making it inactive (any object; the pool does not check).
     static void DestroyAPS(host::GameObject* myObject);

@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "host/TextFormat.h"
 #include "host/World.h"
 
 namespace {
@@ -59,7 +58,10 @@ void BehaviorList::GetActionList(std::string_view behavior, ActionList& out) {
     out.clear();
     const Row* row = FindRow(behavior);
     if (!row) {
-        world().log().Warning(host::Concat("Behavior: ", behavior, ". -Invalid."));
+        warning_.assign("Behavior: ");
+        warning_.append(behavior);
+        warning_.append(". -Invalid.");
+        world().log().Warning(warning_);
         return;
     }
     out.assign(row->actions.begin(), row->actions.begin() + static_cast<std::ptrdiff_t>(row->count));

@@ -28,4 +28,13 @@ public:
     static bool Has(std::string_view behavior);
     /// Every behaviour name the table holds, in table order.
     static std::vector<std::string_view> Names();
+
+    BehaviorList() { warning_.reserve(kWarningRoom); }
+    BehaviorList(const BehaviorList& o) : Cloneable(o) { warning_.reserve(kWarningRoom); }
+
+private:
+    /// Room for the warning about an unknown name: written in place, so a ship of a wave with a
+    /// misspelt behaviour does not allocate each time it is enabled.
+    static constexpr size_t kWarningRoom = 128;
+    std::string warning_;
 };

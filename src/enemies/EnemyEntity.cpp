@@ -26,15 +26,18 @@ constexpr size_t kBehaviorNameRoom = 32;
 }  // namespace
 
 // Storage for the longest action list, path and behaviour name, once, so that spawns and flights
-// allocate nothing.
-void EnemyEntity::Awake() {
+// allocate nothing: a copy (the pool's stock) makes it as it is made, anything else when it wakes.
+void EnemyEntity::ReserveStorage() {
     behavior.reserve(kBehaviorNameRoom);
     actions.reserve(BehaviorList::kLongestList);
     movePathList.reserve(4);
     lookPathList.reserve(4);
 }
 
+void EnemyEntity::Awake() { ReserveStorage(); }
+
 void EnemyEntity::RemapReferences(const host::CloneMap& map) {
+    ReserveStorage();
     map(muzzleFlashA);
     map(muzzleFlashB);
     map(muzzleFlashC);

@@ -121,6 +121,7 @@ public:
 
 protected:
     void Awake() override;
+    void ReserveStorage();
     void OnEnable() override;
     void Update() override;
 

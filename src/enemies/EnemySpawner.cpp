@@ -1,10 +1,15 @@
 #include "enemies/EnemySpawner.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/GameManager.h"
 #include "core/PoolKeys.h"
+#include "core/PoolingSystem.h"
 #include "core/PoolingSystemExtensions.h"
 #include "enemies/AllWaves.h"
 #include "enemies/Asteroid.h"
@@ -34,11 +39,33 @@ void EnemySpawner::Awake() {
     walking_.reserve(64);
     killing_.reserve(64);
     enemyWaves.reserve(16);
+    // Each wave's flags, one per member, so that spawning a member never grows them.
+    if (allWaves) {
+        for (const auto* list : {&allWaves->easyList, &allWaves->hardList, &allWaves->bossList})
+            for (Wave* w : *list)
+                if (w) w->Dead.reserve(w->enemyTypes.size());
+    }
 }
 
 void EnemySpawner::OnEnable() { SetupWaveList(); }
 
 void EnemySpawner::Start() {
+    // Room for every copy a wave member can be taken from (the pool makes its stock before this).
+    if (PoolingSystem::Instance && allWaves) {
+        size_t copies = 0;
+        std::vector<std::string_view> keys;
+        for (const auto* list : {&allWaves->easyList, &allWaves->hardList, &allWaves->bossList})
+            for (const Wave* w : *list)
+                if (w)
+                    for (const std::string& key : w->enemyTypes)
+                        if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
+                            keys.push_back(key);
+                            copies += PoolingSystem::Instance->Copies(key);
+                        }
+        enemiesToDisable.reserve(copies);
+        walking_.reserve(copies);
+        killing_.reserve(copies);
+    }
     SetupWaveList();
     debugForceWave = false;
     if (debugAllWaves && tMesh) tMesh->gameObject().SetActive(true);
@@ -49,7 +76,9 @@ void EnemySpawner::SetupWaveList() {
     if (debugForceWave && forcedWave) enemyWaves.push_back(forcedWave);
     if (allWaves) {
         const auto append = [this](Wave* w) {
-            if (w) enemyWaves.push_back(w);
+            if (!w) return;
+            w->Dead.reserve(w->enemyTypes.size());
+            enemyWaves.push_back(w);
         };
         if (debugAllWaves) {
             for (Wave* w : allWaves->easyList) append(w);

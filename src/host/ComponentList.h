@@ -11,6 +11,9 @@ namespace host {
 template <typename T>
 class ComponentList {
 public:
+    /// Room for the live components of a full scene, so enabling them does not grow the list.
+    ComponentList() { items_.reserve(256); }
+
     void Add(T* c) {
         if (std::find(items_.begin(), items_.end(), c) == items_.end()) items_.push_back(c);
     }

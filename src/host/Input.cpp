@@ -83,7 +83,7 @@ void Input::SetAxis(std::string_view name, float value) {
     if (AxisFromName(name, a)) Feed(InputEvent::AxisValue(a, value));
 }
 
-void Input::Feed(const InputEvent& given) {
+void Input::Apply(const InputEvent& given) {
     InputEvent e = given;
     using T = InputEvent::Type;
     switch (e.type) {

@@ -78,12 +78,21 @@ public:
     // Feeding, between frames or during one (counts for the next frame).
     /// The one way in: every source feeds its events here. Values out of range are clamped
     /// (axes to [−1, 1]); events naming no key, button, axis or pointer are ignored.
-    void Feed(const InputEvent& e);
+    void Feed(const InputEvent& e) {
+        if (!exclusive_) Apply(e);
+    }
     void PressKey(Key k) { Feed(InputEvent::KeyDown(k)); }  ///< goes down and stays held
     void ReleaseKey(Key k) { Feed(InputEvent::KeyUp(k)); }
     void TapKey(Key k) { PressKey(k); ReleaseKey(k); }
     /// Axis value from the source, clamped to [−1, 1]; an unknown name is ignored.
     void SetAxis(std::string_view name, float value);
+
+    /// While exclusive, Feed drops every event and only FeedExclusive reaches the game: a replay
+    /// or the autoplayer in a window is not disturbed by the keyboard. Dropped events are not
+    /// observed.
+    void SetExclusive(bool exclusive) { exclusive_ = exclusive; }
+    bool exclusive() const { return exclusive_; }
+    void FeedExclusive(const InputEvent& e) { Apply(e); }
 
     /// The frame the events fed now count for (GameTime::frameCount of that frame).
     int64_t feedFrame() const { return latched_ + 1; }
@@ -108,6 +117,7 @@ private:
     static constexpr bool Has(E e) { return Index(e) < Index(E::Count); }
     template <size_t N>
     static void Latch(Switches<N>& now, Switches<N>& fed);
+    void Apply(const InputEvent& e);
 
     static constexpr size_t kKeys = static_cast<size_t>(Key::Count);
     static constexpr size_t kButtons = static_cast<size_t>(PadButton::Count);
@@ -119,6 +129,7 @@ private:
     std::array<float, kAxes> axes_{}, fedAxes_{};
     std::array<PointerState, kPointers> pointers_{}, fedPointers_{};
     int64_t latched_ = 0;
+    bool exclusive_ = false;
     std::vector<InputObserver*> observers_;
 
     static constexpr size_t kActions = static_cast<size_t>(Action::Count);

@@ -52,23 +52,30 @@ void MenuNavigator::Move(int dx, int dy) {
     FocusFirstIfNone();
     Selectable* from = focused();
     if (!from) return;
-    Centre a{};
-    if (!CentreOf(*from, a)) return;
-    // The nearest widget whose centre lies in the pressed direction, a sideways step counting
-    // double so a list moves along itself before it jumps across.
+    const auto* fr = from->GetComponent<RectTransform>();
+    if (!fr) return;
+    const Centre a{fr->x + fr->width * 0.5f, fr->y + fr->height * 0.5f};
+    // First choice: the nearest widget in the pressed direction that shares the row (for left and
+    // right) or the column (for up and down); then the nearest in that direction at all, a
+    // sideways step counting double.
     Selectable* best = nullptr;
     float bestScore = 0.0f;
+    bool bestInLine = false;
     for (Selectable* s : items) {
         if (!s || s == from || !s->usable()) continue;
-        Centre b{};
-        if (!CentreOf(*s, b)) continue;
+        const auto* r = s->GetComponent<RectTransform>();
+        if (!r) continue;
+        const Centre b{r->x + r->width * 0.5f, r->y + r->height * 0.5f};
         const float along = dx != 0 ? (b.x - a.x) * static_cast<float>(dx) : (b.y - a.y) * static_cast<float>(dy);
-        const float across = dx != 0 ? std::fabs(b.y - a.y) : std::fabs(b.x - a.x);
         if (along <= 1.0f) continue;
+        const bool inLine = dx != 0 ? (r->y < fr->y + fr->height && fr->y < r->y + r->height)
+                                    : (r->x < fr->x + fr->width && fr->x < r->x + r->width);
+        const float across = dx != 0 ? std::fabs(b.y - a.y) : std::fabs(b.x - a.x);
         const float score = along + 2.0f * across;
-        if (!best || score < bestScore) {
+        if (!best || (inLine && !bestInLine) || (inLine == bestInLine && score < bestScore)) {
             best = s;
             bestScore = score;
+            bestInLine = inLine;
         }
     }
     if (!best && dy != 0) {

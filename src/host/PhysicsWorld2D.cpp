@@ -120,7 +120,7 @@ PhysicsWorld2D::PhysicsWorld2D()
     pendingBodies_.reserve(256);
     pendingColliders_.reserve(256);
     scratch_.reserve(64);
-    events_.reserve(256);
+    events_.reserve(1024);
 }
 
 // The components are gone by now (the world frees its objects first); Box2D frees the rest.

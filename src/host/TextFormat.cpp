@@ -54,6 +54,28 @@ NumberText TextFormat::Fixed(float v, int decimals) {
     NumberText t;
     if (decimals < 0) decimals = 0;
     if (decimals > 15) decimals = 15;
+    // Up to 6 decimals a float times the power of ten is exact in a double, so rounding it to a
+    // whole number (ties to even, as printf rounds) gives printf's digits without printf. The
+    // per-frame distance read-out takes this road.
+    static constexpr double kPowers[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
+    if (decimals <= 6 && std::isfinite(v) && std::fabs(v) < 1.0e9f) {
+        const double scaled = std::nearbyint(std::fabs(static_cast<double>(v)) * kPowers[decimals]);
+        auto whole = static_cast<uint64_t>(scaled);
+        char digits[24];
+        int nd = 0;
+        do {
+            digits[nd++] = static_cast<char>('0' + whole % 10);
+            whole /= 10;
+        } while (whole > 0 || nd <= decimals);
+        unsigned out = 0;
+        if (std::signbit(v)) t.buf_[out++] = '-';
+        for (int i = nd - 1; i >= 0; --i) {
+            t.buf_[out++] = digits[i];
+            if (i == decimals && decimals > 0) t.buf_[out++] = '.';
+        }
+        t.len_ = out;
+        return t;
+    }
     const int n = std::snprintf(t.buf_, sizeof t.buf_, "%.*f", decimals, static_cast<double>(v));
     t.len_ = n > 0 ? static_cast<unsigned>(n < static_cast<int>(sizeof t.buf_) ? n : sizeof t.buf_ - 1) : 0;
     for (unsigned i = 0; i < t.len_; ++i)

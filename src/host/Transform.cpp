@@ -26,8 +26,9 @@ void Transform::MarkStale() {
 
 void Transform::Refresh() const {
     if (!stale_) return;
-    if (const Transform* p = parent()) {
-        p->Refresh();
+    const Transform* p = parent();
+    if (p) p->Refresh();
+    if (p && !p->identity_) {
         worldPosition_ = p->worldPosition_ + p->worldRotation_ * p->worldScale_.Scaled(localPosition_);
         worldRotation_ = p->worldRotation_ * localRotation_;
         worldScale_ = p->worldScale_.Scaled(localScale_);
@@ -36,6 +37,7 @@ void Transform::Refresh() const {
         worldRotation_ = localRotation_;
         worldScale_ = localScale_;
     }
+    identity_ = worldPosition_ == Vec3{} && worldRotation_ == Quaternion::Identity() && worldScale_ == Vec3::One();
     stale_ = false;
     angleStale_ = true;
 }
@@ -62,7 +64,9 @@ Vec3 Transform::position() const {
 
 void Transform::SetPosition(Vec3 pos) {
     const Transform* p = parent();
-    SetLocalPosition(p ? p->InverseTransformPoint(pos) : pos);
+    if (p) p->Refresh();
+    // Under a parent at the world's origin (every pooled copy under its pool), local is world.
+    SetLocalPosition(p && !p->identity_ ? p->InverseTransformPoint(pos) : pos);
 }
 
 Quaternion Transform::rotation() const {
@@ -72,7 +76,8 @@ Quaternion Transform::rotation() const {
 
 void Transform::SetRotation(Quaternion q) {
     const Transform* p = parent();
-    SetLocalRotation(p ? (p->rotation().Inverse() * q).Normalized() : q);
+    if (p) p->Refresh();
+    SetLocalRotation(!p ? q : p->identity_ ? q.Normalized() : (p->rotation().Inverse() * q).Normalized());
 }
 
 Vec3 Transform::lossyScale() const {

@@ -85,6 +85,7 @@ private:
     mutable float depthAngle_ = 0.0f;
     mutable bool stale_ = true;
     mutable bool angleStale_ = true;
+    mutable bool identity_ = false;  // world values are the origin, no turn, unit scale
     uint64_t version_ = 0;
 };
 

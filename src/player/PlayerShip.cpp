@@ -147,8 +147,11 @@ void PlayerShip::Update() {
         }
     }
     // 4. Target search straight ahead.
+    // The ray reaches twice the spawning edge: nothing of the game lies beyond it (ships and rocks
+    // are taken at the spawner, five units past the edge), so it finds what an endless ray would.
     const host::Vec3 at = self.position();
-    const host::RaycastHit2D hit = world().physics().Raycast({at.x + 2.0f, at.y}, {1.0f, 0.0f});
+    const float reach = std::max(0.0f, 2.0f * GameManager::rightSideXSpawning - (at.x + 2.0f));
+    const host::RaycastHit2D hit = world().physics().Raycast({at.x + 2.0f, at.y}, {1.0f, 0.0f}, reach);
     if (hit) {
         host::GameObject* hitObject = hit.gameObject();
         enemyShipFacing = hitObject && hitObject->CompareTag(tags::kEnemy) ? &hitObject->transform() : nullptr;

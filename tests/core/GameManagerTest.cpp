@@ -1,5 +1,6 @@
 // The game manager: start-up, the run flow, the per-frame world step, pause, sounds and counters.
 #include <cmath>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -370,9 +371,19 @@ TEST_F(GameManagerTest, TheAdvertCooldownEndsAfterItsTime) {
     EXPECT_TRUE(gm->canWatchAds);
     EXPECT_FALSE(gm->countingAdTimer);
     EXPECT_EQ(gm->adCooldownTimer, 0.0f);
+
+    // Strictly greater: a cooldown of one frame time has not ended after one frame.
+    gm->cooldownBetweenAds = world().time().deltaTime();
+    gm->countingAdTimer = true;
+    gm->canWatchAds = false;
+    Step();
+    EXPECT_FALSE(gm->canWatchAds) << "equal is not over";
+    Step();
+    EXPECT_TRUE(gm->canWatchAds);
 }
 
 TEST_F(GameManagerTest, SoundsComeFromThePoolWithADrawnPitch) {
+    std::set<float> pitches;
     for (int i = 0; i < 6; ++i) {
         gm->PlaySFX(pool_keys::kAudioEnemyHit, 0.8f, 1.1f);
         const host::GameObject* hit = pool->pooledItems[1][static_cast<size_t>(i)];
@@ -380,7 +391,9 @@ TEST_F(GameManagerTest, SoundsComeFromThePoolWithADrawnPitch) {
         EXPECT_TRUE(hit->activeSelf());
         EXPECT_GE(pitch, 0.8f);
         EXPECT_LE(pitch, 1.1f);
+        pitches.insert(pitch);
     }
+    EXPECT_GE(pitches.size(), 5u) << "each sound draws its own pitch";
     EXPECT_EQ(pool->pooledItems[1].size(), 6u);
     EXPECT_TRUE(log().Lines().empty());
 
@@ -430,10 +443,9 @@ TEST_F(GameManagerTest, CountersAndDisplays) {
 }
 
 TEST_F(GameManagerTest, TheEndOfARunCoinsAndQuittingSave) {
-    // Whether the save layer writes a file at all yet; the saves themselves are checked below.
     SaveFile file(world().files(), log());
     gm->Save();
-    if (!file.Load()) GTEST_SKIP() << "Save() writes no file yet";
+    ASSERT_TRUE(file.Load()) << "Save() writes the record";
 
     struct Case {
         const char* name;

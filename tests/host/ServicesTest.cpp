@@ -1,5 +1,8 @@
 // Chance, number texts, the bar widget, stored settings, input and transforms.
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <string_view>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -65,6 +68,26 @@ TEST(TextFormatTest, FixedTwoDecimalsWholeNumbersAndBooleans) {
     EXPECT_EQ(host::TextFormat::Int(-42).view(), "-42");
     EXPECT_EQ(host::TextFormat::Bool(true), "True");
     EXPECT_EQ(host::TextFormat::Bool(false), "False");
+}
+
+TEST(TextFormatTest, FixedDecimalsSpellEveryValueAsPrintfDoes) {
+    // Ties at the last digit round to even on the exact binary value, negative zero keeps its
+    // sign, and values past the quick road's range come out the same too.
+    std::vector<float> values{0.0f, -0.0f, 0.005f, 0.015f, 0.125f, 0.375f, -0.001f, 2.5f, 3.5f, 1e-7f, 999999.99f,
+                              123456789.0f, 1.5e9f, -7.25f, 1e20f};
+    uint32_t x = 12345;
+    for (int i = 0; i < 20000; ++i) {
+        x = x * 1664525u + 1013904223u;
+        values.push_back(static_cast<float>(x % 2000000) / 256.0f - 3000.0f);
+        values.push_back(static_cast<float>(x) * 1e-6f);
+    }
+    char expected[64];
+    for (int decimals : {0, 1, 2, 3, 6, 7}) {
+        for (float v : values) {
+            std::snprintf(expected, sizeof expected, "%.*f", decimals, static_cast<double>(v));
+            ASSERT_EQ(host::TextFormat::Fixed(v, decimals).view(), std::string_view(expected)) << v << " " << decimals;
+        }
+    }
 }
 
 class WidgetTest : public WorldFixture {};

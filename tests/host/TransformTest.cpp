@@ -55,6 +55,25 @@ TEST_F(TransformCacheTest, EveryChangeUpTheChainReachesAChildAlreadyRead) {
     EXPECT_TRUE(Near(t.position(), {7, 0, 0})) << "own change";
 }
 
+TEST_F(TransformCacheTest, AParentLeavingTheOriginCarriesItsChildren) {
+    // Under a parent at the origin a child's local values are its world values; once the parent
+    // moves, turns or scales, they are not.
+    mid.transform().SetLocalPosition({0, 0, 0});
+    leaf.transform().SetPosition({3, 4, 0});
+    EXPECT_TRUE(Near(leaf.transform().localPosition(), {3, 4, 0}));
+    root.transform().SetLocalRotation(Quaternion::Euler(0, 0, 90));
+    EXPECT_TRUE(Near(leaf.transform().position(), {-4, 3, 0}));
+    leaf.transform().SetPosition({3, 4, 0});
+    EXPECT_TRUE(Near(leaf.transform().localPosition(), {4, -3, 0}));
+    leaf.transform().SetRotation(Quaternion::Identity());
+    EXPECT_NEAR(leaf.transform().localEulerAngles().z, 270.0f, 1e-3f);
+    root.transform().SetLocalRotation(Quaternion::Identity());
+    root.transform().SetLocalScale({2, 2, 2});
+    EXPECT_TRUE(Near(leaf.transform().position(), {8, -6, 0}));
+    root.transform().SetLocalScale({1, 1, 1});
+    EXPECT_TRUE(Near(leaf.transform().position(), {4, -3, 0})) << "back at the origin";
+}
+
 TEST_F(TransformCacheTest, NewParentMovesTheChild) {
     GameObject& other = world().CreateObject("other");
     other.transform().SetPosition({0, 5, 0});

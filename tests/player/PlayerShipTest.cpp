@@ -124,6 +124,7 @@ protected:
 };
 
 TEST_F(PlayerShipTest, RatingsBecomeSpeedAndCooldownThroughClampedBlends) {
+    host::Sprite bodyLook{"body", 10, 10, 100.0f, host::Color::White()};
     struct Case { float speed, rate, movement, cooldown; };
     const Case cases[] = {
         {50, 50, 10.0f, 0.135f}, {100, 100, 15.0f, 0.07f}, {0, 0, 5.0f, 0.2f},
@@ -133,7 +134,9 @@ TEST_F(PlayerShipTest, RatingsBecomeSpeedAndCooldownThroughClampedBlends) {
         apprentice.speed = c.speed;
         apprentice.rateOfFire = c.rate;
         apprentice.damage = 2.5f;
+        apprentice.bodyGraphic = &bodyLook;
         ship->SetupShip();
+        EXPECT_EQ(ship->shipBodyGraphic->sprite, &bodyLook) << "dressed in its definition's body";
         EXPECT_FLOAT_EQ(ship->movementSpeed, c.movement) << c.speed;
         EXPECT_NEAR(ship->coolDown, c.cooldown, 1e-6f) << c.rate;
         EXPECT_EQ(gm->playerDamageMultiplier, 2.5f);
@@ -235,7 +238,11 @@ TEST_F(PlayerShipTest, ALaserComesFromTheMuzzleWithTheDefinitionsLookAndStartsTh
         if (host::IsCloneName(o->name(), pool_keys::kDefaultLaser) && o->activeInHierarchy()) laser = o.get();
     EXPECT_EQ(laser->transform().position(), (host::Vec3{-4.5f, -0.25f, 0}));
     EXPECT_EQ(laser->transform().localScale(), (host::Vec3{2, 3, 0}));
-    EXPECT_EQ(laser->GetComponent<Projectile>()->spriteRend->sprite, &laserLook);
+    // The copy's own renderer shows the look; the template's keeps none.
+    const Projectile* shot = laser->GetComponent<Projectile>();
+    EXPECT_EQ(shot->spriteRend, laser->GetComponent<host::SpriteRenderer>());
+    EXPECT_EQ(shot->spriteRend->sprite, &laserLook);
+    EXPECT_EQ(pool->poolingItems[0].template_->GetComponent<host::SpriteRenderer>()->sprite, nullptr);
     EXPECT_EQ(ship->muzzleAAnim->lastTrigger(), "shoot");
     // A press during the cooldown fires nothing and is not remembered.
     FireFor(1);
@@ -364,27 +371,35 @@ TEST_F(PlayerShipTest, DeathEndsTheRunTwoSecondsOfGameTimeLaterAndNotInGodMode) 
     EXPECT_TRUE(Logged("Game saved! Good job!"));
 }
 
-TEST_F(PlayerShipTest, TheWreckPushesEveryPartWithWholeNumbersBelowItsLimits) {
+TEST_F(PlayerShipTest, TheWreckPushesAndSpinsEveryPartWithWholeNumbersBelowItsLimits) {
     world().physics().SetGravity({0, 0});
     GameObject& wreck = *ship->deathFX;
     Death& death = wreck.AddComponent<Death>();
     death.pShip = ship;
     death.forceLimit = 5;
     death.torqueLimit = 3;
-    std::vector<host::Rigidbody2D*> parts;
-    for (int i = 0; i < 3; ++i) {
-        GameObject& p = world().CreateObject("part", &wreck);
-        p.transform().SetLocalPosition({static_cast<float>(3 * i), 10, 0});
+    const auto part = [&](GameObject* parent, float x) -> host::Rigidbody2D& {
+        GameObject& p = world().CreateObject("part", parent);
+        p.transform().SetLocalPosition({x, 10, 0});
         p.AddComponent<host::BoxCollider2D>();
         auto& rb = p.AddComponent<host::Rigidbody2D>();
         rb.gravityScale = 0.0f;
-        death.parts.push_back(&rb);
-    }
+        rb.angularDrag = 0.0f;
+        return rb;
+    };
+    for (int i = 0; i < 3; ++i) death.parts.push_back(&part(&wreck, static_cast<float>(3 * i)));
+    // A part of the same shape given a torque of exactly 1: the spin one unit of torque gives.
+    host::Rigidbody2D& unit = part(nullptr, -20.0f);
+    unit.AddTorque(1.0f);
+    Step();
+    const float spinPerTorque = unit.angularVelocity();
+    ASSERT_GT(std::fabs(spinPerTorque), 0.0f);
+
     host::Sprite body{"body", 10, 10, 100.0f, host::Color::White()};
     apprentice.bodyGraphic = &body;
     death.body = &world().CreateObject("wreckBody", &wreck).AddComponent<host::SpriteRenderer>();
-    float lowest = 0.0f;
-    float highest = 0.0f;
+    float lowest = 0.0f, highest = 0.0f, lowestY = 0.0f, highestY = 0.0f;
+    float lowestTorque = 0.0f, highestTorque = 0.0f;
     for (int round = 0; round < 20; ++round) {
         wreck.SetActive(true);
         EXPECT_EQ(death.body->sprite, &body);
@@ -396,8 +411,18 @@ TEST_F(PlayerShipTest, TheWreckPushesEveryPartWithWholeNumbersBelowItsLimits) {
             EXPECT_LE(std::fabs(v.y - std::round(v.y)), 1e-3f);
             EXPECT_GE(std::round(v.x), -5.0f);
             EXPECT_LE(std::round(v.x), 4.0f) << "the upper end is excluded";
+            EXPECT_GE(std::round(v.y), -5.0f);
+            EXPECT_LE(std::round(v.y), 4.0f);
             lowest = std::min(lowest, std::round(v.x));
             highest = std::max(highest, std::round(v.x));
+            lowestY = std::min(lowestY, std::round(v.y));
+            highestY = std::max(highestY, std::round(v.y));
+            const float torque = rb->angularVelocity() / spinPerTorque;
+            EXPECT_LE(std::fabs(torque - std::round(torque)), 1e-3f);
+            EXPECT_GE(std::round(torque), -3.0f);
+            EXPECT_LE(std::round(torque), 2.0f) << "the upper end is excluded";
+            lowestTorque = std::min(lowestTorque, std::round(torque));
+            highestTorque = std::max(highestTorque, std::round(torque));
             rb->SetVelocity({0, 0});
             rb->SetAngularVelocity(0);
         }
@@ -405,6 +430,10 @@ TEST_F(PlayerShipTest, TheWreckPushesEveryPartWithWholeNumbersBelowItsLimits) {
     }
     EXPECT_EQ(lowest, -5.0f);
     EXPECT_EQ(highest, 4.0f);
+    EXPECT_EQ(lowestY, -5.0f);
+    EXPECT_EQ(highestY, 4.0f);
+    EXPECT_EQ(lowestTorque, -3.0f);
+    EXPECT_EQ(highestTorque, 2.0f);
 }
 
 }  // namespace

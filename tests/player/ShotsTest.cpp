@@ -1,5 +1,6 @@
 // Straight shots and homing rockets.
 #include <cmath>
+#include <set>
 
 #include "host/AudioSource.h"
 #include "player/Missile.h"
@@ -59,12 +60,17 @@ TEST_F(ShotsTest, PitchIsDrawnOnEveryActivation) {
     EXPECT_EQ(p.aSource->pitch, 1.25f);
     p.minPitch = 0.5f;
     p.maxPitch = 0.75f;
+    std::set<float> pitches;
     for (int i = 0; i < 20; ++i) {
         p.gameObject().SetActive(false);
         p.gameObject().SetActive(true);
         EXPECT_GE(p.aSource->pitch, 0.5f);
         EXPECT_LE(p.aSource->pitch, 0.75f);
+        pitches.insert(p.aSource->pitch);
     }
+    EXPECT_GE(pitches.size(), 15u) << "a fresh pitch each time, spread over the range";
+    EXPECT_LT(*pitches.begin(), 0.55f);
+    EXPECT_GT(*pitches.rbegin(), 0.70f);
 }
 
 TEST_F(ShotsTest, ARocketWithoutATargetFliesStraightAndSpeedsUp) {
@@ -79,12 +85,17 @@ TEST_F(ShotsTest, ARocketWithoutATargetFliesStraightAndSpeedsUp) {
 }
 
 TEST_F(ShotsTest, ARocketTurnsAtOnceTowardATargetAheadAndAwayFromOneBehind) {
+    // Away from the origin, so the heading is the target's offset from the rocket, not its place.
     auto& ahead = world().CreateObject("ahead");
-    ahead.transform().SetPosition({5, 5, 0});
-    Missile& m = Rocket({0, 0, 0});
+    ahead.transform().SetPosition({6, 3, 0});
+    Missile& m = Rocket({1, -2, 0});
     m.target = &ahead.transform();
     Step();
     EXPECT_NEAR(m.transform().eulerAngles().z, 45.0f, 0.1f) << "points straight at a target 45 degrees off";
+    // Without a target it flies level again.
+    m.target = nullptr;
+    Step();
+    EXPECT_EQ(m.transform().rotation(), host::Quaternion::Identity());
 
     auto& behind = world().CreateObject("behind");
     behind.transform().SetPosition({-10, 0.5f, 0});

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "host/Button.h"
 #include "host/GameObject.h"
 #include "host/Image.h"
 #include "host/RectTransform.h"
@@ -14,6 +15,7 @@
 #include "host/Text.h"
 #include "host/Toggle.h"
 #include "host/World.h"
+#include "host/sdl/SdlRenderer.h"
 
 namespace host {
 
@@ -105,20 +107,29 @@ void SdlWidgetDrawer::DrawText(const Component& key, const std::string& text, in
                                float x, float y, float w, float h) {
     if (text.empty()) return;
     size = std::max(size, kMinFontSize);
-    const int wrap = text.find('\n') != std::string::npos ? std::max(1, static_cast<int>(w)) : 0;
     CachedText& c = cache_[&key];
     c.used = true;
-    if (!c.texture || c.text != text || c.size != size || c.rgba != rgba || c.wrap != wrap) {
+    const int width = static_cast<int>(w);
+    if (!c.texture || c.text != text || c.size != size || c.rgba != rgba || c.wrap != width) {
         if (c.texture) SDL_DestroyTexture(c.texture);
         c.texture = nullptr;
         c.text = text;
         c.size = size;
         c.rgba = rgba;
-        c.wrap = wrap;
+        c.wrap = width;
         TTF_Font* font = Font(size);
         if (!font) return;
+        // A text wider than its rectangle (or with line breaks) wraps onto more lines.
+        int tw = 0;
+        int th = 0;
+        TTF_SizeUTF8(font, text.c_str(), &tw, &th);
+        const int wrap = (text.find('\n') != std::string::npos || tw > width) && width > 0 ? width : 0;
         const SDL_Color col{static_cast<Uint8>(rgba >> 24), static_cast<Uint8>(rgba >> 16),
                             static_cast<Uint8>(rgba >> 8), static_cast<Uint8>(rgba)};
+        if (wrap > 0)
+            TTF_SetFontWrappedAlign(font, align == 1   ? TTF_WRAPPED_ALIGN_CENTER
+                                          : align == 2 ? TTF_WRAPPED_ALIGN_RIGHT
+                                                       : TTF_WRAPPED_ALIGN_LEFT);
         SDL_Surface* s = wrap > 0 ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), col, static_cast<Uint32>(wrap))
                                   : TTF_RenderUTF8_Blended(font, text.c_str(), col);
         if (!s) return;
@@ -143,7 +154,14 @@ void SdlWidgetDrawer::DrawItem(const Item& item) {
     switch (item.kind) {
         case kImage: {
             const auto& img = static_cast<const Image&>(c);
-            SetColour(renderer_, img.sprite ? Multiply(img.sprite->fallback, img.color) : img.color);
+            Color colour = img.sprite ? Multiply(img.sprite->fallback, img.color) : img.color;
+            // The face of a button that cannot be pressed now is dimmed.
+            if (const Button* b = c.GetComponent<Button>(); b && !b->interactable) colour.a *= 0.4f;
+            if (art_ && img.sprite && !img.sprite->file.empty() && img.fillAmount >= 1.0f && !img.round) {
+                art_->DrawSprite(*img.sprite, r, {img.color.r, img.color.g, img.color.b, colour.a});
+                break;
+            }
+            SetColour(renderer_, colour);
             SDL_FRect filled = r;
             filled.w = r.w * std::clamp(img.fillAmount, 0.0f, 1.0f);
             if (img.round) FillDisc(renderer_, r);
@@ -157,7 +175,7 @@ void SdlWidgetDrawer::DrawItem(const Item& item) {
             SDL_FRect fill = r;
             fill.w = r.w * s.normalizedValue();
             SetColour(renderer_, s.fillColor);
-            SDL_RenderFillRectF(renderer_, &fill);
+            if (fill.w >= 1.0f) SDL_RenderFillRectF(renderer_, &fill);
             if (s.showHandle) {
                 const float hw = std::max(8.0f, r.h * 0.5f);
                 const SDL_FRect handle{r.x + fill.w - hw * 0.5f, r.y - 4.0f, hw, r.h + 8.0f};
