@@ -8,7 +8,9 @@
 #include "core/PoolKeys.h"
 #include "core/PoolingSystem.h"
 #include "core/Tags.h"
+#include "enemies/Asteroid.h"
 #include "enemies/EnemyEntity.h"
+#include "enemies/EnemySpawner.h"
 #include "host/Animator.h"
 #include "host/BoxCollider2D.h"
 #include "host/CloneName.h"
@@ -184,6 +186,28 @@ TEST_F(PlayerShipTest, HitsDrainTheShieldFirstThenTheHull) {
     EXPECT_FLOAT_EQ(ship->healthSlider->value(), 0.0f);
 }
 
+TEST_F(PlayerShipTest, TouchingAnAsteroidHurtsByItsSizeAndBreaksIt) {
+    struct Case {
+        Asteroid::ASTEROIDSIZE size;
+        float damage;
+    };
+    for (const Case c : {Case{Asteroid::ASTEROIDSIZE::small, 30}, Case{Asteroid::ASTEROIDSIZE::medium, 60},
+                         Case{Asteroid::ASTEROIDSIZE::large, 100}}) {
+        SCOPED_TRACE(static_cast<int>(c.size));
+        ship->currentShield = 0.0f;
+        ship->currentHealth = 150.0f;
+        GameObject& rock = world().CreateObject("rock");
+        rock.SetTag(tags::kAsteroid);
+        rock.transform().SetPosition(ship->transform().position());
+        rock.AddComponent<host::Rigidbody2D>().bodyType = host::RigidbodyType2D::Kinematic;
+        rock.AddComponent<host::BoxCollider2D>().isTrigger = true;
+        rock.AddComponent<Asteroid>().size = c.size;
+        Step();
+        EXPECT_FLOAT_EQ(ship->currentHealth, 150.0f - c.damage);
+        EXPECT_FALSE(rock.activeSelf()) << "the asteroid breaks";
+    }
+}
+
 TEST_F(PlayerShipTest, TheShieldRechargesAfterItsDelayAndTheFlashFades) {
     ship->TakeDamage(50.0f);
     EXPECT_EQ(ship->shieldSlider->value(), 50.0f);
@@ -352,6 +376,8 @@ TEST_F(PlayerShipTest, TheRayFindsTheEnemyAheadThenSomethingElseThenNothing) {
 }
 
 TEST_F(PlayerShipTest, DeathEndsTheRunTwoSecondsOfGameTimeLaterAndNotInGodMode) {
+    EnemySpawner& spawner = world().CreateObject("Spawner").AddComponent<EnemySpawner>();
+    gm->enemySpawner = &spawner;
     gm->godMode = true;
     ship->Die();
     EXPECT_TRUE(ship->gameObject().activeSelf());
@@ -362,10 +388,16 @@ TEST_F(PlayerShipTest, DeathEndsTheRunTwoSecondsOfGameTimeLaterAndNotInGodMode) 
     EXPECT_TRUE(ship->panelDark->activeSelf());
     EXPECT_EQ(ship->deathFX->transform().position(), (host::Vec3{-6, 0, 0}));
     gm->currentSessionDistanceCounting = true;
+    spawner.counting = true;
+    spawner.currentWave = 2;
+    spawner.currentEnemy = 3;
     Advance(1.95f);
     EXPECT_TRUE(gm->currentSessionDistanceCounting);
     Advance(0.1f);
     EXPECT_FALSE(gm->currentSessionDistanceCounting) << "the manager's run end came";
+    EXPECT_FALSE(spawner.counting) << "the spawner stopped and set back to its first wave";
+    EXPECT_EQ(spawner.currentWave, 0);
+    EXPECT_EQ(spawner.currentEnemy, 0);
     EXPECT_FALSE(ship->deathFX->activeSelf());
     EXPECT_FALSE(ship->panelDark->activeSelf());
     EXPECT_TRUE(Logged("Game saved! Good job!"));
