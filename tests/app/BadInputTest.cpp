@@ -347,6 +347,15 @@ TEST(BadInputTest, AFolderTheUserMayNotWriteIsReportedAtStartUp) {
               std::string::npos)
         << r.err;
     EXPECT_NE(r.out.find(" failed save"), std::string::npos) << r.out;
+    // A picture cannot go there either: said before the run starts.
+    const Result shot = Wait(Start(AsUnprivileged({kGame, "--headless", "--frames", "1", "--screenshot",
+                                                   save + "/shot.png", "--data-dir", dir.path() + "/other"}),
+                                   dir.path()),
+                             dir.path());
+    EXPECT_EQ(shot.code, 2) << shot.err;
+    EXPECT_NE(shot.err.find("--screenshot cannot write into the folder \"" + save + "\" (Permission denied)"),
+              std::string::npos)
+        << shot.err;
 }
 
 TEST(BadInputTest, AnInstalledGameFindsItsDataBesideItself) {
