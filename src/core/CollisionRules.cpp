@@ -18,13 +18,13 @@ struct Row {
 
 // Who reacts to whom, as the contact handlers read it (the receiver first).
 const std::array<Row, 3> kReactions{{
-    {kPlayerTag, {tags::kEnemyLaser, tags::kEnemy, tags::kAsteroid, tags::kCoin}},
+    {tags::kPlayer, {tags::kEnemyLaser, tags::kEnemy, tags::kAsteroid, tags::kCoin}},
     {tags::kEnemy, {tags::kLaser, tags::kRocket, tags::kRocketExplosion}},  // the hit areas
     {tags::kAsteroid, {tags::kLaser, tags::kAsteroid}},
 }};
 
 // Every tag that gets a category of its own; bit 0 is everything else.
-constexpr std::array<std::string_view, 8> kTags{kPlayerTag,        tags::kLaser,      tags::kRocket,
+constexpr std::array<std::string_view, 8> kTags{tags::kPlayer,        tags::kLaser,      tags::kRocket,
                                                 tags::kRocketExplosion, tags::kEnemyLaser, tags::kEnemy,
                                                 tags::kAsteroid,   tags::kCoin};
 constexpr uint16_t kOthers = 0x0001;
