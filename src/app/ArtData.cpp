@@ -51,12 +51,8 @@ std::string CheckSvg(const std::string& path) {
 std::unique_ptr<ArtData> ArtData::FromText(const std::string& text, const std::string& artFolder, bool checkFiles,
                                            std::string& error) {
     json root;
-    try {
-        root = json::parse(text);
-    } catch (const json::parse_error& e) {
-        error = std::string(kFile) + ": not valid JSON: " + e.what();
-        return nullptr;
-    }
+    // Every JSON error (a number too large for a double too), and no nesting deeper than the data needs.
+    if (!DataReader::Parse(kFile, text, root, error)) return nullptr;
     DataReader top(kFile, "", root, error);
     const json* sprites = top.Object("sprites");
     if (!sprites || !top.Finish()) return nullptr;

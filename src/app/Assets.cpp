@@ -7,6 +7,9 @@
 #include "app/DataReader.h"
 #include "app/HitShake.h"
 #include "core/GameManager.h"
+#include "enemies/EnemyEntity.h"
+#include "host/Animator.h"
+#include "host/SpriteRenderer.h"
 #include "host/AudioSource.h"
 #include "host/AudioSystem.h"
 #include "host/ParticleSystem.h"
@@ -87,17 +90,14 @@ std::string ReadText(const std::string& path, bool& ok) {
 
 bool Assets::ReadEffects(const std::string& text, const SoundData& sound, Assets& out, std::string& error) {
     json root;
-    try {
-        root = json::parse(text);
-    } catch (const json::parse_error& e) {
-        error = std::string(kFile) + ": not valid JSON: " + e.what();
-        return false;
-    }
+    // Every JSON error (a number too large for a double too), and no nesting deeper than the data needs.
+    if (!DataReader::Parse(kFile, text, root, error)) return false;
     DataReader top(kFile, "", root, error);
     const json* shake = top.Object("screenShake");
     const json* music = shake ? top.Object("music") : nullptr;
     const json* sprites = music ? top.Object("particleSprites") : nullptr;
-    const json* ui = sprites ? top.Object("interface") : nullptr;
+    const json* flash = sprites ? top.Object("enemyMuzzleFlash") : nullptr;
+    const json* ui = flash ? top.Object("interface") : nullptr;
     const json* dress = ui ? top.Object("dress") : nullptr;
     if (!dress || !top.Finish()) return false;
 
@@ -125,6 +125,13 @@ bool Assets::ReadEffects(const std::string& text, const SoundData& sound, Assets
         if (!r.Vec2("size", px, 1.0f, 4096.0f)) return false;
         out.particleSprites[id] = px;
     }
+
+    DataReader f(kFile, "section \"enemyMuzzleFlash\"", *flash, error);
+    if (!f.String("sprite", out.enemyMuzzleFlash) ||
+        !f.Int("order", out.enemyMuzzleFlashOrder, -10000000, 10000000) || !f.Finish())
+        return false;
+    if (!out.particleSprites.count(out.enemyMuzzleFlash))
+        return f.Fail("sprite", "\"" + out.enemyMuzzleFlash + "\" is not listed in \"particleSprites\"");
 
     static const char* const kFields[] = {"startButtonSfx", "settingsButtonSfx", "purhcasedSfx", "notEnoughCurrencySfx",
                                           "muteButtonSfx",  "counterSfx",        "coinSfx",      "playerHit",
@@ -246,6 +253,20 @@ void DressObject(host::World& world, host::GameObject& o, const Assets::Dress& d
 
 }  // namespace
 
+void Assets::DressMuzzles(host::World& world, host::GameObject& o) const {
+    // Each muzzle that flashes (it has an animator) shows the flash art after its "flash" trigger.
+    for (size_t i = 0; i < o.childCount(); ++i) {
+        host::GameObject& child = *o.GetChild(i);
+        if (child.name().rfind("muzzle", 0) == 0 && child.GetComponent<host::Animator>() &&
+            !child.GetComponent<host::SpriteRenderer>()) {
+            auto& r = child.AddComponent<host::SpriteRenderer>();
+            r.sprite = world.sprites().Find(enemyMuzzleFlash);
+            r.sortingOrder = enemyMuzzleFlashOrder;
+        }
+        DressMuzzles(world, child);
+    }
+}
+
 void Assets::DressScene(host::World& world) const {
     // Templates (children of the template root) and the scene's root objects, by name.
     for (const auto& obj : world.objects()) {
@@ -253,10 +274,14 @@ void Assets::DressScene(host::World& world) const {
         const bool isTemplate = o.parent() && !o.parent()->parent() && o.parent()->name() == "Templates";
         if (!isTemplate && o.parent()) continue;
         if (const Dress* d = DressFor(o.name())) DressObject(world, o, *d);
+        if (isTemplate && o.GetComponent<EnemyEntity>()) DressMuzzles(world, o);
     }
 
-    host::GameObject* gmObject = world.Find("GameManager");
-    GameManager* gm = gmObject ? gmObject->GetComponent<GameManager>() : nullptr;
+    // The scene's objects are still waiting for the build's end, so the manager is looked up
+    // among all objects rather than in the scene.
+    GameManager* gm = nullptr;
+    for (const auto& obj : world.objects())
+        if (!obj->parent() && (gm = obj->GetComponent<GameManager>())) break;
     if (!gm) return;
 
     // The interface sounds: the scene's player, or one made here.

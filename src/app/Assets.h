@@ -16,6 +16,7 @@
 #include "host/Vec2.h"
 
 namespace host {
+class GameObject;
 class World;
 }
 
@@ -48,6 +49,9 @@ struct Assets {
     std::string menuSong;
     std::vector<std::string> gameplaySongs;
     float musicVolume = 0.5f;
+    /// The flash drawn at an enemy's muzzles for a moment after each shot, and its drawing order.
+    std::string enemyMuzzleFlash;
+    int enemyMuzzleFlashOrder = 0;
     /// Particle art by sprite id, with its size in pixels.
     std::map<std::string, host::Vec2, std::less<>> particleSprites;
     /// The interface player's clip fields by field name, each a sound name.
@@ -67,6 +71,8 @@ struct Assets {
     /// After the scene is built: sounds and particles on its templates and objects, the interface
     /// sounds, the music and the shake on hits.
     void DressScene(host::World& world) const;
+    /// Flash art on the muzzles of an enemy template and its children.
+    void DressMuzzles(host::World& world, host::GameObject& o) const;
     /// The dress for an object name, or null.
     const Dress* DressFor(std::string_view name) const;
 };

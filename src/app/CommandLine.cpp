@@ -32,6 +32,7 @@ const char* CommandLine::Usage() {
            "                      else $XDG_DATA_HOME/starlane, else ~/.local/share/starlane)\n"
            "  --screenshot FILE   save a frame of the canvas as a PNG image (headless runs too)\n"
            "  --at-frame N        the frame --screenshot saves (default: the last one)\n"
+           "  --audio-out FILE    with --headless: write the run's mixed sound to a WAV file\n"
            "  --verbose           show warnings in the terminal as well as errors\n"
            "  --game-data DIR     folder of the designer data files (default: the game's data/)\n"
            "  --autopilot         window runs: a demo pilot flies the ship (headless runs always)\n"
@@ -49,6 +50,9 @@ const char* CommandLine::Usage() {
            "  --help              show this help\n"
            "\n"
            "Tools:\n"
+           "  balance [--runs N] [--csv FILE] [SEED...]\n"
+           "                            autoplay N runs (10) from a new player for each seed (1-5)\n"
+           "                            and print the balance report (scripts/balance)\n"
            "  save show [FILE]          print the save record as JSON (default: the data folder's save)\n"
            "  save check [FILE]         exit 0 if the save reads as a whole record, 1 with the reason if not\n"
            "  save from-json IN OUT     write a save record from a JSON object\n"
@@ -77,7 +81,7 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
         const std::string_view name = arg.substr(0, arg.find('='));
         std::string_view v;
         // A tool takes the rest of the line; flags before it (such as --data-dir) still count.
-        if (arg == "save" || arg == "dev") {
+        if (arg == "save" || arg == "dev" || arg == "balance") {
             for (int k = i; k < argc; ++k) cl.tool.emplace_back(argv[k]);
             return cl;
         }
@@ -168,10 +172,25 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
                 error = "--screenshot " + why;
                 return std::nullopt;
             }
+        } else if (name == "--audio-out") {
+            if (!value(i, "--audio-out", v)) return std::nullopt;
+            if (v.empty()) {
+                error = "--audio-out needs a file name";
+                return std::nullopt;
+            }
+            cl.audioOut = std::string(v);
+            if (std::string why; !CheckOutputPath(cl.audioOut, why)) {
+                error = "--audio-out " + why;
+                return std::nullopt;
+            }
         } else {
             error = "unknown option \"" + std::string(arg) + "\"";
             return std::nullopt;
         }
+    }
+    if (!cl.audioOut.empty() && !cl.headless) {
+        error = "--audio-out needs --headless (a window plays its sound on the sound device)";
+        return std::nullopt;
     }
     if (cl.atFrame >= 0 && cl.screenshot.empty()) {
         error = "--at-frame needs --screenshot FILE";

@@ -18,6 +18,8 @@ struct CommandLine {
     /// Write the canvas of frame `atFrame` (default: the last frame) to this PNG file; headless
     /// runs draw it with the software renderer.
     std::string screenshot;
+    /// Headless runs: write the mixed sound of the run to this 16-bit WAV file.
+    std::string audioOut;
     int64_t atFrame = -1;
     bool verbose = false;  ///< the terminal shows warnings too (errors always)
     /// Folder of the designer data (ships, enemies, waves, tuning); empty: the built-in default.

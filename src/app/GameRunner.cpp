@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "app/Assets.h"
+#include "app/AutoPlayerBalance.h"
 #include "app/AutoRun.h"
 #include "app/CommandLine.h"
 #include "app/DevTool.h"
@@ -28,6 +29,8 @@
 #include "host/SceneManager.h"
 #include "host/FixedStep.h"
 #include "host/StoredSettings.h"
+#include "host/AudioSystem.h"
+#include "host/WavAudioBackend.h"
 #include "host/World.h"
 
 #ifdef STARLANE_HAS_SDL
@@ -132,6 +135,8 @@ AutoRun* GameRunner::FindRun(host::World& world) {
 int GameRunner::RunTool(const CommandLine& cl) {
     if (cl.tool.front() == "save")
         return RunSaveTool({cl.tool.begin() + 1, cl.tool.end()}, std::cout, std::cerr, cl.dataDir);
+    if (cl.tool.front() == "balance")
+        return RunBalanceTool({cl.tool.begin() + 1, cl.tool.end()}, std::cout, std::cerr, cl);
     if (cl.tool.front() == "dev")
         return RunDevTool({cl.tool.begin() + 1, cl.tool.end()}, std::cout, std::cerr, cl, DefaultDataFolder());
     std::fprintf(stderr, "starlane: unknown tool \"%s\"\nTry 'starlane --help'.\n", cl.tool.front().c_str());
@@ -171,8 +176,19 @@ int GameRunner::RunHeadless(const CommandLine& given) {
     MakeWorld(cl, lw);
     host::World& world = *lw.world;
     QuitSignal::Install();
+    if (!cl.audioOut.empty()) {
+        std::string error;
+        auto wav = std::make_unique<host::WavAudioBackend>(cl.audioOut, &error);
+        if (!wav->ok()) {
+            std::fprintf(stderr, "starlane: --audio-out: %s\n", error.c_str());
+            return 1;
+        }
+        world.audio().SetBackend(std::move(wav));
+    }
     session->Prepare(world);
     Boot(world, data.get(), !session->feedsInput());
+    // A recording holds the music from its first frame, the same on every run.
+    if (!cl.audioOut.empty()) world.audio().WaitForPendingClips();
     session->Begin(world);
     int64_t ran = 0;
     while (ran < frames) {
@@ -235,6 +251,10 @@ int GameRunner::RunWindow(const CommandLine& given) {
     QuitSignal::Install();  // after SDL's start-up, whose own handlers only queue a quit event
     session->Prepare(world);
     Boot(world, data.get(), cl.autopilot && !session->feedsInput());
+    if (!sdl->PreloadArt(world, error)) {
+        std::fprintf(stderr, "starlane: bad art: %s\n", error.c_str());
+        return 1;
+    }
     session->Begin(world);
 
     // The game steps 60 times a second of real time whatever the display's rate; the display

@@ -14,14 +14,9 @@ namespace {
 using json = nlohmann::json;
 namespace synth = host::synth;
 
+// Every JSON error (a number too large for a double too), and no nesting deeper than the data needs.
 bool Parse(const std::string& file, const std::string& text, json& out, std::string& error) {
-    try {
-        out = json::parse(text);
-    } catch (const json::parse_error& e) {
-        error = file + ": not valid JSON: " + e.what();
-        return false;
-    }
-    return true;
+    return DataReader::Parse(file, text, out, error);
 }
 
 // A field that is either one number or a pair [from, to].

@@ -31,8 +31,8 @@ void Show(host::Text* text, std::string_view number, std::string_view suffix = {
     if (!text) return;
     char shown[64];
     const size_t n = std::min(number.size(), sizeof(shown) - suffix.size());
-    std::memcpy(shown, number.data(), n);
-    std::memcpy(shown + n, suffix.data(), suffix.size());
+    if (n > 0) std::memcpy(shown, number.data(), n);
+    if (!suffix.empty()) std::memcpy(shown + n, suffix.data(), suffix.size());  // an empty view may hold null
     text->SetText(std::string_view(shown, n + suffix.size()));
 }
 

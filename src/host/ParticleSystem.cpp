@@ -13,7 +13,7 @@ void ParticleSystem::Emit(int count) {
     emitted_ += count;
     lastBurst_ = count;
     ++bursts_;
-    world().particles().Spawn(*this, transform().position().xy(), count);
+    world().particles().Spawn(*this, transform().position().xy(), count, world().time().time());
 }
 
 float ParticleField::Random() {
@@ -23,7 +23,20 @@ float ParticleField::Random() {
     return static_cast<float>(seed_ >> 8) / 16777216.0f;
 }
 
-void ParticleField::Spawn(const ParticleSystem& s, Vec2 at, int count) {
+float ParticleField::Particle::T(double now) const {
+    if (life <= 0.0f) return 1.0f;
+    const float t = Age(now) / life;
+    return t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
+}
+
+Vec2 ParticleField::Particle::Position(double now) const {
+    const float age = std::max(0.0f, Age(now));
+    // Speed falls as e^(−drag·t); the distance covered is its integral.
+    const float travel = drag > 1e-4f ? (1.0f - std::exp(-drag * age)) / drag : age;
+    return origin + velocity * travel;
+}
+
+void ParticleField::Spawn(const ParticleSystem& s, Vec2 at, int count, double now) {
     constexpr float kRad = std::numbers::pi_v<float> / 180.0f;
     for (int i = 0; i < count; ++i) {
         Particle& p = particles_[next_];
@@ -32,12 +45,12 @@ void ParticleField::Spawn(const ParticleSystem& s, Vec2 at, int count) {
         const float heading = (s.direction + (Random() - 0.5f) * s.spread) * kRad;
         const float speed = s.speedMin + (s.speedMax - s.speedMin) * Random();
         const Vec2 dir{std::cos(heading), std::sin(heading)};
-        p.position = at + dir * (s.radius * Random());
+        p.origin = at + dir * (s.radius * Random());
         p.velocity = dir * speed;
-        p.age = 0.0f;
+        p.birth = now;
         p.life = std::max(0.01f, s.lifeMin + (s.lifeMax - s.lifeMin) * Random());
         p.angle = s.alignToVelocity ? heading / kRad : Random() * 360.0f;
-        p.spin = (Random() * 2.0f - 1.0f) * s.spin;
+        p.spin = s.alignToVelocity ? 0.0f : (Random() * 2.0f - 1.0f) * s.spin;
         p.sizeStart = s.sizeStart;
         p.sizeEnd = s.sizeEnd;
         p.colorStart = s.colorStart;
@@ -45,23 +58,16 @@ void ParticleField::Spawn(const ParticleSystem& s, Vec2 at, int count) {
         p.drag = std::max(0.0f, s.drag);
         p.sprite = s.sprite;
         p.additive = s.additive;
-        p.align = s.alignToVelocity;
     }
 }
 
-void ParticleField::Advance(float seconds) {
-    if (alive_ == 0 || !(seconds > 0.0f)) return;
+void ParticleField::Update(double now) {
+    if (alive_ == 0) return;
     for (Particle& p : particles_) {
-        if (!p.alive()) continue;
-        p.age += seconds;
-        if (p.age >= p.life) {
+        if (p.alive() && p.Age(now) >= p.life) {
             p.life = 0.0f;
             --alive_;
-            continue;
         }
-        p.velocity = p.velocity * std::max(0.0f, 1.0f - p.drag * seconds);
-        p.position = p.position + p.velocity * seconds;
-        p.angle += p.spin * seconds;
     }
 }
 

@@ -4,7 +4,7 @@
 // enabled, or when the object's animator fires a named trigger. The particles themselves live in
 // the world's ParticleField, so sparks and debris fly on after a pooled explosion has gone back to
 // its pool. The field is visual only: it draws from its own random sequence (never the game's
-// chance) and a front end advances it by the frame time as it draws.
+// chance), and a particle's look is a function of game time, which a front end reads as it draws.
 
 #include <array>
 #include <cstdint>
@@ -68,31 +68,37 @@ class ParticleField {
 public:
     static constexpr size_t kCapacity = 1024;
 
+    /// A particle is a function of time from its birth: it flies from where it started, slowing
+    /// by its drag, turning by its spin, its size and colour moving from start to end over its
+    /// life. So its look at any moment needs no stepping, and no burst piles up between pictures.
     struct Particle {
-        Vec2 position;
-        Vec2 velocity;
-        float age = 0.0f;
+        Vec2 origin;
+        Vec2 velocity;  // at birth
+        double birth = 0.0;
         float life = 0.0f;  // 0: free
-        float angle = 0.0f;  // degrees
+        float angle = 0.0f;  // degrees, at birth
         float spin = 0.0f;
         float sizeStart = 0.1f, sizeEnd = 0.1f;
         Color colorStart, colorEnd;
         float drag = 0.0f;
         const Sprite* sprite = nullptr;
         bool additive = true;
-        bool align = false;
 
         bool alive() const { return life > 0.0f; }
-        float t() const { return life > 0.0f ? age / life : 1.0f; }
-        float size() const { return sizeStart + (sizeEnd - sizeStart) * t(); }
-        Color color() const { return Color::Lerp(colorStart, colorEnd, t()); }
+        float Age(double now) const { return static_cast<float>(now - birth); }
+        /// How far through its life, 0 to 1.
+        float T(double now) const;
+        Vec2 Position(double now) const;
+        float Angle(double now) const { return angle + spin * Age(now); }
+        float Size(double now) const { return sizeStart + (sizeEnd - sizeStart) * T(now); }
+        Color Colour(double now) const { return Color::Lerp(colorStart, colorEnd, T(now)); }
     };
 
-    /// Starts `count` particles of `system`'s kind at `at`; when the field is full the oldest
-    /// give way. Allocates nothing.
-    void Spawn(const ParticleSystem& system, Vec2 at, int count);
-    /// Moves every particle on by `seconds` and retires those past their life.
-    void Advance(float seconds);
+    /// Starts `count` particles of `system`'s kind at `at`, born at game time `now`; when the
+    /// field is full the oldest give way. Allocates nothing.
+    void Spawn(const ParticleSystem& system, Vec2 at, int count, double now);
+    /// Retires every particle whose life is over at game time `now`.
+    void Update(double now);
     const std::array<Particle, kCapacity>& particles() const { return particles_; }
     int alive() const { return alive_; }
     void Clear();

@@ -86,9 +86,7 @@ Result RunGame(std::vector<std::string> args, const std::string& scratch) {
 
 /// A copy of the shipped designer data in `folder`, with `file` replaced by `text`.
 void DataWith(const std::string& folder, const std::string& file, const std::string& text) {
-    fs::create_directories(folder);
-    for (const auto& e : fs::directory_iterator(kData))
-        if (e.is_regular_file()) fs::copy_file(e.path(), folder + "/" + e.path().filename().string());
+    fs::copy(kData, folder, fs::copy_options::recursive);
     if (!file.empty()) {
         fs::remove(folder + "/" + file);
         WriteText(folder + "/" + file, text);
@@ -152,6 +150,24 @@ TEST(BadInputTest, EachBadInputGivesItsExitCodeAndAClearMessage) {
              return std::vector<std::string>{"--headless", "--frames", "1", "--game-data", d + "/gd"};
          },
          1, "game.json: shot \"prefab_defaultlaser\": field \"projectileSpeed\": a shot must move at least 0.05"},
+        {"art list with a number too large",
+         [](const std::string& d) {
+             DataWith(d + "/gd", "art.json", "{\"sprites\": {\"a\": 1e999}}");
+             return std::vector<std::string>{"--headless", "--frames", "1", "--game-data", d + "/gd"};
+         },
+         1, "art.json: not valid JSON"},
+        {"effects nested deep",
+         [deep](const std::string& d) {
+             DataWith(d + "/gd", "effects.json", "{\"screenShake\": " + deep);
+             return std::vector<std::string>{"--headless", "--frames", "1", "--game-data", d + "/gd"};
+         },
+         1, "effects.json: not valid data: nested deeper than 32 levels"},
+        {"sounds with a number too large",
+         [](const std::string& d) {
+             DataWith(d + "/gd", "sounds.json", "{\"sounds\": {\"coin\": -1e400}}");
+             return std::vector<std::string>{"--headless", "--frames", "1", "--game-data", d + "/gd"};
+         },
+         1, "sounds.json: not valid JSON"},
         {"a data file missing",
          [](const std::string& d) {
              DataWith(d + "/gd", "", "");

@@ -80,6 +80,20 @@ TEST(GameRunnerTest, AHeadlessScreenshotDrawsTheFrameWithoutADisplay) {
     EXPECT_GT(p.bright, 0.001);
 }
 
+TEST(GameRunnerTest, AHeadlessScreenshotOfTheMenuShowsItsText) {
+    testing_support::TempDir dir;
+    const std::string script = dir.path() + "/none.txt";
+    std::ofstream(script) << "# no input: the splash moves on to the menu by itself\n";
+    CommandLine cl = Headless(dir.path(), 240);
+    cl.inputScript = script;
+    cl.screenshot = dir.path() + "/menu.png";
+    ASSERT_EQ(GameRunner::RunHeadless(cl), 0);
+    const Picture p = Look(cl.screenshot);
+    EXPECT_EQ(p.w, 1280);
+    EXPECT_GT(p.colours, 50u);
+    EXPECT_GT(p.bright, 0.002) << "the buttons' labels and the title";
+}
+
 TEST(GameRunnerTest, AnUnwritableScreenshotFails) {
     testing_support::TempDir dir;
     CommandLine cl = Headless(dir.path(), 5);

@@ -4,6 +4,8 @@
 // throw, a stack overflow or a read outside the input (the sanitizers watch that).
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -28,6 +30,16 @@ const std::map<std::string, std::string>& Shipped() {
 }
 
 }  // namespace
+
+// With STARLANE_LIST_DATA_FILES set, prints the data files in the order the first byte picks
+// them and exits (scripts/fuzz makes its seeds from that list).
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    if (std::getenv("STARLANE_LIST_DATA_FILES")) {
+        for (const std::string& name : GameData::FileNames()) std::printf("%s\n", name.c_str());
+        std::exit(0);
+    }
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;

@@ -155,6 +155,7 @@ void FrontEnd::Wire() {
     Click(dailies.Get("chest"), [this] {
         GameManager* g = gm();
         if (g && g->completed3Dailies && !g->openedChest) g->OpenDailyChest();
+        if (host::Button* chest = dailies.Get("chest").button) chest->interactable = g && !g->openedChest;
     });
     // Tutorial pages.
     Click(tutorial.Get("next"), [this] {
@@ -435,6 +436,20 @@ void FrontEnd::RefreshPrompts(bool force) {
     }
 }
 
+void FrontEnd::RefreshHud() {
+    // A picked-up coin shows at once: the run's count and the balance.
+    GameManager* g = gm();
+    if (!g) return;
+    if (g->currentSessionCoinsCollected != shownRunCoins_) {
+        shownRunCoins_ = g->currentSessionCoinsCollected;
+        SetText(hud.Get("runCoins"), std::to_string(shownRunCoins_));
+    }
+    if (g->coins != shownCoins_ && g->coinsInGame) {
+        shownCoins_ = g->coins;
+        g->coinsInGame->SetText(std::to_string(shownCoins_));
+    }
+}
+
 void FrontEnd::HideAdvertOverlays() {
     for (const char* id : {"video", "videoText", "videoSkip", "errorPanel", "errorText", "errorOk"}) advert.Show(id, false);
     videoShown_ = false;
@@ -487,6 +502,7 @@ void FrontEnd::Update() {
         if (phase_ == Phase::Paused) g->SetPause(false);
         ShowPhase(Phase::Results);
     }
+    if (hud.root && hud.root->activeSelf()) RefreshHud();
     switch (phase_) {
         case Phase::Running:
             if (in.GetActionDown(Action::Pause) || (in.focusLost() && pauseOnFocusLoss())) Pause();

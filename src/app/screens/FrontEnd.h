@@ -105,6 +105,7 @@ private:
     void Capture();
     void UpdateAdvert();
     void HideAdvertOverlays();
+    void RefreshHud();
     void Message(const std::string& text);
     void SetToggle(const char* key, bool on);
 
@@ -118,4 +119,7 @@ private:
     bool captureController_ = false;
     int promptDevice_ = -1;
     bool videoShown_ = false;
+    // What the HUD shows of the run's coins and the balance (texts made only when they change).
+    int shownRunCoins_ = -1;
+    int shownCoins_ = -1;
 };

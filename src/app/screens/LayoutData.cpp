@@ -34,7 +34,7 @@ const std::vector<ScreenNeeds>& Needs() {
         {"quit", {{"question", Kind::Text}, {"yes", Kind::Button}, {"no", Kind::Button}}},
         {"hud",
          {{"hull", Kind::Bar}, {"shield", Kind::Bar}, {"distance", Kind::Text}, {"score", Kind::Text},
-          {"coins", Kind::Text}, {"prompt", Kind::Text}, {"stickBase", Kind::Image},
+          {"coins", Kind::Text}, {"runCoins", Kind::Text}, {"prompt", Kind::Text}, {"stickBase", Kind::Image},
           {"stickKnob", Kind::Image}}},
         {"popup", {{"coinPopup", Kind::Text}}},
         {"pause",

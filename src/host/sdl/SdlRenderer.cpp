@@ -160,9 +160,14 @@ void SdlRenderer::Draw(World& world) {
     int outH = 0;
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
     art_.WatchOutputSize(outW, outH);
-    Shake(world);
+    // The shake runs down by the real time since the last picture, however often the display
+    // draws the same frame; particles show as they are at the frame's game time.
+    const double realNow = world.time().unscaledTime();
+    const float realStep = lastDrawReal_ < 0.0 ? 0.0f : static_cast<float>(std::max(0.0, realNow - lastDrawReal_));
+    lastDrawReal_ = realNow;
+    Shake(world, realStep);
     DrawSprites(world);
-    world.particles().Advance(world.time().deltaTime());
+    world.particles().Update(world.time().time());
     DrawParticles(world);
     const float ppu = kCanvasHeight / (2.0f * kHalfHeightUnits);
     for (const TextMesh* tm : world.textMeshes().items()) {
@@ -186,7 +191,7 @@ void SdlRenderer::Draw(World& world) {
     }
 }
 
-void SdlRenderer::Shake(World& world) {
+void SdlRenderer::Shake(World& world, float realStep) {
     // A shake asked of the screen (the player's ship hit): a moment of jitter that fades.
     Screen& screen = world.screen();
     if (screen.shakeSeconds > 0.0f) {
@@ -201,7 +206,7 @@ void SdlRenderer::Shake(World& world) {
         shakeX_ = Next(shakeSeed_) * a;
         shakeY_ = Next(shakeSeed_) * a;
     }
-    shakeLeft_ = std::max(0.0f, shakeLeft_ - world.time().unscaledDeltaTime());
+    shakeLeft_ = std::max(0.0f, shakeLeft_ - realStep);
 }
 
 void SdlRenderer::DrawSprites(World& world) {
@@ -260,15 +265,17 @@ void SdlRenderer::DrawSprites(World& world) {
 void SdlRenderer::DrawParticles(World& world) {
     const ParticleField& field = world.particles();
     if (field.alive() == 0) return;
+    const double now = world.time().time();
     const float ppu = canvas::kPixelsPerUnit;
     static const std::string kNoFile;
     for (const ParticleField::Particle& p : field.particles()) {
         if (!p.alive()) continue;
         float cx = 0.0f;
         float cy = 0.0f;
-        WorldToCanvas({p.position.x, p.position.y, 0.0f}, cx, cy);
+        const Vec2 at = p.Position(now);
+        WorldToCanvas({at.x, at.y, 0.0f}, cx, cy);
         // The particle's size is its art's longer side.
-        const float half = 0.5f * p.size() * ppu;
+        const float half = 0.5f * p.Size(now) * ppu;
         float hx = half;
         float hy = half;
         if (p.sprite && p.sprite->widthPx > 0 && p.sprite->heightPx > 0) {
@@ -276,11 +283,11 @@ void SdlRenderer::DrawParticles(World& world) {
             if (aspect < 1.0f) hy = half * aspect;
             else hx = half / aspect;
         }
-        const float rad = p.angle * 0.0174532925f;
+        const float rad = p.Angle(now) * 0.0174532925f;
         const float c = std::cos(rad);
         const float sn = std::sin(rad);
         DrawQuad(p.sprite ? p.sprite->file : kNoFile, cx + shakeX_, cy + shakeY_, c * hx, -sn * hx, -sn * hy,
-                 -c * hy, p.color(), p.sprite ? p.sprite->fallback : Color::White(), p.additive);
+                 -c * hy, p.Colour(now), p.sprite ? p.sprite->fallback : Color::White(), p.additive);
     }
 }
 

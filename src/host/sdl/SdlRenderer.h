@@ -63,7 +63,7 @@ private:
     TTF_Font* Font(int size);
     void DrawText(const void* key, const std::string& text, int size, float x, float y, unsigned rgba,
                   int align);
-    void Shake(World& world);
+    void Shake(World& world, float realStep);
     void DrawSprites(World& world);
     void DrawParticles(World& world);
     /// A textured (or flat) quad from its centre and the half-axes of the art's x and y, in
@@ -99,6 +99,8 @@ private:
     float shakeStrength_ = 0.0f;
     float shakeX_ = 0.0f, shakeY_ = 0.0f;
     uint32_t shakeSeed_ = 0x6d2b79f5u;
+    // Real time at the last picture (−1: none drawn yet).
+    double lastDrawReal_ = -1.0;
 };
 
 }  // namespace host

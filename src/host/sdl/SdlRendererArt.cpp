@@ -61,7 +61,8 @@ SdlRendererArt::Art* SdlRendererArt::Find(std::string_view file, std::string* er
     if (in) text << in.rdbuf();
     art.bytes = text.str();
     SDL_Surface* s = nullptr;
-    if (in && !art.bytes.empty()) {
+    // Only what looks like SVG reaches the parser (it leaks on some text that is none).
+    if (in && art.bytes.find("<svg") != std::string::npos) {
         SDL_RWops* rw = SDL_RWFromConstMem(art.bytes.data(), static_cast<int>(art.bytes.size()));
         s = rw ? IMG_LoadSVG_RW(rw) : nullptr;
         if (rw) SDL_RWclose(rw);

@@ -91,6 +91,7 @@ bool SdlSession::Start(std::string& error) {
     world_->Attach(renderer_);
     widgets_ = std::make_unique<SdlWidgetDrawer>();
     widgets_->Attach(renderer_);
+    widgets_->UseArt(world_.get());
     input_ = std::make_unique<SdlInputSource>();
     if (window_) {
         input_->OpenControllers();
@@ -111,9 +112,18 @@ SdlSession::~SdlSession() {
 }
 
 void SdlSession::AttachAudio(World& world) {
-    if (options_.headless || !SoundDeviceLikely()) return;
+    if (options_.headless) return;
+    if (!SoundDeviceLikely()) {
+        world.log().Info("No sound device found; the game plays silently.");
+        return;
+    }
     auto audio = std::make_unique<SdlAudioBackend>();
+    world.log().Info(audio->description());
     if (audio->ok()) world.audio().SetBackend(std::move(audio));
+}
+
+bool SdlSession::PreloadArt(World& world, std::string& error) {
+    return !world_ || world_->PreloadArt(world.sprites(), &error);
 }
 
 void SdlSession::SetFullscreen(bool on) {

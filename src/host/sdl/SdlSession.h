@@ -49,8 +49,12 @@ public:
     SdlSession& operator=(const SdlSession&) = delete;
 
     bool headless() const { return options_.headless; }
-    /// Gives the world a sound device when the machine seems to have one (never headless).
+    /// Gives the world a sound device when the machine seems to have one (never headless), and
+    /// logs once whether one opened.
     void AttachAudio(World& world);
+    /// Reads and rasterises the art of every sprite the world knows; false with `error` naming
+    /// the first art file that is missing or unreadable.
+    bool PreloadArt(World& world, std::string& error);
     /// Handles every pending event, feeding the world's input. Headless: nothing happens.
     Events Poll(World& world);
     /// Draws the world and its widgets; presents them in a window.

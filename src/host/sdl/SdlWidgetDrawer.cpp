@@ -15,6 +15,7 @@
 #include "host/Text.h"
 #include "host/Toggle.h"
 #include "host/World.h"
+#include "host/sdl/SdlRenderer.h"
 
 namespace host {
 
@@ -156,6 +157,10 @@ void SdlWidgetDrawer::DrawItem(const Item& item) {
             Color colour = img.sprite ? Multiply(img.sprite->fallback, img.color) : img.color;
             // The face of a button that cannot be pressed now is dimmed.
             if (const Button* b = c.GetComponent<Button>(); b && !b->interactable) colour.a *= 0.4f;
+            if (art_ && img.sprite && !img.sprite->file.empty() && img.fillAmount >= 1.0f && !img.round) {
+                art_->DrawSprite(*img.sprite, r, {img.color.r, img.color.g, img.color.b, colour.a});
+                break;
+            }
             SetColour(renderer_, colour);
             SDL_FRect filled = r;
             filled.w = r.w * std::clamp(img.fillAmount, 0.0f, 1.0f);

@@ -20,6 +20,7 @@ struct SDL_Texture;
 namespace host {
 
 class Component;
+class SdlRenderer;
 class World;
 
 class SdlWidgetDrawer {
@@ -34,6 +35,8 @@ public:
 
     /// Draws with `renderer` from now on (not owned).
     void Attach(SDL_Renderer* renderer);
+    /// Images whose sprite has art are drawn through the world renderer's raster cache (not owned).
+    void UseArt(SdlRenderer* art) { art_ = art; }
     void Draw(World& world);
 
 private:
@@ -60,6 +63,7 @@ private:
                   float y, float w, float h);
 
     SDL_Renderer* renderer_ = nullptr;
+    SdlRenderer* art_ = nullptr;
     bool ttfReady_ = false;
     std::map<int, TTF_Font*> fonts_;
     std::map<const void*, CachedText> cache_;
