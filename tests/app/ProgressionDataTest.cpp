@@ -12,6 +12,12 @@
 #include <vector>
 
 #include "app/ProgressionData.h"
+#include "core/GameManager.h"
+#include "host/GameObject.h"
+#include "host/World.h"
+#include "progression/AdManager.h"
+#include "progression/RealDebug.h"
+#include "support/WorldFixture.h"
 
 namespace {
 
@@ -47,6 +53,36 @@ TEST(ProgressionDataTest, TheShippedTableCoversEveryTagItCanDraw) {
     EXPECT_EQ(d.adverts.cooldownBetweenAds, 60.0f);
 }
 
+TEST(ProgressionDataTest, EqualGoalBoundsAreAllowedAndTheSceneGetsItsObjects) {
+    Files files = ShippedTexts();
+    json j = json::parse(files["dailies.json"]);
+    j["dailies"][0]["minGoal"] = 7;
+    j["dailies"][0]["maxGoal"] = 7;
+    files["dailies.json"] = j.dump();
+    ProgressionData d;
+    std::string error;
+    ASSERT_TRUE(ProgressionData::Read(files, d, error)) << error;
+    EXPECT_EQ(d.dailies[0].minGoal, 7);
+
+    testing_support::TempDir dir;
+    host::WorldConfig config;
+    config.dataDir = dir.path();
+    host::World world(config);
+    world.BeginBuild();  // nothing wakes: the manager is only wired
+    GameManager& gm = world.CreateObject("GameManager").AddComponent<GameManager>();
+    d.ApplyTo(gm, world);
+    const ProgressionData::Scene scene = d.BuildScene(gm, world);
+    EXPECT_EQ(gm.allDailies.size(), d.dailies.size());
+    EXPECT_EQ(gm.allDailies[0], &d.dailies[0]);
+    EXPECT_EQ(gm.dailyChestRewardAmount, d.dailyChestRewardAmount);
+    EXPECT_EQ(gm.rDebug, scene.debug);
+    ASSERT_NE(scene.debug->text, nullptr);
+    EXPECT_FALSE(scene.debug->shown()) << "hidden until a developer shows it";
+    EXPECT_EQ(scene.adManager->placementIdCoinsAfterRun, d.adverts.coinsPlacement);
+    EXPECT_EQ(scene.adManager->gameId, d.adverts.gameId);
+    EXPECT_EQ(world.advertising().config().placements, d.adverts.service.placements);
+}
+
 TEST(ProgressionDataTest, BadTablesAndAdvertSetupsAreRefusedWithFileEntryAndField) {
     struct Case {
         const char* what;
@@ -70,6 +106,7 @@ TEST(ProgressionDataTest, BadTablesAndAdvertSetupsAreRefusedWithFileEntryAndFiel
         {"a missing title", "dailies.json", [](json& j) { j["dailies"][3].erase("text"); },
          {"daily 3", "field \"text\""}},
         {"an unknown field", "dailies.json", [](json& j) { j["dailies"][0]["bonus"] = 1; }, {"daily 0", "\"bonus\""}},
+        {"an unknown top-level field", "dailies.json", [](json& j) { j["bonusChest"] = 1; }, {"\"bonusChest\""}},
         {"a negative chest", "dailies.json", [](json& j) { j["chestReward"] = -5; }, {"field \"chestReward\""}},
         {"a game id of six digits", "adverts.json", [](json& j) { j["gameId"] = "123456"; },
          {"adverts.json", "field \"gameId\"", "seven-digit"}},

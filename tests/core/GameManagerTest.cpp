@@ -371,6 +371,15 @@ TEST_F(GameManagerTest, TheAdvertCooldownEndsAfterItsTime) {
     EXPECT_TRUE(gm->canWatchAds);
     EXPECT_FALSE(gm->countingAdTimer);
     EXPECT_EQ(gm->adCooldownTimer, 0.0f);
+
+    // Strictly greater: a cooldown of one frame time has not ended after one frame.
+    gm->cooldownBetweenAds = world().time().deltaTime();
+    gm->countingAdTimer = true;
+    gm->canWatchAds = false;
+    Step();
+    EXPECT_FALSE(gm->canWatchAds) << "equal is not over";
+    Step();
+    EXPECT_TRUE(gm->canWatchAds);
 }
 
 TEST_F(GameManagerTest, SoundsComeFromThePoolWithADrawnPitch) {

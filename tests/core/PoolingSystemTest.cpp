@@ -123,6 +123,17 @@ TEST_F(PoolingSystemTest, AnEntryWithoutStockMakesItsFirstCopyOnTheFirstTake) {
     EXPECT_TRUE(first->activeInHierarchy());
 }
 
+TEST_F(PoolingSystemTest, AnEntryWithoutATemplateGetsNoCopiesAndTakesNothing) {
+    world().BeginBuild();
+    PoolingSystem& pool = world().CreateObject("Pool").AddComponent<PoolingSystem>();
+    pool.poolingItems.push_back({nullptr, 3});
+    world().EndBuild();
+    Step();
+    ASSERT_EQ(pool.pooledItems.size(), 1u);
+    EXPECT_TRUE(pool.pooledItems[0].empty());
+    EXPECT_EQ(pool.GetPooledItem(""), nullptr);
+}
+
 TEST_F(PoolingSystemTest, ACopyActiveItselfUnderAnInactiveParentCountsAsFree) {
     PoolingSystem& pool = MakePool({{"prefab_explosionSmall", 2}});
     Step();

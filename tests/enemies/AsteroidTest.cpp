@@ -1,5 +1,6 @@
 // Asteroids: configuration by size, the drift push and spin, the field's edge, laser hits, and
 // breaking into pieces with the wave flag and the daily count.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -90,6 +91,17 @@ TEST_F(AsteroidTest, EachConfigurationSetsTheSizeValuesAndAddsAPushAndASpin) {
         EXPECT_LT(k, 50.0f);
         a.gameObject().SetActive(false);
     }
+
+    // The push's slant is drawn from the whole range, up and down.
+    Asteroid& a = TakeAsteroid(Size::large);
+    float lowest = 1.0f, highest = -1.0f;
+    for (int i = 0; i < 20; ++i) {
+        a.UpdateInfo();
+        lowest = std::min(lowest, a.direction.y);
+        highest = std::max(highest, a.direction.y);
+    }
+    EXPECT_LT(lowest, -0.5f);
+    EXPECT_GT(highest, 0.5f);
 }
 
 TEST_F(AsteroidTest, APieceBeyondTheFieldGoesBackQuietly) {

@@ -1,9 +1,13 @@
 // Enemy ships: enabling, guns, hits and death, drawing order, and the action interpreter's paths,
 // timing, boss loops and the leave without reward.
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "app/GameData.h"
+#include "app/TemplateBuilder.h"
 #include "core/GameManager.h"
 #include "core/PoolKeys.h"
 #include "core/PoolingSystem.h"
@@ -29,6 +33,17 @@ using host::GameObject;
 using host::Vec3;
 using testing_support::WorldFixture;
 using Lines = std::vector<std::string>;
+
+/// Hands every trigger contact that begins on its object to `onEnter`.
+class ContactCounter : public host::BehaviourOf<ContactCounter> {
+public:
+    std::function<void(host::Collider2D&)> onEnter;
+
+protected:
+    void OnTriggerEnter2D(host::Collider2D& other) override {
+        if (onEnter) onEnter(other);
+    }
+};
 
 /// A run's scene around enemy ships: the game manager with its behaviour table, player ship and
 /// spawner (with one wave), and a pool with the enemy template and everything a death takes.
@@ -207,7 +222,11 @@ TEST_F(EnemyEntityTest, HitsByTagThroughTheHitArea) {
 
 TEST_F(EnemyEntityTest, DeathDropsCoinsExplosionAndLabelAndCreditsDailiesByFaction) {
     struct Case { std::optional<std::string> faction; float enemy, incara, vizarai; };
-    const Case cases[] = {{"incara", 1, 1, 0}, {std::nullopt, 0, 0, 0}, {"", 1, 0, 0}, {"pirates", 1, 0, 0}};
+    const Case cases[] = {{"incara", 1, 1, 0},
+                          {"vizarai", 1, 0, 1},
+                          {std::nullopt, 0, 0, 0},
+                          {"", 1, 0, 0},
+                          {"pirates", 1, 0, 0}};
     for (const auto& c : cases) {
         gm->daily1Tag = "enemy";
         gm->daily2Tag = "incara";
@@ -218,6 +237,7 @@ TEST_F(EnemyEntityTest, DeathDropsCoinsExplosionAndLabelAndCreditsDailiesByFacti
         e.enemyFaction = c.faction;
         e.coinReward = 3;
         Step();
+        e.isShootingA = e.isShootingB = e.isShootingCD = true;
         const Vec3 at = e.transform().position();
         e.Die();
         EXPECT_EQ(gm->daily1Progress, c.enemy) << c.faction.value_or("null");
@@ -230,7 +250,10 @@ TEST_F(EnemyEntityTest, DeathDropsCoinsExplosionAndLabelAndCreditsDailiesByFacti
             EXPECT_LE(std::fabs(p.y - at.y), 0.5f);
         }
         EXPECT_FALSE(e.isMoving);
+        EXPECT_FALSE(e.isShootingA || e.isShootingB || e.isShootingCD) << "every window closed";
         EXPECT_TRUE(e.actions.empty());
+        EXPECT_TRUE(e.movePathList.empty());
+        EXPECT_TRUE(e.lookPathList.empty());
         int labels = 0;
         for (const auto& o : world().objects())
             if (host::IsCloneName(o->name(), pool_keys::kPointsCanvas) && o->activeSelf()) {
@@ -268,6 +291,60 @@ TEST_F(EnemyEntityTest, APoolWithoutTheKeyIsAWarningAndTheDeathGoesOn) {
     e.ShootA();
     EXPECT_TRUE(Logged("No pooled object for key \"no_such_shot\"; skipped."));
     EXPECT_EQ(e.muzzleFlashA->lastTrigger(), "flash");
+}
+
+TEST_F(EnemyEntityTest, ACopysPartsAreItsOwn) {
+    // A boss template of the game's builder, every part set; its copy must point at its own parts.
+    GameObject& holder = world().CreateObject("scratch pool");
+    holder.SetActive(false);  // no Awake: the fixture's pool stays the pool
+    PoolingSystem& scratch = holder.AddComponent<PoolingSystem>();
+    GameData::Enemy record;
+    record.key = "boss_under_test";
+    record.boss = true;
+    GameObject& t = TemplateBuilder(world(), scratch).MakeEnemy(record);
+    EnemyEntity& te = *t.GetComponent<EnemyEntity>();
+    te.aimTargetB = te.gunB;
+    te.lookTarget = te.muzzleB;
+    te.muzzleSprites = {te.gunSprites.front()};
+
+    GameObject& copy = world().Instantiate(t, nullptr, false);
+    const EnemyEntity& e = *copy.GetComponent<EnemyEntity>();
+    const auto inCopy = [&copy](const GameObject* o) {
+        for (; o; o = o->parent())
+            if (o == &copy) return true;
+        return false;
+    };
+    const struct {
+        const char* what;
+        const GameObject* object;
+    } parts[] = {
+        {"gunA", e.gunA}, {"muzzleA", e.muzzleA}, {"gunB", e.gunB}, {"muzzleB", e.muzzleB},
+        {"dGun", e.dGun}, {"dMuzzleC", e.dMuzzleC}, {"dMuzzleD", e.dMuzzleD}, {"aimTargetB", e.aimTargetB},
+        {"lookTarget", e.lookTarget}, {"muzzleFlashA", &e.muzzleFlashA->gameObject()},
+        {"muzzleFlashB", &e.muzzleFlashB->gameObject()}, {"muzzleFlashC", &e.muzzleFlashC->gameObject()},
+        {"anim", &e.anim->gameObject()}, {"col", &e.col->gameObject()}, {"bodySprite", &e.bodySprite->gameObject()},
+        {"thrusterSprites", &e.thrusterSprites.front()->gameObject()},
+        {"muzzleSprites", &e.muzzleSprites.front()->gameObject()},
+        {"gunSprites", &e.gunSprites.back()->gameObject()},
+    };
+    for (const auto& p : parts) EXPECT_TRUE(inCopy(p.object)) << p.what;
+}
+
+TEST_F(EnemyEntityTest, ARefreshedColliderReportsAContactUnderWayAgain) {
+    EnemyEntity& e = Spawn("waitForever");
+    e.isMoving = false;
+    Step();
+    GameObject& probe = Laser(e.transform().position(), "probe");
+    int hullContacts = 0;
+    probe.AddComponent<ContactCounter>().onEnter = [&](host::Collider2D& other) {
+        if (&other == e.col) ++hullContacts;
+    };
+    Step();
+    ASSERT_EQ(hullContacts, 1);
+    e.RefreshCollider();
+    EXPECT_TRUE(e.col->enabled());
+    Step();
+    EXPECT_EQ(hullContacts, 2) << "the contact under way begins again";
 }
 
 TEST_F(EnemyEntityTest, LaterShipsDrawAboveEarlierOnes) {
@@ -348,6 +425,8 @@ TEST_F(EnemyEntityTest, EveryActionBuildsItsPathsAtTheDefaultBounds) {
         {"wait1", {last, last}, {{-100, 1.5f, 0}, {-100, 1.5f, 0}}},
         {"waitAndShoot1Sec", {last, last}, {{-100, 1.5f, 0}, {-100, 1.5f, 0}}},
         {"ramStraight", {last, p, {-15, 2, 0}}, {{-100, 2, 0}, {-100, 2, 0}}},
+        // The first pass of a boss's entry (firstLoop false) comes in from the spawn line.
+        {"enterBoss", {{15, 0, 0}, {5, 0, 0}}, {{-100, 0, 0}, {-100, 0, 0}}},
     };
     for (const auto& c : cases) {
         EnemyEntity& e = Spawn("waitForever");
@@ -363,6 +442,7 @@ TEST_F(EnemyEntityTest, EveryActionBuildsItsPathsAtTheDefaultBounds) {
 }
 
 TEST_F(EnemyEntityTest, RandomActionsDrawWithinTheirRanges) {
+    float fromHereLowest = 100.0f, fromHereHighest = -100.0f;
     for (int i = 0; i < 60; ++i) {
         EnemyEntity& e = Spawn("waitForever");
         e.lastPosition = {5, 1, 0};
@@ -385,6 +465,8 @@ TEST_F(EnemyEntityTest, RandomActionsDrawWithinTheirRanges) {
                 EXPECT_GE(end.x, 0.0f);
                 EXPECT_LE(end.x, 7.0f);
                 EXPECT_LE(std::fabs(end.y), 2.0f);
+                fromHereLowest = std::min(fromHereLowest, end.x);
+                fromHereHighest = std::max(fromHereHighest, end.x);
             } else {
                 EXPECT_EQ(end.x, 5.0f) << action;
                 EXPECT_LE(std::fabs(end.y), 4.0f) << action;
@@ -398,6 +480,8 @@ TEST_F(EnemyEntityTest, RandomActionsDrawWithinTheirRanges) {
         }
         e.gameObject().SetActive(false);
     }
+    EXPECT_EQ(fromHereLowest, 0.0f) << "whole numbers from 0";
+    EXPECT_EQ(fromHereHighest, 7.0f) << "to 7: the upper end 8 is excluded";
 }
 
 TEST_F(EnemyEntityTest, ARandomEntryTooCloseToTheLastEntrantIsSpreadAndHeldInside) {
@@ -475,6 +559,22 @@ TEST_F(EnemyEntityTest, MovementsLastTheirDurationPlusTheSizeDelay) {
     EXPECT_TRUE(large.isShootingA) << "the window stays open about 2 s";
     Advance(0.2f);
     EXPECT_FALSE(large.isShootingA);
+
+    // A plain wait gets the size delay too: "wait1" of a medium ship lasts 1 + 1 s.
+    EnemyEntity& waiter = Spawn("waitForever", EnemyEntity::SHIPSIZE::medium, 3);
+    waiter.actions = {"wait1", "waitForever"};
+    waiter.currentAction = 0;
+    waiter.DoAction();
+    Advance(1.9f);
+    EXPECT_EQ(waiter.currentAction, 0);
+    Advance(0.2f);
+    EXPECT_EQ(waiter.currentAction, 1);
+
+    // An index outside the list starts it again at its first action.
+    waiter.actions = {"wait1", "waitForever"};
+    waiter.currentAction = 7;
+    waiter.DoAction();
+    EXPECT_EQ(waiter.currentAction, 0);
 
     // "waitAndShoot3SecAB" lasts 1 s plus the delay, not 3.
     EnemyEntity& ab = Spawn("waitForever", EnemyEntity::SHIPSIZE::medium, 2);

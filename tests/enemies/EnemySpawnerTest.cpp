@@ -65,6 +65,7 @@ TEST_F(EnemySpawnerTest, AListIsEasyTimesNThenHardTimesNThenBossThenEasyAndNever
         FillPools();
         Build([&](EnemySpawner& s) { s.howManyWavesToAdd = c.howManyWavesToAdd; });
         EXPECT_EQ(Kinds(), c.kinds);
+        EXPECT_FALSE(waveName->gameObject().activeSelf()) << "the wave name shows only with the debug list";
     }
 
     std::set<std::string> drawn;
@@ -184,8 +185,10 @@ TEST_F(EnemySpawnerTest, AMemberGoneSetsItsFlagAndChecksTheWaveOrReportsWhyItCou
         Flag flag;
         size_t flags;
     };
+    const int listEnd = static_cast<int>(spawner->enemyWaves.size());
     for (const Case c : {Case{"below the flags", 0, -1, Flag::NoSuchFlag, 2},
                          Case{"past the flags", 0, 2, Flag::NoSuchFlag, 2},
+                         Case{"a playing wave just past the list", listEnd, 0, Flag::NoPlayingWave, 0},
                          Case{"no playing wave", 7, 0, Flag::NoPlayingWave, 0}}) {
         SCOPED_TRACE(c.what);
         spawner->currentWave = c.currentWave;

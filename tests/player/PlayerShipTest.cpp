@@ -8,7 +8,9 @@
 #include "core/PoolKeys.h"
 #include "core/PoolingSystem.h"
 #include "core/Tags.h"
+#include "enemies/Asteroid.h"
 #include "enemies/EnemyEntity.h"
+#include "enemies/EnemySpawner.h"
 #include "host/Animator.h"
 #include "host/BoxCollider2D.h"
 #include "host/CloneName.h"
@@ -124,6 +126,7 @@ protected:
 };
 
 TEST_F(PlayerShipTest, RatingsBecomeSpeedAndCooldownThroughClampedBlends) {
+    host::Sprite bodyLook{"body", 10, 10, 100.0f, host::Color::White()};
     struct Case { float speed, rate, movement, cooldown; };
     const Case cases[] = {
         {50, 50, 10.0f, 0.135f}, {100, 100, 15.0f, 0.07f}, {0, 0, 5.0f, 0.2f},
@@ -133,7 +136,9 @@ TEST_F(PlayerShipTest, RatingsBecomeSpeedAndCooldownThroughClampedBlends) {
         apprentice.speed = c.speed;
         apprentice.rateOfFire = c.rate;
         apprentice.damage = 2.5f;
+        apprentice.bodyGraphic = &bodyLook;
         ship->SetupShip();
+        EXPECT_EQ(ship->shipBodyGraphic->sprite, &bodyLook) << "dressed in its definition's body";
         EXPECT_FLOAT_EQ(ship->movementSpeed, c.movement) << c.speed;
         EXPECT_NEAR(ship->coolDown, c.cooldown, 1e-6f) << c.rate;
         EXPECT_EQ(gm->playerDamageMultiplier, 2.5f);
@@ -179,6 +184,28 @@ TEST_F(PlayerShipTest, HitsDrainTheShieldFirstThenTheHull) {
         EXPECT_EQ(ship->shipBodyGraphic->color, c.dies ? host::Color::White() : host::Color::Red()) << c.what;
     }
     EXPECT_FLOAT_EQ(ship->healthSlider->value(), 0.0f);
+}
+
+TEST_F(PlayerShipTest, TouchingAnAsteroidHurtsByItsSizeAndBreaksIt) {
+    struct Case {
+        Asteroid::ASTEROIDSIZE size;
+        float damage;
+    };
+    for (const Case c : {Case{Asteroid::ASTEROIDSIZE::small, 30}, Case{Asteroid::ASTEROIDSIZE::medium, 60},
+                         Case{Asteroid::ASTEROIDSIZE::large, 100}}) {
+        SCOPED_TRACE(static_cast<int>(c.size));
+        ship->currentShield = 0.0f;
+        ship->currentHealth = 150.0f;
+        GameObject& rock = world().CreateObject("rock");
+        rock.SetTag(tags::kAsteroid);
+        rock.transform().SetPosition(ship->transform().position());
+        rock.AddComponent<host::Rigidbody2D>().bodyType = host::RigidbodyType2D::Kinematic;
+        rock.AddComponent<host::BoxCollider2D>().isTrigger = true;
+        rock.AddComponent<Asteroid>().size = c.size;
+        Step();
+        EXPECT_FLOAT_EQ(ship->currentHealth, 150.0f - c.damage);
+        EXPECT_FALSE(rock.activeSelf()) << "the asteroid breaks";
+    }
 }
 
 TEST_F(PlayerShipTest, TheShieldRechargesAfterItsDelayAndTheFlashFades) {
@@ -349,6 +376,8 @@ TEST_F(PlayerShipTest, TheRayFindsTheEnemyAheadThenSomethingElseThenNothing) {
 }
 
 TEST_F(PlayerShipTest, DeathEndsTheRunTwoSecondsOfGameTimeLaterAndNotInGodMode) {
+    EnemySpawner& spawner = world().CreateObject("Spawner").AddComponent<EnemySpawner>();
+    gm->enemySpawner = &spawner;
     gm->godMode = true;
     ship->Die();
     EXPECT_TRUE(ship->gameObject().activeSelf());
@@ -359,10 +388,16 @@ TEST_F(PlayerShipTest, DeathEndsTheRunTwoSecondsOfGameTimeLaterAndNotInGodMode) 
     EXPECT_TRUE(ship->panelDark->activeSelf());
     EXPECT_EQ(ship->deathFX->transform().position(), (host::Vec3{-6, 0, 0}));
     gm->currentSessionDistanceCounting = true;
+    spawner.counting = true;
+    spawner.currentWave = 2;
+    spawner.currentEnemy = 3;
     Advance(1.95f);
     EXPECT_TRUE(gm->currentSessionDistanceCounting);
     Advance(0.1f);
     EXPECT_FALSE(gm->currentSessionDistanceCounting) << "the manager's run end came";
+    EXPECT_FALSE(spawner.counting) << "the spawner stopped and set back to its first wave";
+    EXPECT_EQ(spawner.currentWave, 0);
+    EXPECT_EQ(spawner.currentEnemy, 0);
     EXPECT_FALSE(ship->deathFX->activeSelf());
     EXPECT_FALSE(ship->panelDark->activeSelf());
     EXPECT_TRUE(Logged("Game saved! Good job!"));
@@ -395,7 +430,8 @@ TEST_F(PlayerShipTest, TheWreckPushesAndSpinsEveryPartWithWholeNumbersBelowItsLi
     host::Sprite body{"body", 10, 10, 100.0f, host::Color::White()};
     apprentice.bodyGraphic = &body;
     death.body = &world().CreateObject("wreckBody", &wreck).AddComponent<host::SpriteRenderer>();
-    float lowest = 0.0f, highest = 0.0f, lowestTorque = 0.0f, highestTorque = 0.0f;
+    float lowest = 0.0f, highest = 0.0f, lowestY = 0.0f, highestY = 0.0f;
+    float lowestTorque = 0.0f, highestTorque = 0.0f;
     for (int round = 0; round < 20; ++round) {
         wreck.SetActive(true);
         EXPECT_EQ(death.body->sprite, &body);
@@ -407,8 +443,12 @@ TEST_F(PlayerShipTest, TheWreckPushesAndSpinsEveryPartWithWholeNumbersBelowItsLi
             EXPECT_LE(std::fabs(v.y - std::round(v.y)), 1e-3f);
             EXPECT_GE(std::round(v.x), -5.0f);
             EXPECT_LE(std::round(v.x), 4.0f) << "the upper end is excluded";
+            EXPECT_GE(std::round(v.y), -5.0f);
+            EXPECT_LE(std::round(v.y), 4.0f);
             lowest = std::min(lowest, std::round(v.x));
             highest = std::max(highest, std::round(v.x));
+            lowestY = std::min(lowestY, std::round(v.y));
+            highestY = std::max(highestY, std::round(v.y));
             const float torque = rb->angularVelocity() / spinPerTorque;
             EXPECT_LE(std::fabs(torque - std::round(torque)), 1e-3f);
             EXPECT_GE(std::round(torque), -3.0f);
@@ -422,6 +462,8 @@ TEST_F(PlayerShipTest, TheWreckPushesAndSpinsEveryPartWithWholeNumbersBelowItsLi
     }
     EXPECT_EQ(lowest, -5.0f);
     EXPECT_EQ(highest, 4.0f);
+    EXPECT_EQ(lowestY, -5.0f);
+    EXPECT_EQ(highestY, 4.0f);
     EXPECT_EQ(lowestTorque, -3.0f);
     EXPECT_EQ(highestTorque, 2.0f);
 }

@@ -85,12 +85,17 @@ TEST_F(ShotsTest, ARocketWithoutATargetFliesStraightAndSpeedsUp) {
 }
 
 TEST_F(ShotsTest, ARocketTurnsAtOnceTowardATargetAheadAndAwayFromOneBehind) {
+    // Away from the origin, so the heading is the target's offset from the rocket, not its place.
     auto& ahead = world().CreateObject("ahead");
-    ahead.transform().SetPosition({5, 5, 0});
-    Missile& m = Rocket({0, 0, 0});
+    ahead.transform().SetPosition({6, 3, 0});
+    Missile& m = Rocket({1, -2, 0});
     m.target = &ahead.transform();
     Step();
     EXPECT_NEAR(m.transform().eulerAngles().z, 45.0f, 0.1f) << "points straight at a target 45 degrees off";
+    // Without a target it flies level again.
+    m.target = nullptr;
+    Step();
+    EXPECT_EQ(m.transform().rotation(), host::Quaternion::Identity());
 
     auto& behind = world().CreateObject("behind");
     behind.transform().SetPosition({-10, 0.5f, 0});

@@ -11,6 +11,7 @@
 #include "host/GameObject.h"
 #include "host/Text.h"
 #include "host/World.h"
+#include "presentation/CoinsEarnedMk3.h"
 #include "progression/AdManager.h"
 #include "progression/RealDebug.h"
 
@@ -136,7 +137,11 @@ TEST_F(AdManagerTest, EndAdGoesBackToTheMenuAndClearsTheRunCounters) {
     gm.currentSessionShipScore = 100;
     gm.currentSessionShipsKilled = 4;
     gm.menu->SetActive(false);
+    host::GameObject& tally = world().CreateObject("Tally");
+    tally.SetActive(false);
+    gm.coinsEarned3 = &tally.AddComponent<CoinsEarnedMk3>();
     gm.EndAd();
+    EXPECT_FALSE(tally.activeSelf()) << "the results screen goes";
     EXPECT_TRUE(gm.menu->activeSelf());
     EXPECT_FALSE(gm.game->activeSelf());
     EXPECT_FALSE(gm.adScreen->activeSelf());

@@ -53,6 +53,9 @@ TEST_F(RewardedAdsButtonTest, TheButtonIsClickableWhileItsPlacementIsReady) {
     RewardedAdsButton& b = MakeButton();
     Step();
     EXPECT_FALSE(b.myButton->interactable);
+    service().SetReady(kCoins, true);
+    Step();
+    EXPECT_FALSE(b.myButton->interactable) << "another placement's readiness";
     EXPECT_TRUE(service().isInitialized());
     EXPECT_TRUE(service().testMode()) << "the button initialises in test mode";
     Advance(0.6f);
@@ -123,6 +126,18 @@ TEST_F(RewardedAdsButtonTest, AnAdvertShownByTheControllerIsNotTheButtonsToRepor
     service().Show(kCoins);
     Step();
     EXPECT_TRUE(heard.empty()) << "another placement";
+
+    // The button's own advert is reported once; the controller's next one is not.
+    Advance(0.6f);
+    service().ScriptResult(ShowResult::Finished);
+    b.ShowRewardedVideo();
+    Step();
+    EXPECT_EQ(heard, std::vector<std::string>{"watched"});
+    Advance(0.6f);
+    service().ScriptResult(ShowResult::Finished);
+    ads.ShowRewardedVideo(kVideo);
+    Step();
+    EXPECT_EQ(heard, std::vector<std::string>{"watched"});
 }
 
 TEST_F(RewardedAdsButtonTest, WithoutItsButtonItStillShowsAndReports) {

@@ -196,6 +196,45 @@ TEST_F(StoreMk2Test, ABadStoreIndexIsRefused) {
     EXPECT_EQ(gm.coins, 100000);
 }
 
+TEST_F(StoreMk2Test, TheScreenShowsTheBalanceAndSkipsMissingWidgets) {
+    PlayerData save = PlayerData::FirstStart();
+    save.coins = 640;
+    WriteSave(save);
+    GameManager& gm = Start();
+    EXPECT_EQ(store->coinDisplay->text(), "640") << "the balance as the screen comes up";
+
+    // A screen whose widget lists are short and whose owned list is still empty: buying fills in
+    // what it needs and touches only the widgets that exist.
+    host::GameObject& other = world().CreateObject("SmallStore");
+    other.SetActive(false);
+    auto& small = other.AddComponent<StoreMk2>();
+    for (PlayerShipData& s : ships) small.allShips.push_back(&s);
+    small.buyButtons = {&world().CreateObject("buy0", &other), nullptr};
+    gm.storeScript = &small;
+    gm.coins = 1000;
+    small.TryBuy(3);
+    EXPECT_TRUE(gm.nebulaTerror);
+    EXPECT_EQ(small.ownedShips.size(), 8u);
+    EXPECT_FALSE(small.buyButtons[0]->activeSelf()) << "ship 0 is owned";
+
+    // Without a game manager the screen refreshes nothing it cannot know.
+    GameManager::gManager = nullptr;
+    small.SetupOwnedShips();
+    EXPECT_EQ(small.ownedShips, std::vector<bool>{true});
+    small.SetupStore();
+    GameManager::gManager = &gm;
+}
+
+TEST_F(StoreMk2Test, WithoutAShipListAnIndexPastTheLastShipIsStillRefused) {
+    ships.clear();
+    GameManager& gm = Start();
+    log().ClearCaptured();
+    gm.EquipShip(8);
+    EXPECT_EQ(Lines(host::LogLevel::Warning),
+              std::vector<std::string>{"Ship 8 is not in the ship list; equipping ship 0."});
+    EXPECT_EQ(gm.currentlyEquippedShip, 0);
+}
+
 TEST_F(StoreMk2Test, SetOwnedShipSetsOneFlagByIndexAndAlwaysSaves) {
     GameManager& gm = Start();
     const std::vector<bool GameManager::*> flags = {&GameManager::apprentice,    &GameManager::odyssey,
@@ -208,9 +247,15 @@ TEST_F(StoreMk2Test, SetOwnedShipSetsOneFlagByIndexAndAlwaysSaves) {
     }
     gm.SetOwnedShip(0, false);
     EXPECT_FALSE(gm.apprentice);
-    log().ClearCaptured();
-    gm.SetOwnedShip(9, true);
-    EXPECT_EQ(Lines(), std::vector<std::string>{"Game saved! Good job!"});
+    EXPECT_FALSE(gm.OwnsShip(0));
+    EXPECT_TRUE(gm.OwnsShip(7));
+    for (int i : {8, -1}) {
+        log().ClearCaptured();
+        gm.SetOwnedShip(i, true);
+        EXPECT_EQ(Lines(), std::vector<std::string>{"Game saved! Good job!"});
+        EXPECT_FALSE(gm.OwnsShip(i)) << "no ship " << i;
+    }
+    EXPECT_FALSE(gm.apprentice) << "an index past the list sets no flag";
 }
 
 }  // namespace

@@ -77,4 +77,54 @@ TEST_F(StoreTest, AnOwnedShipIsNotSoldAgainAndTooFewCoinsRaiseTheEvent) {
     EXPECT_EQ(Lines(host::LogLevel::Warning), std::vector<std::string>{"No ship to buy at store index 12."});
 }
 
+TEST_F(StoreTest, UpdateStoreShowsSoldShipsEquipButtonsAndMarksTheCurrentShip) {
+    GameManager& gm = Start();
+    gm.coins = 77;
+    store->ownedShips = {&ships[0], &ships[2], &ships[5]};
+    store->pShip->pShipData = &ships[5];
+    for (size_t i = 0; i < 8; ++i) {
+        store->buyButtons[i]->SetActive(i % 2 == 0);
+        store->equipButtons[i]->SetActive(i % 2 == 1);
+        store->equippedText[i]->SetActive(true);
+    }
+    store->UpdateStore();
+    EXPECT_EQ(store->storeCoinDisplay->text(), "x77");
+    struct Row {
+        size_t ship;
+        bool buy, equip, marker;
+        bool equippedColour;
+    };
+    for (const Row r : {Row{0, false, false, false, false}, Row{1, true, false, false, false},
+                        Row{2, false, true, false, false}, Row{3, true, false, false, false},
+                        Row{5, false, false, true, true}}) {
+        SCOPED_TRACE(r.ship);
+        EXPECT_EQ(store->buyButtons[r.ship]->activeSelf(), r.buy);
+        EXPECT_EQ(store->equipButtons[r.ship]->activeSelf(), r.equip);
+        EXPECT_EQ(store->equippedText[r.ship]->activeSelf(), r.marker);
+        EXPECT_EQ(store->backGroundPanels[r.ship]->color == store->equippedColor, r.equippedColour);
+    }
+}
+
+TEST_F(StoreTest, EquipShipIntMarksOneShipAndRefusesAnIndexOutsideTheList) {
+    Start();
+    for (size_t i = 0; i < 8; ++i) store->equippedText[i]->SetActive(true);
+    store->EquipShipInt(0);
+    EXPECT_EQ(store->pShip->pShipData, &ships[0]);
+    EXPECT_EQ(store->backGroundPanels[0]->color, store->equippedColor);
+    EXPECT_FALSE(store->equipButtons[0]->activeSelf());
+    EXPECT_TRUE(store->equipButtons[1]->activeSelf());
+    EXPECT_FALSE(store->equippedText[1]->activeSelf());
+    EXPECT_EQ(store->backGroundPanels[1]->color, store->unequippedColor);
+    for (int i : {-1, 8}) {
+        log().ClearCaptured();
+        store->EquipShipInt(i);
+        EXPECT_EQ(Lines(host::LogLevel::Warning),
+                  std::vector<std::string>{"No ship to equip at store index " + std::to_string(i) + "."});
+    }
+    EXPECT_EQ(store->pShip->pShipData, &ships[0]);
+    store->shipPrices.resize(7);
+    store->TryBuy(7);
+    EXPECT_TRUE(Logged("No ship to buy at store index 7.")) << "a ship without a price is not for sale";
+}
+
 }  // namespace

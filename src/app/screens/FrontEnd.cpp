@@ -126,7 +126,10 @@ void FrontEnd::Wire() {
     if (host::Toggle* t = settings.Get("focusPause").toggle)
         t->onValueChanged.AddListener([this](bool on) { SetToggle(kPauseOnFocusLoss, on); });
     if (host::Toggle* t = settings.Get("shake").toggle)
-        t->onValueChanged.AddListener([this](bool on) { SetToggle(kScreenShake, on); });
+        t->onValueChanged.AddListener([this](bool on) {
+            SetToggle(kScreenShake, on);
+            world().screen().shakeEnabled = on;
+        });
     Click(settings.Get("prompts"), [this] { CyclePrompts(); });
     Click(settings.Get("defaults"), [this] { RestoreDefaultControls(); });
     for (int row = 0; row < static_cast<int>(kRows.size()); ++row) {
@@ -155,6 +158,7 @@ void FrontEnd::Wire() {
     Click(dailies.Get("chest"), [this] {
         GameManager* g = gm();
         if (g && g->completed3Dailies && !g->openedChest) g->OpenDailyChest();
+        if (host::Button* chest = dailies.Get("chest").button) chest->interactable = g && !g->openedChest;
     });
     // Tutorial pages.
     Click(tutorial.Get("next"), [this] {
@@ -169,6 +173,8 @@ void FrontEnd::Start() {
     // The player's controls, as stored.
     if (!world().input().bindings().Load(world().settings()))
         world().log().Warning("Some stored controls were damaged or clashed and were left empty.");
+    world().screen().shakeEnabled = screenShake();
+    for (int i = 0; tutorial.Get("page", i).object; ++i) pages_.push_back(tutorial.Get("page", i).object);
     HideAdvertOverlays();
     ShowPhase(Phase::Menu);
     // The ship waits hidden in the menu (SetupGame shows it for a run).
@@ -435,6 +441,20 @@ void FrontEnd::RefreshPrompts(bool force) {
     }
 }
 
+void FrontEnd::RefreshHud() {
+    // A picked-up coin shows at once: the run's count and the balance.
+    GameManager* g = gm();
+    if (!g) return;
+    if (g->currentSessionCoinsCollected != shownRunCoins_) {
+        shownRunCoins_ = g->currentSessionCoinsCollected;
+        SetText(hud.Get("runCoins"), std::to_string(shownRunCoins_));
+    }
+    if (g->coins != shownCoins_ && g->coinsInGame) {
+        shownCoins_ = g->coins;
+        g->coinsInGame->SetText(std::to_string(shownCoins_));
+    }
+}
+
 void FrontEnd::HideAdvertOverlays() {
     for (const char* id : {"video", "videoText", "videoSkip", "errorPanel", "errorText", "errorOk"}) advert.Show(id, false);
     videoShown_ = false;
@@ -487,6 +507,7 @@ void FrontEnd::Update() {
         if (phase_ == Phase::Paused) g->SetPause(false);
         ShowPhase(Phase::Results);
     }
+    if (hud.root && hud.root->activeSelf()) RefreshHud();
     switch (phase_) {
         case Phase::Running:
             if (in.GetActionDown(Action::Pause) || (in.focusLost() && pauseOnFocusLoss())) Pause();
@@ -501,10 +522,10 @@ void FrontEnd::Update() {
     }
     if (panel_ == Panel::Settings) RefreshSettings();
     if (panel_ == Panel::Tutorial && slides) {
-        for (int i = 0;; ++i) {
-            const Widget& page = tutorial.Get("page", i);
-            if (!page.object) break;
-            if (page.object->activeSelf() != (i == slides->slide)) page.object->SetActive(i == slides->slide);
+        // The page's text follows the slide shown.
+        for (size_t i = 0; i < pages_.size(); ++i) {
+            const bool shown = static_cast<int>(i) == slides->slide;
+            if (pages_[i]->activeSelf() != shown) pages_[i]->SetActive(shown);
         }
     }
     if (panel_ == Panel::Dailies) {

@@ -34,7 +34,7 @@ const std::vector<ScreenNeeds>& Needs() {
         {"quit", {{"question", Kind::Text}, {"yes", Kind::Button}, {"no", Kind::Button}}},
         {"hud",
          {{"hull", Kind::Bar}, {"shield", Kind::Bar}, {"distance", Kind::Text}, {"score", Kind::Text},
-          {"coins", Kind::Text}, {"prompt", Kind::Text}, {"stickBase", Kind::Image},
+          {"coins", Kind::Text}, {"runCoins", Kind::Text}, {"prompt", Kind::Text}, {"stickBase", Kind::Image},
           {"stickKnob", Kind::Image}}},
         {"popup", {{"coinPopup", Kind::Text}}},
         {"pause",
@@ -234,6 +234,7 @@ const std::vector<std::string>& LayoutData::FileNames() {
 }
 
 bool LayoutData::Read(const std::map<std::string, std::string>& files, LayoutData& out, std::string& error) {
+    error.clear();  // the readers keep the first fault only
     for (const ScreenNeeds& s : Needs()) {
         ScreenLayout layout;
         if (!ReadScreen(files, s, layout, error)) return false;
