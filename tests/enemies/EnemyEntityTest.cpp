@@ -363,6 +363,21 @@ TEST_F(EnemyEntityTest, LaterShipsDrawAboveEarlierOnes) {
 
 // ---- Guns ------------------------------------------------------------------------------------
 
+TEST_F(EnemyEntityTest, ALaserShotHoldsTheGunsAimUntilItFollowsAgain) {
+    EnemyEntity& e = Spawn("waitForever");
+    e.isMoving = false;
+    e.howLongToFollowAgain = 1.0f;
+    e.ShootA();
+    EXPECT_TRUE(e.isGunFollowing) << "a plain shot does not hold the aim";
+    e.usesLaser = true;
+    e.ShootA();
+    EXPECT_FALSE(e.isGunFollowing);
+    Advance(0.95f);
+    EXPECT_FALSE(e.isGunFollowing);
+    Advance(0.1f);
+    EXPECT_TRUE(e.isGunFollowing) << "following again a second after the last laser";
+}
+
 TEST_F(EnemyEntityTest, AShootingWindowFiresAtOnceThenStrictlyAfterEachFireRate) {
     EnemyEntity& e = Spawn("randomAndShoot3Sec");
     e.fireRateA = 0.5f;
