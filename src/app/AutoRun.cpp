@@ -7,6 +7,7 @@
 #include "host/Rigidbody2D.h"
 #include "host/World.h"
 #include "player/PlayerShip.h"
+#include "presentation/CoinsEarnedMk3.h"
 
 int AutoRun::totalScore() const { return score_ + (running_ && gm ? gm->currentSessionShipScore : 0); }
 int AutoRun::totalKills() const { return kills_ + (running_ && gm ? gm->currentSessionShipsKilled : 0); }
@@ -29,6 +30,8 @@ void AutoRun::NewRun() {
     }
     // The menu's way into a run: counters cleared, the equipped ship, set-up, start.
     if (runs_ > 0) gm->ClearPreviousSessionInfo();
+    // The return to the menu closes the results screen, so the next run's end opens it afresh.
+    if (gm->coinsEarned3) gm->coinsEarned3->gameObject().SetActive(false);
     PutWreckBack();
     if (ship && !gm->allShips.empty()) {
         const int last = static_cast<int>(gm->allShips.size()) - 1;

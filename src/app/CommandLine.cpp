@@ -50,6 +50,9 @@ const char* CommandLine::Usage() {
            "  --help              show this help\n"
            "\n"
            "Tools:\n"
+           "  balance [--runs N] [--csv FILE] [SEED...]\n"
+           "                            autoplay N runs (10) from a new player for each seed (1-5)\n"
+           "                            and print the balance report (scripts/balance)\n"
            "  save show [FILE]          print the save record as JSON (default: the data folder's save)\n"
            "  save check [FILE]         exit 0 if the save reads as a whole record, 1 with the reason if not\n"
            "  save from-json IN OUT     write a save record from a JSON object\n"
@@ -78,7 +81,7 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
         const std::string_view name = arg.substr(0, arg.find('='));
         std::string_view v;
         // A tool takes the rest of the line; flags before it (such as --data-dir) still count.
-        if (arg == "save" || arg == "dev") {
+        if (arg == "save" || arg == "dev" || arg == "balance") {
             for (int k = i; k < argc; ++k) cl.tool.emplace_back(argv[k]);
             return cl;
         }
@@ -184,6 +187,11 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
             error = "unknown option \"" + std::string(arg) + "\"";
             return std::nullopt;
         }
+    }
+    // A window run without a last frame would never reach the picture it was asked for.
+    if (!cl.screenshot.empty() && cl.tool.empty() && !cl.headless && cl.frames < 0 && cl.atFrame < 0) {
+        error = "--screenshot in a window run needs --frames N or --at-frame N (the frame to save)";
+        return std::nullopt;
     }
     if (!cl.audioOut.empty() && !cl.headless) {
         error = "--audio-out needs --headless (a window plays its sound on the sound device)";

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "app/Assets.h"
+#include "app/AutoPlayerBalance.h"
 #include "app/AutoRun.h"
 #include "app/CommandLine.h"
 #include "app/DevTool.h"
@@ -134,6 +135,8 @@ AutoRun* GameRunner::FindRun(host::World& world) {
 int GameRunner::RunTool(const CommandLine& cl) {
     if (cl.tool.front() == "save")
         return RunSaveTool({cl.tool.begin() + 1, cl.tool.end()}, std::cout, std::cerr, cl.dataDir);
+    if (cl.tool.front() == "balance")
+        return RunBalanceTool({cl.tool.begin() + 1, cl.tool.end()}, std::cout, std::cerr, cl);
     if (cl.tool.front() == "dev")
         return RunDevTool({cl.tool.begin() + 1, cl.tool.end()}, std::cout, std::cerr, cl, DefaultDataFolder());
     std::fprintf(stderr, "starlane: unknown tool \"%s\"\nTry 'starlane --help'.\n", cl.tool.front().c_str());

@@ -146,6 +146,7 @@ TEST_F(ReplaySessionTest, AReplayRunsOnTheRecordedDayWithTheRecordedSeed) {
     EXPECT_EQ(world.calendar().Today(), (host::Date{2028, 2, 29}));
     EXPECT_TRUE(world.input().exclusive()) << "the keyboard does not reach a replay";
     EXPECT_TRUE(fs::exists(fs::path(config.dataDir) / "configData.dat")) << "the recorded start";
+    session->End(world, 0);  // the world goes before the session, as in the runner
 }
 
 TEST_F(ReplaySessionTest, OneInputMovedByAFrameFailsAtTheNextCheck) {
@@ -202,6 +203,21 @@ TEST_F(ReplaySessionTest, AnotherFormatOrACutShortRecordingIsRefused) {
     CommandLine play = Base();
     play.replay = cut;
     EXPECT_EQ(Run(play, &err), 0) << "played back without checking: " << err;
+}
+
+TEST_F(ReplaySessionTest, AnAutoplayedRunThroughTheScreensReplaysAndVerifies) {
+    // The autoplayer works the screens through the input too, so its recording plays back whole.
+    CommandLine cl = Base();
+    cl.dataDir = (fs::path(dir_.path()) / "progress").string();
+    cl.autoplay = true;
+    cl.seed = 3;
+    cl.record = recording_;
+    ASSERT_EQ(Run(cl), 0);
+    EXPECT_NE(out_.find("{\"run\":1,"), std::string::npos) << out_;
+    EXPECT_NE(ReadAll(recording_).find("\"input\":\"pointer down 0 "), std::string::npos) << "clicks on the screens";
+    std::string err;
+    EXPECT_EQ(Verify(recording_, &err), 0) << err;
+    EXPECT_NE(out_.find("starlane: replay verified: "), std::string::npos) << out_;
 }
 
 TEST_F(ReplaySessionTest, FlagsThatDoNotGoTogetherAreBadUsage) {

@@ -92,6 +92,7 @@ TEST_F(WaveTest, ThePoolsTheSpawnerDrawsFromMustHoldSoundWaves) {
         {"all filled", {{&good}, {&good}, {&good}, {&good}}, ""},
         {"waveList is not drawn from and may be empty", {{}, {&good}, {&good}, {&good}}, ""},
         {"an empty easy pool", {{&good}, {}, {&good}, {&good}}, "Wave pool easyList is empty."},
+        {"an empty hard pool", {{}, {&good}, {}, {&good}}, "Wave pool hardList is empty."},
         {"an empty boss pool", {{}, {&good}, {&good}, {}}, "Wave pool bossList is empty."},
         {"a missing entry", {{}, {&good}, {&good, nullptr}, {&good}}, "Wave pool hardList: entry 1 is missing."},
         {"a broken wave", {{}, {&good}, {&good}, {&good, &bad}},

@@ -184,3 +184,66 @@ TEST_F(CoinsEarnedMk2Test, BarsKeepTheirCountsFromOneCountToTheNext) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CoinsEarnedMk2Test, ARunWithoutCoinsStillDrainsAndTheSoundStartsOverForEachBar) {
+    mk2->baseSpeed = 60.0f;
+    Open(3, 0.0f, 0);
+    while (!mk2->emptying && mk2->counting) Step();
+    ASSERT_TRUE(mk2->emptying) << "an empty last bar hands over to the drain";
+    EXPECT_FALSE(mk2->counting);
+    EXPECT_EQ(mk2->stage, 1) << "the empty coins bar is dry in the same frame";
+    const int plays = mk2->aSource->playCount();
+    Step();
+    EXPECT_EQ(mk2->stage, 0) << "and so is the empty distance bar";
+    EXPECT_EQ(mk2->aSource->playCount(), plays + 1) << "the sound starts over for the next bar";
+    EXPECT_TRUE(mk2->aSource->isPlaying());
+    RunToEnd(1.0f / 60.0f);
+    EXPECT_FALSE(mk2->emptying);
+    EXPECT_FALSE(mk2->aSource->isPlaying());
+    EXPECT_EQ(mk2->stage, 0);
+    EXPECT_EQ(mk2->barCounter, 0);
+}
+
+TEST_F(CoinsEarnedMk2Test, AUnitPassesOnlyOnceTheCountIsBelowTheNextWholeUnit) {
+    mk2->baseSpeed = 2.0f;  // one unit a half-second frame
+    Open(0, 0.0f, 4);
+    while (!mk2->emptying) world().Step(0.5f);
+    // The drain's first step came in the same frame: 4 down to 3, not yet below 3.
+    EXPECT_EQ(mk2->bars[2].count, 3.0f);
+    EXPECT_EQ(mk2->barCounter, 4);
+    EXPECT_EQ(mk2->dumpBar.count, 0.0f);
+    world().Step(0.5f);  // 2: below 3
+    EXPECT_EQ(mk2->dumpBar.count, 1.0f);
+    EXPECT_EQ(mk2->barCounter, 3);
+}
+
+TEST_F(CoinsEarnedMk2Test, ABarOfOneShowsItsFraction) {
+    Open(1, 0.0f, 0);
+    while (!mk2->barPauseCounting) Step();
+    EXPECT_EQ(mk2->bars[0].slider->value(), 1.0f);
+    EXPECT_EQ(mk2->bars[0].text->text(), "1/1");
+}
+
+TEST_F(CoinsEarnedMk2Test, OnlyTheFirstThreeBarsTakeTheRunsCountersAndNoBarsIsSafe) {
+    EarnedBar extra;
+    extra.amountAchieved = 6;
+    extra.weight = 2.0f;
+    mk2->bars.push_back(extra);
+    gm->coins = 0;
+    Open(12, 345.6f, 20);
+    EXPECT_EQ(mk2->bars[3].amountAchieved, 6) << "a fourth bar keeps its own total";
+    EXPECT_EQ(gm->coins, (377 + 12) / 10);
+
+    mk2->gameObject().SetActive(false);
+    mk2->bars.clear();
+    Open(12, 345.6f, 20);
+    mk2->emptying = true;
+    Step(3);
+    EXPECT_FALSE(mk2->emptying);
+    mk2->Skip();
+    EXPECT_EQ(mk2->dumpBar.text->text(), "0");
+}
+
+}  // namespace

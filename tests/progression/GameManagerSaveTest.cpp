@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/GameManager.h"
+#include "host/Text.h"
 #include "host/GameObject.h"
 #include "host/World.h"
 #include "progression/PlayerDataStream.h"
@@ -71,8 +72,9 @@ TEST_F(GameManagerSaveTest, FirstStartWithoutAFileDrawsTwiceAndSavesTheDayLast) 
 
 TEST_F(GameManagerSaveTest, LoadAndSaveCarryAllFieldsThroughTheFile) {
     WriteSave(Progress());
-    GameManager& gm = StartGame();
+    GameManager& gm = StartManager([this](GameManager& m) { AddDailyWidgets(m); });
     EXPECT_EQ(gm.coins, 1234);
+    EXPECT_EQ(gm.coinsMainMenu->text(), "1234") << "the loaded balance is shown";
     EXPECT_EQ(gm.daily2Tag, "enemy");
     EXPECT_EQ(gm.currentlyEquippedShip, 5);
     EXPECT_FALSE(gm.firstTimePlaying);
