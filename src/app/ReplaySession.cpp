@@ -215,7 +215,6 @@ int ReplaySession::End(host::World& world, int code) {
     world_ = nullptr;
     if (autoPlayer_) autoPlayer_->End(world);
     if (recording_.open()) {
-        world.input().RemoveObserver(this);
         std::string error;
         if (!recording_.End(frames, StateHash::Of(world), error)) {
             std::fprintf(stderr, "starlane: %s\n", error.c_str());
