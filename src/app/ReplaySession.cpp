@@ -216,9 +216,6 @@ int ReplaySession::End(host::World& world, int code) {
     if (world_) world.input().RemoveObserver(this);
     world_ = nullptr;
     if (autoPlayer_) autoPlayer_->End(world);
-    // The world may be gone before this session is (the runner owns both): stop observing now.
-    if (world_) world_->input().RemoveObserver(this);
-    world_ = nullptr;
     if (recording_.open()) {
         std::string error;
         if (!recording_.End(frames, StateHash::Of(world), error)) {
