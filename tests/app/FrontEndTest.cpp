@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <map>
+#include <utility>
 #include <memory>
 #include <string>
 
@@ -255,6 +256,58 @@ TEST_F(FrontEndTest, AControllerAndATouchFireAndSteerToo) {
     Step(20);
     world().input().ReleaseKey(Key::S);
     EXPECT_LT(gm().playerScript->transform().position().y, y1 - 0.5f);
+}
+
+TEST_F(FrontEndTest, TheTouchStickIsDrawnWhereTheFingerWentDownAndReportsItsLean) {
+    Boot();
+    Choose(front().menu, "play");
+    Step(5);
+    const auto* controls = world().Find("FrontEnd")->GetComponent<ShipControls>();
+    ASSERT_NE(controls, nullptr);
+    const Widget& base = front().hud.Get("stickBase");
+    const Widget& knob = front().hud.Get("stickKnob");
+    auto centre = [](const Widget& w) {
+        return std::pair<float, float>{w.rect->x + w.rect->width * 0.5f, w.rect->y + w.rect->height * 0.5f};
+    };
+    using P = std::pair<float, float>;
+    EXPECT_FALSE(base.object->activeSelf());
+    auto feed = [&](InputEvent::Type t, int id, float x, float y) {
+        world().input().Feed(InputEvent::Pointer(t, id, x, y));
+        Step();
+    };
+    feed(InputEvent::Type::PointerDown, 2, 200, 400);
+    EXPECT_EQ(controls->stickPointer(), 2);
+    EXPECT_TRUE(base.object->activeSelf());
+    EXPECT_TRUE(knob.object->activeSelf());
+    EXPECT_EQ(centre(base), (P{200.0f, 400.0f}));
+    EXPECT_FLOAT_EQ(gm().playerScript->vertical, 0.0f);
+    // Half the stick's travel up leans it half way up; the knob follows the finger.
+    feed(InputEvent::Type::PointerMove, 2, 200, 400 - controls->stickTravel * 0.5f);
+    EXPECT_FLOAT_EQ(gm().playerScript->vertical, 0.5f);
+    EXPECT_EQ(centre(knob), (P{200.0f, 400 - controls->stickTravel * 0.5f}));
+    EXPECT_EQ(centre(base), (P{200.0f, 400.0f})) << "the base stays where the finger went down";
+    feed(InputEvent::Type::PointerMove, 2, 200, 700);
+    EXPECT_FLOAT_EQ(gm().playerScript->vertical, -1.0f);
+    // A second finger on the left half does not take the stick; one at the middle fires.
+    feed(InputEvent::Type::PointerDown, 3, 100, 100);
+    EXPECT_EQ(controls->stickPointer(), 2);
+    feed(InputEvent::Type::PointerUp, 3, 100, 100);
+    feed(InputEvent::Type::PointerDown, 1, 640, 300);
+    EXPECT_TRUE(controls->firing());
+    feed(InputEvent::Type::PointerUp, 1, 640, 300);
+    EXPECT_FALSE(controls->firing());
+    feed(InputEvent::Type::PointerUp, 2, 200, 700);
+    EXPECT_EQ(controls->stickPointer(), -1);
+    EXPECT_FALSE(base.object->activeSelf());
+    EXPECT_FALSE(knob.object->activeSelf());
+    EXPECT_FLOAT_EQ(gm().playerScript->vertical, 0.0f);
+    // Pausing lets go of the stick.
+    feed(InputEvent::Type::PointerDown, 2, 200, 400);
+    feed(InputEvent::Type::PointerMove, 2, 200, 300);
+    Tap(Key::Escape);
+    EXPECT_EQ(controls->stickPointer(), -1);
+    EXPECT_FLOAT_EQ(gm().playerScript->vertical, 0.0f);
+    EXPECT_FALSE(base.object->activeSelf());
 }
 
 TEST_F(FrontEndTest, APickedUpCoinShowsOnTheHudAtOnce) {
