@@ -189,6 +189,14 @@ TEST_F(BarFillerTest, ADrainEndsAtZero) {
     EXPECT_EQ(filler->slider->value(), 0.0f);
     EXPECT_FALSE(filler->changing) << "the drain is over";
     EXPECT_EQ(fills, 0);
+
+    // A bar that could go below 0 still ends its drain at 0.
+    filler->slider->SetMinValue(-1.0f);
+    filler->slider->SetValue(0.1f);
+    filler->Fill(false);
+    Step(13);
+    EXPECT_EQ(filler->slider->value(), 0.0f);
+    EXPECT_FALSE(filler->changing);
 }
 
 }  // namespace
