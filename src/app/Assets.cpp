@@ -20,7 +20,6 @@
 #include "host/World.h"
 #include "player/PlayerShip.h"
 #include "player/Projectile.h"
-#include "presentation/AudioPlayer.h"
 
 namespace {
 
@@ -97,8 +96,7 @@ bool Assets::ReadEffects(const std::string& text, const SoundData& sound, Assets
     const json* music = shake ? top.Object("music") : nullptr;
     const json* sprites = music ? top.Object("particleSprites") : nullptr;
     const json* flash = sprites ? top.Object("enemyMuzzleFlash") : nullptr;
-    const json* ui = flash ? top.Object("interface") : nullptr;
-    const json* dress = ui ? top.Object("dress") : nullptr;
+    const json* dress = flash ? top.Object("dress") : nullptr;
     if (!dress || !top.Finish()) return false;
 
     DataReader sh(kFile, "section \"screenShake\"", *shake, error);
@@ -132,18 +130,6 @@ bool Assets::ReadEffects(const std::string& text, const SoundData& sound, Assets
         return false;
     if (!out.particleSprites.count(out.enemyMuzzleFlash))
         return f.Fail("sprite", "\"" + out.enemyMuzzleFlash + "\" is not listed in \"particleSprites\"");
-
-    static const char* const kFields[] = {"startButtonSfx", "settingsButtonSfx", "purhcasedSfx", "notEnoughCurrencySfx",
-                                          "muteButtonSfx",  "counterSfx",        "coinSfx",      "playerHit",
-                                          "equipShip",      "regularButton"};
-    DataReader u(kFile, "section \"interface\"", *ui, error);
-    for (const char* field : kFields) {
-        std::string name;
-        if (!u.String(field, name)) return false;
-        if (!sound.FindSound(name)) return u.Fail(field, "no sound \"" + name + "\" in sounds.json");
-        out.interfaceSounds[field] = name;
-    }
-    if (!u.Finish()) return false;
 
     for (const auto& [name, value] : dress->items()) {
         const std::string where = "dress \"" + name + "\"";
@@ -283,28 +269,6 @@ void Assets::DressScene(host::World& world) const {
     for (const auto& obj : world.objects())
         if (!obj->parent() && (gm = obj->GetComponent<GameManager>())) break;
     if (!gm) return;
-
-    // The interface sounds: the scene's player, or one made here.
-    if (!gm->aPlayer) {
-        host::GameObject& o = world.CreateObject("AudioPlayer");
-        gm->aPlayer = &o.AddComponent<AudioPlayer>();
-        gm->aPlayer->aSource = &o.AddComponent<host::AudioSource>();
-    }
-    AudioPlayer& ap = *gm->aPlayer;
-    auto clip = [&](host::AudioClip*& field, const char* name) {
-        if (field) return;
-        if (auto it = interfaceSounds.find(name); it != interfaceSounds.end()) field = world.audio().FindClip(it->second);
-    };
-    clip(ap.startButtonSfx, "startButtonSfx");
-    clip(ap.settingsButtonSfx, "settingsButtonSfx");
-    clip(ap.purhcasedSfx, "purhcasedSfx");
-    clip(ap.notEnoughCurrencySfx, "notEnoughCurrencySfx");
-    clip(ap.muteButtonSfx, "muteButtonSfx");
-    clip(ap.counterSfx, "counterSfx");
-    clip(ap.coinSfx, "coinSfx");
-    clip(ap.playerHit, "playerHit");
-    clip(ap.equipShip, "equipShip");
-    clip(ap.regularButton, "regularButton");
 
     // The music: a scene that has no music source of its own gets one that the game manager
     // switches on shortly after start-up, playing the first gameplay song.

@@ -2,8 +2,9 @@
 // The game's looks and sounds as designer data, read once at start-up: the art of every sprite
 // (art.json and data/art/), the synthesised sounds and songs (sounds.json and data/music/), and
 // effects.json, which dresses the scene: which sound each pooled template or scene object plays
-// and how loud, which particles burst when it appears or is hit, the interface sounds, the music
-// and the screen shake on the player's hits.
+// and how loud, which particles burst when it appears or is hit, the flashes at enemy muzzles, the
+// music's volume and the screen shake on the player's hits. (The interface sounds and the songs'
+// roles are named in presentation.json.)
 
 #include <map>
 #include <memory>
@@ -54,8 +55,6 @@ struct Assets {
     int enemyMuzzleFlashOrder = 0;
     /// Particle art by sprite id, with its size in pixels.
     std::map<std::string, host::Vec2, std::less<>> particleSprites;
-    /// The interface player's clip fields by field name, each a sound name.
-    std::map<std::string, std::string, std::less<>> interfaceSounds;
     /// By template or scene object name; a name with one "*" is a pattern.
     std::vector<std::pair<std::string, Dress>> dress;
 
@@ -68,8 +67,8 @@ struct Assets {
     /// Before a scene is built: every sprite takes its art, and the clips are rendered (once per
     /// world; songs on a worker thread).
     void Install(host::World& world) const;
-    /// After the scene is built: sounds and particles on its templates and objects, the interface
-    /// sounds, the music and the shake on hits.
+    /// After the scene is built: sounds and particles on its templates and objects, muzzle
+    /// flashes, the music and the shake on hits.
     void DressScene(host::World& world) const;
     /// Flash art on the muzzles of an enemy template and its children.
     void DressMuzzles(host::World& world, host::GameObject& o) const;

@@ -188,6 +188,11 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
             return std::nullopt;
         }
     }
+    // A window run without a last frame would never reach the picture it was asked for.
+    if (!cl.screenshot.empty() && cl.tool.empty() && !cl.headless && cl.frames < 0 && cl.atFrame < 0) {
+        error = "--screenshot in a window run needs --frames N or --at-frame N (the frame to save)";
+        return std::nullopt;
+    }
     if (!cl.audioOut.empty() && !cl.headless) {
         error = "--audio-out needs --headless (a window plays its sound on the sound device)";
         return std::nullopt;

@@ -189,5 +189,10 @@ int RunDevTool(const std::vector<std::string>& args, std::ostream& out, std::ost
         store.SetupStore();
         PrintStore(gm, store, out);
     }
+    if (const int failures = world.files().failures(); failures > 0) {
+        err << "starlane dev: " << failures << (failures == 1 ? " save" : " saves")
+            << " failed (see the errors above); the save in " << world.files().path() << " is not up to date\n";
+        return kFailed;
+    }
     return kOk;
 }

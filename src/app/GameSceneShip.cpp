@@ -6,6 +6,7 @@
 #include "app/SceneParts.h"
 #include "app/TemplateBuilder.h"
 #include "core/CollisionRules.h"
+#include "core/Tags.h"
 #include "core/GameManager.h"
 #include "enemies/EnemyEntity.h"
 #include "host/Animator.h"
@@ -36,7 +37,7 @@ void GameSceneAssembly::BuildShip() {
     const GameData::Settings& s = d_.settings;
     GameObject& o = w_.CreateObject("PlayerShip");
     o.transform().SetPosition({kShipX, 0.0f, 0.0f});
-    o.SetTag(collision_rules::kPlayerTag);
+    o.SetTag(tags::kPlayer);
     Body(o, host::RigidbodyType2D::Kinematic);
     Box(o, s.shipCollider, true);
     collision_rules::Apply(o);

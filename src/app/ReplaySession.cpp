@@ -210,9 +210,14 @@ bool ReplaySession::AfterStep(host::World& world) {
 
 int ReplaySession::End(host::World& world, int code) {
     const int64_t frames = world.time().frameCount();
+    // The world goes before the session does: stop observing it here, not in the destructor.
+    if (world_) world.input().RemoveObserver(this);
+    world_ = nullptr;
     if (autoPlayer_) autoPlayer_->End(world);
+    // The world may be gone before this session is (the runner owns both): stop observing now.
+    if (world_) world_->input().RemoveObserver(this);
+    world_ = nullptr;
     if (recording_.open()) {
-        world.input().RemoveObserver(this);
         std::string error;
         if (!recording_.End(frames, StateHash::Of(world), error)) {
             std::fprintf(stderr, "starlane: %s\n", error.c_str());

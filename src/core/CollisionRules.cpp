@@ -1,5 +1,6 @@
 #include "core/CollisionRules.h"
 
+#include <algorithm>
 #include <array>
 #include <initializer_list>
 
@@ -18,21 +19,20 @@ struct Row {
 
 // Who reacts to whom, as the contact handlers read it (the receiver first).
 const std::array<Row, 3> kReactions{{
-    {kPlayerTag, {tags::kEnemyLaser, tags::kEnemy, tags::kAsteroid, tags::kCoin}},
+    {tags::kPlayer, {tags::kEnemyLaser, tags::kEnemy, tags::kAsteroid, tags::kCoin}},
     {tags::kEnemy, {tags::kLaser, tags::kRocket, tags::kRocketExplosion}},  // the hit areas
     {tags::kAsteroid, {tags::kLaser, tags::kAsteroid}},
 }};
 
 // Every tag that gets a category of its own; bit 0 is everything else.
-constexpr std::array<std::string_view, 8> kTags{kPlayerTag,        tags::kLaser,      tags::kRocket,
+constexpr std::array<std::string_view, 8> kTags{tags::kPlayer,        tags::kLaser,      tags::kRocket,
                                                 tags::kRocketExplosion, tags::kEnemyLaser, tags::kEnemy,
                                                 tags::kAsteroid,   tags::kCoin};
 constexpr uint16_t kOthers = 0x0001;
 
 int IndexOf(std::string_view tag) {
-    for (size_t i = 0; i < kTags.size(); ++i)
-        if (kTags[i] == tag) return static_cast<int>(i);
-    return -1;
+    const auto* at = std::find(kTags.begin(), kTags.end(), tag);
+    return at == kTags.end() ? -1 : static_cast<int>(at - kTags.begin());
 }
 
 uint16_t CategoryOf(int index) { return static_cast<uint16_t>(1u << (index + 1)); }
@@ -57,8 +57,8 @@ Filter FilterOf(std::string_view tag) {
     const int index = IndexOf(tag);
     if (index < 0) return {};
     Filter f{CategoryOf(index), kOthers};
-    for (size_t i = 0; i < kTags.size(); ++i)
-        if (Meet(tag, kTags[i])) f.mask = static_cast<uint16_t>(f.mask | CategoryOf(static_cast<int>(i)));
+    for (std::string_view other : kTags)
+        if (Meet(tag, other)) f.mask = static_cast<uint16_t>(f.mask | CategoryOf(IndexOf(other)));
     return f;
 }
 

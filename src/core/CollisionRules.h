@@ -23,9 +23,6 @@ class GameObject;
 
 namespace collision_rules {
 
-/// The tag of the player's ship, which the table names as the receiver of four kinds.
-inline constexpr std::string_view kPlayerTag = "Player";
-
 struct Filter {
     uint16_t category = 0x0001;
     uint16_t mask = 0xFFFF;

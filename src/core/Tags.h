@@ -19,5 +19,8 @@ inline constexpr std::string_view kEnemy = "enemy";
 inline constexpr std::string_view kAsteroid = "asteroid";
 /// Dropped coins; the player's ship picks them up.
 inline constexpr std::string_view kCoin = "coin";
+/// The player's ship, which reacts to enemy shots, enemies, asteroids and coins (the collision
+/// table in core/CollisionRules.h needs a name for it).
+inline constexpr std::string_view kPlayer = "Player";
 
 }  // namespace tags

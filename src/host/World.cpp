@@ -54,6 +54,7 @@ World::~World() {
 GameObject& World::NewObject(std::string_view name) {
     objects_.push_back(std::make_unique<GameObject>(*this, std::string(name)));
     GameObject& o = *objects_.back();
+    live_.insert(std::upper_bound(live_.begin(), live_.end(), &o, std::less<const GameObject*>()), &o);
     o.serial_ = nextSerial_++;
     return o;
 }
@@ -87,9 +88,9 @@ GameObject* World::Find(std::string_view name) const {
 
 bool World::Exists(const GameObject* object) const {
     if (!object) return false;
-    for (const auto& o : objects_)
-        if (o.get() == object) return !o->destroyPending_;
-    return false;
+    // Only a pointer found among the live objects is followed.
+    const auto at = std::lower_bound(live_.begin(), live_.end(), object, std::less<const GameObject*>());
+    return at != live_.end() && *at == object && !object->destroyPending_;
 }
 
 GameObject& World::CloneTree(const GameObject& original, CloneMap& map, GameObject* parent) {
@@ -449,6 +450,7 @@ void World::DestroyDetachedNow() {
     // Only frames that destroyed something walk the objects.
     if (!freeAfterFrame_) return;
     freeAfterFrame_ = false;
+    std::erase_if(live_, [](const GameObject* o) { return o->destroyPending_; });
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) {
         if (!o->destroyPending_) return false;
         o->components_.clear();

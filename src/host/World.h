@@ -199,6 +199,7 @@ private:
     Calendar calendar_;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<const GameObject*> live_;  // the same objects, by address, for Exists
     GameObject* templateRoot_ = nullptr;
     struct Stepper {
         uint64_t order;

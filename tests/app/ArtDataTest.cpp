@@ -33,6 +33,8 @@ TEST(ArtDataTest, ExactEntriesWinThenTheLongestPattern) {
     EXPECT_EQ(art->Match("ship_odyssey_thruster")->file, "/art/flame.svg");
     EXPECT_EQ(art->Match("ship_odyssey_body")->file, "/art/any.svg");
     EXPECT_EQ(art->Match("ufo"), nullptr);
+    EXPECT_EQ(art->Files(), (std::vector<std::string>{"/art/any.svg", "/art/flame.svg", "/art/m.svg", "/art/nova.svg"}))
+        << "every file named, once each";
     host::Sprite s;
     s.id = "ship_odyssey_thruster";
     ASSERT_TRUE(art->Apply(s));

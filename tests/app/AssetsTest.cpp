@@ -122,10 +122,7 @@ TEST(AssetsEffectsTest, FaultsNameTheEntryAndField) {
     const std::string base = R"("screenShake": {"strength": 0.1, "seconds": 0.2},
         "music": {"menu": "MainMenu", "gameplay": ["NebulaRun"], "volume": 0.5},
         "particleSprites": {"fx_spark": [24, 8]},
-        "enemyMuzzleFlash": {"sprite": "fx_spark", "order": 10},
-        "interface": {"startButtonSfx": "start", "settingsButtonSfx": "settings", "purhcasedSfx": "purchased",
-          "notEnoughCurrencySfx": "notEnough", "muteButtonSfx": "mute", "counterSfx": "counter", "coinSfx": "coin",
-          "playerHit": "playerHit", "equipShip": "equip", "regularButton": "regularbtn"},)";
+        "enemyMuzzleFlash": {"sprite": "fx_spark", "order": 10},)";
     struct Case {
         std::string dress;
         const char* expected;
@@ -134,6 +131,8 @@ TEST(AssetsEffectsTest, FaultsNameTheEntryAndField) {
         {R"("dress": {"a": {"sound": {"clip": "laser"}}})", ""},
         {R"("dress": {"a": {"sound": {"clip": "kazoo"}}})", "effects.json: dress \"a\": sound: field \"clip\""},
         {R"("dress": {"a": {"sound": {"clip": "laser", "pitch": [1.2, 0.9]}}})", "field \"pitch\""},
+        {R"("dress": {"a": {"sound": {"clip": "laser", "pitch": [9, 9]}}})", "sound: field \"pitch\""},
+        {R"("dress": {}, "extra": 1)", "effects.json: field \"extra\""},
         {R"("dress": {"a": {"particles": [{"sprite": "fx_none", "burst": 3}]}})", "particles 0: field \"sprite\""},
         {R"("dress": {"a": {"particles": [{"sprite": "fx_spark"}]}})", "particles 0: neither"},
         {R"("dress": {"a": {"particles": [{"sprite": "fx_spark", "burst": 2, "colour": ["#fff"]}]}})",

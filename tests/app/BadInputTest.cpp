@@ -49,7 +49,7 @@ std::string ReadAll(const std::string& path) {
 void WriteText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 /// Starts the game with `args` (its output going to files in `scratch`); returns its process id.
-pid_t Start(const std::vector<std::string>& args, const std::string& scratch) {
+pid_t Start(const std::vector<std::string>& args, const std::string& scratch, const std::string& gameData = {}) {
     const pid_t pid = ::fork();
     if (pid != 0) return pid;
     const int out = ::open((scratch + "/stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -60,6 +60,7 @@ pid_t Start(const std::vector<std::string>& args, const std::string& scratch) {
     ::unsetenv("DISPLAY");
     ::unsetenv("WAYLAND_DISPLAY");
     ::unsetenv("STARLANE_GAME_DATA");
+    if (!gameData.empty()) ::setenv("STARLANE_GAME_DATA", gameData.c_str(), 1);
     ::setenv("STARLANE_DATA_DIR", (scratch + "/default-data").c_str(), 1);
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -84,8 +85,19 @@ Result RunGame(std::vector<std::string> args, const std::string& scratch) {
     return Wait(Start(args, scratch), scratch);
 }
 
+/// The arguments that run `args` as the unprivileged user "nobody" when the tests run as root
+/// (root may write anywhere, so its runs cannot show a permission fault); as they are otherwise.
+/// Empty when running as root without setpriv.
+std::vector<std::string> AsUnprivileged(std::vector<std::string> args) {
+    if (::geteuid() != 0) return args;
+    if (::access("/usr/bin/setpriv", X_OK) != 0) return {};
+    args.insert(args.begin(), {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"});
+    return args;
+}
+
 /// A copy of the shipped designer data in `folder`, with `file` replaced by `text`.
 void DataWith(const std::string& folder, const std::string& file, const std::string& text) {
+    fs::create_directories(fs::path(folder).parent_path());
     fs::copy(kData, folder, fs::copy_options::recursive);
     if (!file.empty()) {
         fs::remove(folder + "/" + file);
@@ -130,6 +142,9 @@ TEST(BadInputTest, EachBadInputGivesItsExitCodeAndAClearMessage) {
          "--screenshot the folder"},
         {"screenshot onto a folder", [](const std::string& d) { return std::vector<std::string>{"--screenshot", d}; },
          2, "is a folder, not a file"},
+        {"screenshot in a window run that never ends",
+         [](const std::string& d) { return std::vector<std::string>{"--screenshot", d + "/shot.png"}; }, 2,
+         "--screenshot in a window run needs --frames N or --at-frame N"},
         // Designer data.
         {"number too large for a double",
          [](const std::string& d) {
@@ -220,6 +235,12 @@ TEST(BadInputTest, EachBadInputGivesItsExitCodeAndAClearMessage) {
         {"show of a missing save",
          [](const std::string& d) { return std::vector<std::string>{"save", "show", d + "/none.dat"}; }, 1,
          "cannot open"},
+        {"dev save into a folder that cannot be used",
+         [](const std::string& d) {
+             WriteText(d + "/file", "x");
+             return std::vector<std::string>{"dev", "save", "--data-dir", d + "/file"};
+         },
+         1, "saves failed (see the errors above); the save in "},
         {"unknown tool", [](auto&) { return std::vector<std::string>{"save", "mend"}; }, 2, "unknown tool \"mend\""},
         // Folders that cannot be used: said at start-up, and the run fails.
         {"a file as the data folder",
@@ -287,14 +308,13 @@ TEST(BadInputTest, ASaveThatCannotBeReadIsLeftAloneAndTheRunFails) {
     WriteText(save + "/configData.dat", bytes);
     std::vector<std::string> args = {kGame, "--headless", "--frames", "5", "--data-dir", save};
     if (::geteuid() == 0) {
-        // Root reads every file: run the game as an unprivileged user instead.
-        if (::access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "running as root without setpriv";
+        // Root reads every file: the game runs as nobody, in a folder of its own, on root's save.
         const uid_t nobody = 65534;
         ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
         ASSERT_EQ(::chown(save.c_str(), nobody, nobody), 0);
         ASSERT_EQ(::chown((save + "/configData.dat").c_str(), 0, 0), 0);
-        args.insert(args.begin(), {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"});
-        // The output files are made by the child before it becomes nobody.
+        args = AsUnprivileged(args);
+        if (args.empty()) GTEST_SKIP() << "running as root without setpriv";
     }
     ASSERT_EQ(::chmod((save + "/configData.dat").c_str(), 0000), 0);
     const Result r = Wait(Start(args, dir.path()), dir.path());
@@ -309,6 +329,53 @@ TEST(BadInputTest, ASaveThatCannotBeReadIsLeftAloneAndTheRunFails) {
     ::chmod((save + "/configData.dat").c_str(), 0644);
     EXPECT_EQ(ReadAll(save + "/configData.dat"), bytes) << "the save is untouched";
     EXPECT_FALSE(fs::exists(save + "/configData.dat.damaged-1")) << "not treated as damaged";
+}
+
+TEST(BadInputTest, AFolderTheUserMayNotWriteIsReportedAtStartUp) {
+    TempDir dir;
+    const std::string save = dir.path() + "/locked";
+    fs::create_directories(save);
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(save.c_str(), 0555), 0);  // root's, or ours without the write bit
+    const std::vector<std::string> args = AsUnprivileged({kGame, "--headless", "--frames", "3", "--data-dir", save});
+    if (args.empty()) GTEST_SKIP() << "running as root without setpriv";
+    const Result r = Wait(Start(args, dir.path()), dir.path());
+    ::chmod(save.c_str(), 0755);
+    EXPECT_EQ(r.code, 1) << r.err;
+    EXPECT_NE(r.err.find("The data folder " + save + " cannot be used: Permission denied; progress and settings will "
+                         "not be saved."),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.out.find(" failed save"), std::string::npos) << r.out;
+    // A picture cannot go there either: said before the run starts.
+    const Result shot = Wait(Start(AsUnprivileged({kGame, "--headless", "--frames", "1", "--screenshot",
+                                                   save + "/shot.png", "--data-dir", dir.path() + "/other"}),
+                                   dir.path()),
+                             dir.path());
+    EXPECT_EQ(shot.code, 2) << shot.err;
+    EXPECT_NE(shot.err.find("--screenshot cannot write into the folder \"" + save + "\" (Permission denied)"),
+              std::string::npos)
+        << shot.err;
+}
+
+TEST(BadInputTest, AnInstalledGameFindsItsDataBesideItself) {
+    TempDir dir;
+    // The layout `cmake --install` makes, copied somewhere else, with the source tree's data
+    // and $STARLANE_GAME_DATA both unusable: the data beside the executable must win.
+    fs::create_directories(dir.path() + "/copy/bin");
+    fs::copy_file(kGame, dir.path() + "/copy/bin/starlane");
+    DataWith(dir.path() + "/copy/share/starlane", "", "");
+    fs::create_directories(dir.path() + "/bad");
+    WriteText(dir.path() + "/bad/game.json", "{\"broken\": ");
+    const std::vector<std::string> args = {dir.path() + "/copy/bin/starlane", "--headless", "--frames", "2",
+                                           "--data-dir", dir.path() + "/save"};
+    Result r = Wait(Start(args, dir.path(), dir.path() + "/bad"), dir.path());
+    EXPECT_EQ(r.code, 0) << r.err;
+    // Without the installed data, $STARLANE_GAME_DATA is next.
+    fs::remove_all(dir.path() + "/copy/share");
+    r = Wait(Start(args, dir.path(), dir.path() + "/bad"), dir.path());
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find(dir.path() + "/bad/game.json: not valid JSON"), std::string::npos) << r.err;
 }
 
 TEST(BadInputTest, StaleTemporaryFilesGoAtStartUp) {

@@ -339,6 +339,7 @@ TEST_F(FrontEndTest, TheSettingsSurviveARestart) {
     Boot();
     EXPECT_FALSE(front().pauseOnFocusLoss());
     EXPECT_FALSE(front().screenShake());
+    EXPECT_FALSE(world().screen().shakeEnabled) << "applied to the view";
     EXPECT_EQ(front().prompts(), FrontEnd::Prompts::Keyboard);
     EXPECT_FLOAT_EQ(world().settings().GetFloat(FrontEnd::kFullscreen), 1.0f);
     EXPECT_FLOAT_EQ(front().settingsMenu->volume, -30.0f);

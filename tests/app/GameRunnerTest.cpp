@@ -94,6 +94,32 @@ TEST(GameRunnerTest, AHeadlessScreenshotOfTheMenuShowsItsText) {
     EXPECT_GT(p.bright, 0.002) << "the buttons' labels and the title";
 }
 
+TEST(GameRunnerTest, AnInputScriptWalksTheLoopAndQuitsFromTheMenu) {
+    testing_support::TempDir dir;
+    const std::string script = dir.path() + "/walk.txt";
+    std::ofstream(script) << "# splash, play, fire, pause and resume, the debug kill, the tally, the offer\n"
+                             "30 key tap Return\n"     // skips the splash
+                             "60 key tap Return\n"     // Play
+                             "90 key down Space\n"
+                             "200 key tap P\n"         // pause
+                             "230 key tap Escape\n"    // resume
+                             "300 key up Space\n"
+                             "310 key tap Backspace\n" // the run ends 2 s later
+                             "500 key tap Return\n"    // Continue: the advert offer
+                             "530 button tap B\n"      // No thanks: the menu
+                             "560 key tap Escape\n"    // Quit? asks first
+                             "590 key tap Return\n";   // yes
+    CommandLine cl = Headless(dir.path(), 3000);
+    cl.inputScript = script;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(GameRunner::RunHeadless(cl), 0);
+    const std::string summary = testing::internal::GetCapturedStdout();
+    EXPECT_NE(summary.find("starlane headless: 590 frames"), std::string::npos) << summary;
+    const std::string log = ReadAll(dir.path() + "/starlane.log");
+    for (const char* line : {"Pausing...", "Resuming...", "Quit from the menu.", "Quitting..."})
+        EXPECT_NE(log.find(line), std::string::npos) << line;
+}
+
 TEST(GameRunnerTest, AnUnwritableScreenshotFails) {
     testing_support::TempDir dir;
     CommandLine cl = Headless(dir.path(), 5);

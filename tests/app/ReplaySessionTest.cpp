@@ -146,6 +146,7 @@ TEST_F(ReplaySessionTest, AReplayRunsOnTheRecordedDayWithTheRecordedSeed) {
     EXPECT_EQ(world.calendar().Today(), (host::Date{2028, 2, 29}));
     EXPECT_TRUE(world.input().exclusive()) << "the keyboard does not reach a replay";
     EXPECT_TRUE(fs::exists(fs::path(config.dataDir) / "configData.dat")) << "the recorded start";
+    session->End(world, 0);  // the world goes before the session, as in the runner
 }
 
 TEST_F(ReplaySessionTest, OneInputMovedByAFrameFailsAtTheNextCheck) {

@@ -95,6 +95,12 @@ TEST(SoundDataTest, FaultsNameTheFileEntryAndField) {
              "order": ["s"]})",
          "music/s.json: pattern \"p\": field \"instrument\""},
         {"not json", "{", goodSong, "sounds.json: not valid JSON"},
+        {"unknown top field", R"({"sounds": {}, "volume": 1})", goodSong, "sounds.json: field \"volume\""},
+        {"unknown section field", goodSound,
+         R"({"name": "S", "tempo": 120, "instruments": {"i": {"layers": [{"wave": "sine"}]}},
+             "patterns": {"p": {"instrument": "i", "notes": "C4"}},
+             "sections": {"s": {"bars": 1, "patterns": ["p"], "repeat": 2}}, "order": ["s"]})",
+         "music/s.json: section \"s\": field \"repeat\""},
     };
     for (const Case& c : cases) {
         std::string error;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/CollisionRules.h"
+#include "core/Tags.h"
 #include "host/BoxCollider2D.h"
 #include "host/GameObject.h"
 #include "host/PhysicsWorld2D.h"
@@ -19,14 +20,21 @@ namespace {
 
 using host::GameObject;
 
-const std::vector<std::string> kTags{"Player", "laser", "rocket", "rocketExplosion", "enemylaser",
-                                     "enemy",  "asteroid", "coin", "", "scenery"};
+using std::string;
+
+// The game's tags, and two outside the table: untagged and an unknown tag.
+const std::vector<string> kTags{string(tags::kPlayer),     string(tags::kLaser), string(tags::kRocket),
+                                string(tags::kRocketExplosion), string(tags::kEnemyLaser),
+                                string(tags::kEnemy),      string(tags::kAsteroid), string(tags::kCoin), "",
+                                "scenery"};
 
 // Receiver first, as the game's contact handlers react.
-const std::set<std::pair<std::string, std::string>> kReactions{
-    {"enemy", "laser"},        {"enemy", "rocket"},   {"enemy", "rocketExplosion"}, {"asteroid", "laser"},
-    {"Player", "enemylaser"},  {"Player", "enemy"},   {"Player", "asteroid"},       {"Player", "coin"},
-    {"asteroid", "asteroid"},
+const std::set<std::pair<string, string>> kReactions{
+    {string(tags::kEnemy), string(tags::kLaser)},         {string(tags::kEnemy), string(tags::kRocket)},
+    {string(tags::kEnemy), string(tags::kRocketExplosion)}, {string(tags::kAsteroid), string(tags::kLaser)},
+    {string(tags::kPlayer), string(tags::kEnemyLaser)},   {string(tags::kPlayer), string(tags::kEnemy)},
+    {string(tags::kPlayer), string(tags::kAsteroid)},     {string(tags::kPlayer), string(tags::kCoin)},
+    {string(tags::kAsteroid), string(tags::kAsteroid)},
 };
 
 bool Tagged(const std::string& t) { return !t.empty() && t != "scenery"; }
@@ -87,15 +95,15 @@ TEST_F(CollisionRulesTest, EveryReactionMakesContactAndNoOtherPairDoes) {
 
 TEST_F(CollisionRulesTest, ApplyReachesTheCollidersBelowAndRaysStillSeeEverything) {
     GameObject& enemy = world().CreateObject("ship");
-    enemy.SetTag("enemy");
+    enemy.SetTag(tags::kEnemy);
     enemy.AddComponent<host::Rigidbody2D>().bodyType = host::RigidbodyType2D::Kinematic;
     GameObject& area = world().CreateObject("hitArea", &enemy);
-    area.SetTag("enemy");
+    area.SetTag(tags::kEnemy);
     area.AddComponent<host::BoxCollider2D>().isTrigger = true;
     GameObject& plain = world().CreateObject("plain", &enemy);
     plain.AddComponent<host::BoxCollider2D>();
     collision_rules::Apply(enemy);
-    const collision_rules::Filter f = collision_rules::FilterOf("enemy");
+    const collision_rules::Filter f = collision_rules::FilterOf(tags::kEnemy);
     EXPECT_EQ(area.GetComponent<host::BoxCollider2D>()->categoryBits, f.category);
     EXPECT_EQ(area.GetComponent<host::BoxCollider2D>()->maskBits, f.mask);
     EXPECT_EQ(collision_rules::FilterOf(""), collision_rules::Filter{}) << "an untagged child keeps the default";

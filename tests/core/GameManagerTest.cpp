@@ -182,6 +182,15 @@ TEST_F(GameManagerTest, TheMusicSourceIsSwitchedOnHalfASecondAfterTheFirstFrame)
     EXPECT_TRUE(gm->musicAsource->enabled());
     EXPECT_EQ(gm->musicTimer, 0.0f);
     EXPECT_TRUE(gm->musicCounting) << "the flag stays set";
+
+    // Strictly below 0: a timer that reaches exactly 0 waits one more frame.
+    gm->musicAsource->SetEnabled(false);
+    gm->musicTimer = world().time().deltaTime();
+    Step();
+    EXPECT_EQ(gm->musicTimer, 0.0f);
+    EXPECT_FALSE(gm->musicAsource->enabled());
+    Step();
+    EXPECT_TRUE(gm->musicAsource->enabled());
 }
 
 TEST_F(GameManagerTest, SetupAndStartBeginARun) {

@@ -263,6 +263,9 @@ TEST_F(EnemyEntityTest, DeathDropsCoinsExplosionAndLabelAndCreditsDailiesByFacti
                 o->SetActive(false);
             }
         EXPECT_EQ(labels, 1) << "one points label per death";
+        EXPECT_EQ(ActiveCopies(pool_keys::kExplosionSmall), 1) << "one explosion per death";
+        for (const auto& o : world().objects())
+            if (host::IsCloneName(o->name(), pool_keys::kExplosionSmall)) o->SetActive(false);
         for (GameObject* coin : gm->coinsToDisable) coin->SetActive(false);
     }
 }
@@ -283,6 +286,14 @@ TEST_F(EnemyEntityTest, DeathOutsideAnyWaveStillRewardsAndReturns) {
     EXPECT_EQ(log().LinesAt(host::LogLevel::Error), (Lines{"!!! Enemy waves null!"}));
     EXPECT_FALSE(f.gameObject().activeSelf());
     EXPECT_EQ(gm->currentSessionShipScore, 100);
+
+    // Without a spawner at all: the same line.
+    log().ClearCaptured();
+    EnemyEntity& g = Spawn("waitForever");
+    gm->enemySpawner = nullptr;
+    g.Die();
+    EXPECT_EQ(log().LinesAt(host::LogLevel::Error), (Lines{"!!! Enemy waves null!"}));
+    EXPECT_FALSE(g.gameObject().activeSelf());
 }
 
 TEST_F(EnemyEntityTest, APoolWithoutTheKeyIsAWarningAndTheDeathGoesOn) {
@@ -363,6 +374,21 @@ TEST_F(EnemyEntityTest, LaterShipsDrawAboveEarlierOnes) {
 
 // ---- Guns ------------------------------------------------------------------------------------
 
+TEST_F(EnemyEntityTest, ALaserShotHoldsTheGunsAimUntilItFollowsAgain) {
+    EnemyEntity& e = Spawn("waitForever");
+    e.isMoving = false;
+    e.howLongToFollowAgain = 1.0f;
+    e.ShootA();
+    EXPECT_TRUE(e.isGunFollowing) << "a plain shot does not hold the aim";
+    e.usesLaser = true;
+    e.ShootA();
+    EXPECT_FALSE(e.isGunFollowing);
+    Advance(0.95f);
+    EXPECT_FALSE(e.isGunFollowing);
+    Advance(0.1f);
+    EXPECT_TRUE(e.isGunFollowing) << "following again a second after the last laser";
+}
+
 TEST_F(EnemyEntityTest, AShootingWindowFiresAtOnceThenStrictlyAfterEachFireRate) {
     EnemyEntity& e = Spawn("randomAndShoot3Sec");
     e.fireRateA = 0.5f;
@@ -394,11 +420,11 @@ TEST_F(EnemyEntityTest, GunAFacesThePlayerFromTheShipsPosition) {
         e.transform().SetRotation(host::Quaternion::Euler(c.shipTiltDeg, 0, 0));
         e.gunA->transform().SetLocalPosition({0, -3, 0});
         e.gunA->transform().SetLocalRotation(host::Quaternion::Identity());
-        player->transform().SetPosition({-6, -3, 0});
+        player->transform().SetPosition({-6, -1, 0});  // not in line with the ship and the origin
         Step();
 
         const host::Quaternion look = host::Quaternion::LookRotation(
-            Vec3{-10, -5, 0}, e.transform().rotation() * Vec3::Up());
+            Vec3{-10, -3, 0}, e.transform().rotation() * Vec3::Up());
         const host::Quaternion want = host::Quaternion{0.0f, 0.0f, look.z, look.w}.Normalized();
         const host::Quaternion r = e.gunA->transform().rotation();
         EXPECT_NEAR(r.x, 0.0f, 1e-6f);
@@ -559,6 +585,18 @@ TEST_F(EnemyEntityTest, MovementsLastTheirDurationPlusTheSizeDelay) {
     EXPECT_TRUE(large.isShootingA) << "the window stays open about 2 s";
     Advance(0.2f);
     EXPECT_FALSE(large.isShootingA);
+
+    // "fromHereToRandomLookat" is a movement of 2 s.
+    EnemyEntity& looker = Spawn("waitForever", EnemyEntity::SHIPSIZE::small, 3);
+    looker.actions = {"fromHereToRandomLookat", "waitForever"};
+    looker.currentAction = 0;
+    looker.DoAction();
+    EXPECT_TRUE(looker.isMoving);
+    Advance(1.9f);
+    EXPECT_EQ(looker.currentAction, 0);
+    Advance(0.2f);
+    EXPECT_EQ(looker.currentAction, 1);
+    looker.gameObject().SetActive(false);
 
     // A plain wait gets the size delay too: "wait1" of a medium ship lasts 1 + 1 s.
     EnemyEntity& waiter = Spawn("waitForever", EnemyEntity::SHIPSIZE::medium, 3);

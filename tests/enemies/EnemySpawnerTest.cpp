@@ -149,6 +149,18 @@ TEST_F(EnemySpawnerTest, MembersSpawnAtTheirTimesFromTheWavesStartOnePerFrame) {
     Step();
     EXPECT_EQ(spawner->enemiesToDisable.size(), 3u) << "a member whose time has passed comes on the next frame";
     EXPECT_EQ(spawner->enemyWaves[0]->Dead, (std::vector<bool>{false, false, false}));
+
+    // A member comes on the frame its time is reached exactly, not one later.
+    Wave& exact = MakeWave("exact", {kShip, {"inc_enemy_large", "waitForever", 1.0f}});
+    spawner->enemyWaves[0] = &exact;
+    spawner->currentEnemy = 1;
+    spawner->counting = true;
+    const float dt = world().time().deltaTime();
+    spawner->timer = 1.0f - dt;
+    ASSERT_EQ(spawner->timer + dt, 1.0f);
+    const size_t listed = spawner->enemiesToDisable.size();
+    Step();
+    EXPECT_EQ(spawner->enemiesToDisable.size(), listed + 1);
 }
 
 TEST_F(EnemySpawnerTest, KillingTheFirstMemberBeforeTheSecondsTimeEndsTheWave) {

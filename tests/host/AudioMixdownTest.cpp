@@ -85,6 +85,40 @@ TEST_F(AudioMixdownTest, VoicesStartAtTheSourcesPositionAndFollowPitch) {
     EXPECT_NEAR(out[2], 504 * 32 / 32768.0f, 1e-4f);
 }
 
+TEST_F(AudioMixdownTest, BetweenSamplesTheMixInterpolatesAndALoopWrapsAround) {
+    host::AudioClip c;
+    c.name = "steps";
+    c.sampleRate = 1000;
+    c.samples = {0, 1000, 2000, 3000};
+    c.length = 0.004f;
+    host::AudioSource& s = Source();
+    s.clip = &world().audio().AddClip(c);
+    s.loop = true;
+    s.pitch = 0.5f;
+    s.Play();
+    host::AudioMixdown mix("master");
+    mix.Capture(world().audio());
+    float out[10] = {};
+    mix.Mix(out, 10, 1000);
+    const float unit = 1000.0f / 32768.0f;
+    EXPECT_NEAR(out[1], 0.5f * unit, 1e-5f) << "half way from the first sample to the second";
+    EXPECT_NEAR(out[7], 1.5f * unit, 1e-5f) << "the last sample leans on the first";
+    EXPECT_NEAR(out[8], 0.0f, 1e-5f) << "and the loop starts again";
+    EXPECT_NEAR(out[9], 0.5f * unit, 1e-5f);
+}
+
+TEST_F(AudioMixdownTest, MoreSourcesThanVoicesAreCutAtTheLimit) {
+    host::AudioClip* c = Constant("c", 100);
+    for (int i = 0; i < 70; ++i) {
+        host::AudioSource& s = Source();
+        s.clip = c;
+        s.Play();
+    }
+    host::AudioMixdown mix;
+    mix.Capture(world().audio());
+    EXPECT_EQ(mix.voiceCount(), 64);
+}
+
 TEST_F(AudioMixdownTest, SilentClipsAndStoppedSourcesGiveNoVoice) {
     host::AudioSource& s = Source();
     host::AudioClip silent;

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "host/Log.h"
 #include "host/World.h"
@@ -94,6 +96,47 @@ TEST(DataFolderTest, AFileKeptUntouchedIsNeitherWrittenRenamedNorRemoved) {
     EXPECT_EQ(folder.Read("a"), "old");
     EXPECT_TRUE(folder.Write("b", "other files are fine"));
     EXPECT_EQ(folder.failures(), 1);
+}
+
+TEST(DataFolderTest, RemoveTakesAFileAndAMissingOneIsNoError) {
+    TempDir dir;
+    const host::DataFolder folder(dir.path());
+    ASSERT_TRUE(folder.Write("a", "x"));
+    std::string error;
+    EXPECT_TRUE(folder.Remove("a", &error)) << error;
+    EXPECT_FALSE(folder.Exists("a"));
+    EXPECT_TRUE(folder.Remove("a", &error)) << error;
+    std::filesystem::create_directory(dir.path() + "/d");
+    std::ofstream(dir.path() + "/d/inside") << "x";
+    EXPECT_FALSE(folder.Remove("d", &error));
+    EXPECT_EQ(error.rfind("cannot remove " + dir.path() + "/d: ", 0), 0u) << error;
+}
+
+TEST(DataFolderTest, TheDefaultFolderFollowsTheEnvironment) {
+    struct Saved {
+        const char* name;
+        std::string value;
+        bool set;
+    };
+    std::vector<Saved> saved;
+    for (const char* name : {"STARLANE_DATA_DIR", "XDG_DATA_HOME", "HOME"}) {
+        const char* v = std::getenv(name);
+        saved.push_back({name, v ? v : "", v != nullptr});
+    }
+    ::setenv("HOME", "/home/pilot", 1);
+    ::setenv("XDG_DATA_HOME", "", 1);
+    ::setenv("STARLANE_DATA_DIR", "", 1);
+    EXPECT_EQ(host::DataFolder::DefaultPath(), "/home/pilot/.local/share/starlane") << "empty values do not count";
+    ::unsetenv("STARLANE_DATA_DIR");
+    ::setenv("XDG_DATA_HOME", "/xdg", 1);
+    EXPECT_EQ(host::DataFolder::DefaultPath(), "/xdg/starlane");
+    ::setenv("STARLANE_DATA_DIR", "/chosen", 1);
+    EXPECT_EQ(host::DataFolder::DefaultPath(), "/chosen");
+    EXPECT_EQ(host::DataFolder("/chosen//").path(), "/chosen");
+    for (const Saved& s : saved) {
+        if (s.set) ::setenv(s.name, s.value.c_str(), 1);
+        else ::unsetenv(s.name);
+    }
 }
 
 TEST(DataFolderTest, ReadGivesTheSystemsReason) {

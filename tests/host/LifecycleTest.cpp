@@ -174,6 +174,28 @@ TEST_F(LifecycleTest, ABehaviourWithoutAFrameStepStillStartsAndTheOthersKeepThei
                              "b.Update"}));
 }
 
+TEST_F(LifecycleTest, ExistsKnowsLiveObjectsAndNothingElse) {
+    host::GameObject& a = world().CreateObject("a");
+    host::GameObject& t = world().CreateTemplate("t");
+    host::GameObject& copy = world().Instantiate(t);
+    host::GameObject& b = world().CreateObject("b", &a);
+    EXPECT_TRUE(world().Exists(&a));
+    EXPECT_TRUE(world().Exists(&t));
+    EXPECT_TRUE(world().Exists(&copy));
+    EXPECT_TRUE(world().Exists(&b));
+    int notAnObject = 0;
+    EXPECT_FALSE(world().Exists(reinterpret_cast<const host::GameObject*>(&notAnObject)));
+    EXPECT_FALSE(world().Exists(nullptr));
+    const host::GameObject* gone = &a;
+    world().Destroy(a);
+    EXPECT_FALSE(world().Exists(gone)) << "on its way out";
+    EXPECT_TRUE(world().Exists(&copy));
+    Step();
+    EXPECT_FALSE(world().Exists(gone)) << "freed, with its child";
+    EXPECT_TRUE(world().Exists(&copy));
+    EXPECT_TRUE(world().Exists(&world().CreateObject("c"))) << "objects made after a free are found too";
+}
+
 TEST_F(LifecycleTest, AnObjectSwitchedOffInsideItsOwnEnableStaysBalanced) {
     auto& o = world().CreateObject("x");
     o.SetActive(false);

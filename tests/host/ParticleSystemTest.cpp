@@ -73,6 +73,46 @@ TEST_F(ParticleSystemTest, SizeColourDragAndDirection) {
     EXPECT_NEAR(field().particles()[1].Position(t).y, 4.0f, 1e-4f) << "without drag, steady";
 }
 
+TEST_F(ParticleSystemTest, SpreadAndSpinGoBothWaysWithinTheirRange) {
+    host::ParticleSystem& p = System();
+    p.direction = 90.0f;
+    p.spread = 60.0f;
+    p.spin = 100.0f;
+    p.speedMin = p.speedMax = 1.0f;
+    p.drag = 0.0f;
+    p.lifeMin = p.lifeMax = 5.0f;
+    p.Emit(200);
+    const double t = world().time().time() + 1.0;
+    bool left = false, right = false, spinUp = false, spinDown = false;
+    for (const auto& q : field().particles()) {
+        if (!q.alive()) continue;
+        const host::Vec2 at = q.Position(t);
+        const float heading = std::atan2(at.y, at.x) * 57.29578f;
+        EXPECT_GE(heading, 60.0f - 1e-3f);
+        EXPECT_LE(heading, 120.0f + 1e-3f);
+        left = left || heading > 100.0f;
+        right = right || heading < 80.0f;
+        const float turned = q.Angle(t) - q.angle;
+        EXPECT_LE(std::fabs(turned), 100.0f + 1e-3f);
+        spinUp = spinUp || turned > 20.0f;
+        spinDown = spinDown || turned < -20.0f;
+    }
+    EXPECT_TRUE(left && right) << "the spread lies on both sides of the direction";
+    EXPECT_TRUE(spinUp && spinDown) << "particles spin either way";
+}
+
+TEST_F(ParticleSystemTest, ALoneParticleRetiresAndClearEmptiesTheField) {
+    host::ParticleSystem& p = System();
+    p.lifeMin = p.lifeMax = 0.5f;
+    p.Emit(1);
+    field().Update(world().time().time() + 0.6);
+    EXPECT_EQ(field().alive(), 0);
+    p.Emit(3);
+    field().Clear();
+    EXPECT_EQ(field().alive(), 0);
+    for (const auto& q : field().particles()) EXPECT_FALSE(q.alive());
+}
+
 TEST_F(ParticleSystemTest, TheFieldNeverGrowsAndTheOldestGiveWay) {
     host::ParticleSystem& p = System();
     p.lifeMin = p.lifeMax = 5.0f;

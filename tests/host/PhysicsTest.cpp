@@ -450,7 +450,8 @@ TEST_F(PhysicsTest, DrivenBodiesLeftAsleepStillReportEveryContactTheirFiltersAll
         c.categoryBits = category;
         c.maskBits = mask;
     };
-    constexpr uint16_t kShip = 0x2, kShot = 0x4, kCoin = 0x8, kWall = 0x10;
+    // The highest category bit serves the ship and the wall.
+    constexpr uint16_t kShip = 0x8000, kShot = 0x4, kCoin = 0x8, kWall = 0x8000;
     GameObject& ship = Thing("ship", {0, 0}, RigidbodyType2D::Kinematic, true);
     filter(ship, kShip, kShot | kCoin);
     GameObject& shot = Thing("shot", {0, 5}, RigidbodyType2D::Kinematic, true);

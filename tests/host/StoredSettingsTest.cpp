@@ -43,6 +43,39 @@ TEST_F(StoredSettingsTest, ABadKeyReadsAsMissingWithAWarningAndTheOthersStand) {
     EXPECT_FALSE(world().files().Exists("settings.json.damaged-1")) << "a bad key does not make the file damaged";
 }
 
+TEST_F(StoredSettingsTest, ReadingAgainDropsUnsavedChangesAndDeletedKeysStayDeleted) {
+    host::StoredSettings& s = world().settings();
+    s.SetFloat("volume", -10.0f);
+    s.SetFloat("storedVolume", -25.0f);
+    s.Save();
+    EXPECT_FALSE(s.dirty());
+    s.SetFloat("extra", 1.0f);
+    s.Load();
+    EXPECT_FALSE(s.HasKey("extra")) << "unsaved changes go";
+    EXPECT_FALSE(s.dirty());
+    EXPECT_EQ(s.GetFloat("volume"), -10.0f);
+    s.DeleteKey("volume");
+    s.DeleteKey("never there");
+    EXPECT_FALSE(s.HasKey("volume"));
+    EXPECT_TRUE(s.HasKey("storedVolume"));
+    EXPECT_TRUE(s.dirty());
+    s.Save();
+    EXPECT_EQ(FileText().find("\"volume\""), std::string::npos) << FileText();
+    Restart();
+    EXPECT_FALSE(world().settings().HasKey("volume"));
+    EXPECT_FALSE(world().settings().dirty()) << "a fresh read has nothing to write";
+    EXPECT_EQ(world().settings().GetFloat("storedVolume"), -25.0f);
+}
+
+TEST_F(StoredSettingsTest, AWarningQuotesALongKeyShort) {
+    const std::string key(500, 'k');
+    WriteSettings("{\"" + key + "\": \"loud\"}");
+    Restart();
+    ASSERT_EQ(Warnings().size(), 1u);
+    EXPECT_EQ(Warnings()[0], "Stored setting \"" + std::string(40, 'k') + "...\" in " + dataDir() +
+                                 "/settings.json is not a number; it reads as missing.");
+}
+
 TEST_F(StoredSettingsTest, ANonFiniteValueIsNeverStoredNorWritten) {
     host::StoredSettings& s = world().settings();
     s.SetFloat("volume", -20.0f);

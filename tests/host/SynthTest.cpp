@@ -113,6 +113,9 @@ TEST(SynthTest, NoteNamesAndSteps) {
     EXPECT_FLOAT_EQ(synth::NoteFrequency("A4"), 440.0f);
     EXPECT_NEAR(synth::NoteFrequency("C4"), 261.63f, 0.01f);
     EXPECT_NEAR(synth::NoteFrequency("F#3"), 185.0f, 0.01f);
+    for (const auto& [name, hz] : std::vector<std::pair<const char*, float>>{
+             {"B3", 246.94f}, {"D4", 293.66f}, {"E4", 329.63f}, {"F4", 349.23f}, {"G4", 392.0f}, {"A0", 27.5f}})
+        EXPECT_NEAR(synth::NoteFrequency(name), hz, 0.01f) << name;
     EXPECT_FLOAT_EQ(synth::NoteFrequency("Bb2"), synth::NoteFrequency("A#2"));
     for (const char* bad : {"", "H4", "C", "C#", "C10", "4C"}) EXPECT_EQ(synth::NoteFrequency(bad), 0.0f) << bad;
     float v = 1.0f;
@@ -163,6 +166,64 @@ TEST(SynthTest, ASongsLengthComesFromItsScore) {
     EXPECT_EQ(Peak(out, 33000, 40000), 0.0f) << "the empty section is silent";
     EXPECT_GT(Peak(out, 48000, 50000), 0.3f) << "the pattern plays again after it";
     EXPECT_EQ(synth::Render(sc, 8000), out);
+}
+
+synth::Sound Tone(float hz, float gain, synth::FilterType filter = synth::FilterType::None, float cutoff = 1000) {
+    synth::Sound s;
+    s.length = 0.5f;
+    synth::Layer l;
+    l.freqStart = l.freqEnd = hz;
+    l.attack = l.decay = l.release = 0.0f;
+    l.sustain = 1.0f;
+    l.gain = gain;
+    l.filter = filter;
+    l.cutoffStart = l.cutoffEnd = cutoff;
+    s.layers = {l};
+    return s;
+}
+
+double Rms(const std::vector<float>& v, size_t from) {
+    double sum = 0.0;
+    for (size_t i = from; i < v.size(); ++i) sum += static_cast<double>(v[i]) * v[i];
+    return std::sqrt(sum / static_cast<double>(v.size() - from));
+}
+
+TEST(SynthTest, LoudSamplesBendSmoothlyBelowTheLimit) {
+    // A sine of peak 0.9 is above the knee at 0.8: its peak comes out at 0.8 + 0.2 tanh(0.5).
+    const auto out = synth::Render(Tone(100, 0.9f), 20000);
+    EXPECT_NEAR(Peak(out), 0.8f + 0.2f * std::tanh(0.5f), 2e-3f);
+    EXPECT_NEAR(Peak(synth::Render(Tone(100, 0.5f), 20000)), 0.5f, 2e-3f) << "quiet samples pass unchanged";
+}
+
+TEST(SynthTest, FiltersKeepTheirBand) {
+    const int rate = 40000;
+    const double plain = Rms(synth::Render(Tone(5000, 0.5f), rate), 2000);
+    const double low = Rms(synth::Render(Tone(5000, 0.5f, synth::FilterType::LowPass, 300), rate), 2000);
+    const double high = Rms(synth::Render(Tone(5000, 0.5f, synth::FilterType::HighPass, 300), rate), 2000);
+    const double band = Rms(synth::Render(Tone(5000, 0.5f, synth::FilterType::BandPass, 5000), rate), 2000);
+    EXPECT_LT(low, plain * 0.05) << "a low-pass at 300 Hz all but stops 5 kHz";
+    EXPECT_NEAR(high, plain, plain * 0.05) << "a high-pass at 300 Hz lets it through";
+    EXPECT_GT(band, plain * 0.5) << "a band-pass on the tone keeps it";
+    EXPECT_LT(Rms(synth::Render(Tone(200, 0.5f, synth::FilterType::BandPass, 5000), rate), 2000), plain * 0.2)
+        << "and stops what lies far from it";
+}
+
+TEST(SynthTest, AccentedHitsAreLouderThanSoftOnes) {
+    synth::Score sc = TinySong();
+    synth::Layer drum;
+    drum.wave = synth::Wave::Sine;
+    drum.freqStart = drum.freqEnd = 200;
+    drum.attack = drum.decay = 0.0f;
+    drum.sustain = 1.0f;
+    drum.gain = 0.5f;
+    drum.fixedPitch = true;
+    sc.instruments[0].layers = {drum};
+    sc.patterns[0].steps = {-2.0f, 0, -3.0f, 0, synth::NoteFrequency("A4"), 0, 0, 0};
+    sc.order = {0};
+    const auto out = synth::Render(sc, 8000);
+    EXPECT_NEAR(Peak(out, 0, 1000), 0.5f * 0.6f, 0.01f) << "x";
+    EXPECT_NEAR(Peak(out, 2000, 3000), 0.5f * 1.0f, 0.01f) << "X";
+    EXPECT_NEAR(Peak(out, 4000, 5000), 0.5f * 0.85f, 0.01f) << "a note";
 }
 
 TEST(SynthTest, PcmKeepsTheRange) {

@@ -74,6 +74,19 @@ TEST_F(TransformCacheTest, AParentLeavingTheOriginCarriesItsChildren) {
     EXPECT_TRUE(Near(leaf.transform().position(), {4, -3, 0})) << "back at the origin";
 }
 
+TEST_F(TransformCacheTest, EachWorldValueIsFreshWhenReadFirst) {
+    const host::Transform& t = leaf.transform();
+    EXPECT_TRUE(Near(t.position(), {2, 0, 0}));
+    root.transform().SetLocalRotation(Quaternion::Euler(0, 0, 90));
+    EXPECT_NEAR(t.rotation().EulerAngles().z, 90.0f, 1e-3f);
+    root.transform().SetLocalRotation(Quaternion::Euler(0, 0, 180));
+    EXPECT_NEAR(t.depthAngleRadians(), std::numbers::pi_v<float>, 1e-5f);
+    root.transform().SetLocalScale({3, 3, 3});
+    EXPECT_TRUE(Near(t.lossyScale(), {3, 3, 3}));
+    EXPECT_TRUE(Near(t.TransformPoint({1, 0, 0}), {-9, 0, 0})) << "leaf at (-6, 0), turned half round, scaled 3";
+    EXPECT_TRUE(Near(t.InverseTransformPoint({-9, 0, 0}), {1, 0, 0}));
+}
+
 TEST_F(TransformCacheTest, NewParentMovesTheChild) {
     GameObject& other = world().CreateObject("other");
     other.transform().SetPosition({0, 5, 0});

@@ -127,6 +127,11 @@ protected:
 
 TEST_F(PlayerShipTest, RatingsBecomeSpeedAndCooldownThroughClampedBlends) {
     host::Sprite bodyLook{"body", 10, 10, 100.0f, host::Color::White()};
+    host::Sprite gunLook{"gun", 10, 4, 100.0f, host::Color::White()};
+    host::Sprite thrusterLook{"thruster", 6, 4, 100.0f, host::Color::White()};
+    ship->shipGunGraphic = &world().CreateObject("gunLook", &ship->gameObject()).AddComponent<host::SpriteRenderer>();
+    ship->shipThrusterGraphic =
+        &world().CreateObject("thrusterLook", &ship->gameObject()).AddComponent<host::SpriteRenderer>();
     struct Case { float speed, rate, movement, cooldown; };
     const Case cases[] = {
         {50, 50, 10.0f, 0.135f}, {100, 100, 15.0f, 0.07f}, {0, 0, 5.0f, 0.2f},
@@ -137,8 +142,12 @@ TEST_F(PlayerShipTest, RatingsBecomeSpeedAndCooldownThroughClampedBlends) {
         apprentice.rateOfFire = c.rate;
         apprentice.damage = 2.5f;
         apprentice.bodyGraphic = &bodyLook;
+        apprentice.gunGraphic = &gunLook;
+        apprentice.thrusterGraphic = &thrusterLook;
         ship->SetupShip();
         EXPECT_EQ(ship->shipBodyGraphic->sprite, &bodyLook) << "dressed in its definition's body";
+        EXPECT_EQ(ship->shipGunGraphic->sprite, &gunLook);
+        EXPECT_EQ(ship->shipThrusterGraphic->sprite, &thrusterLook);
         EXPECT_FLOAT_EQ(ship->movementSpeed, c.movement) << c.speed;
         EXPECT_NEAR(ship->coolDown, c.cooldown, 1e-6f) << c.rate;
         EXPECT_EQ(gm->playerDamageMultiplier, 2.5f);
@@ -168,6 +177,7 @@ TEST_F(PlayerShipTest, HitsDrainTheShieldFirstThenTheHull) {
         {"shield absorbs", 100, 100, 30, 70, 100, false},
         {"shield runs out", 20, 100, 30, 0, 90, false},
         {"remainder below 1 lets the whole hit through", 30.5f, 100, 30, 0.5f, 70, false},
+        {"a remainder of exactly 1 stays on the shield", 31, 100, 30, 1, 100, false},
         {"large asteroid at full shield", 100, 100, 100, 0, 100, false},
         {"a hit equal to what is left kills", 0, 30, 30, 0, 0, true},
     };
@@ -216,6 +226,7 @@ TEST_F(PlayerShipTest, TheShieldRechargesAfterItsDelayAndTheFlashFades) {
     EXPECT_GT(ship->shipBodyGraphic->color.g, 0.99f) << "red back to white in half a second";
     Advance(0.2f);
     EXPECT_TRUE(ship->healingShield);
+    EXPECT_FALSE(ship->shieldRechargeCounting) << "the delay is over";
     Advance(6.0f);
     EXPECT_EQ(ship->currentShield, 100.0f);
     EXPECT_FALSE(ship->healingShield);
@@ -298,7 +309,9 @@ TEST_F(PlayerShipTest, SteeringTiltsMovesAndStopsAtTheLimits) {
     EXPECT_EQ(ship->thrusterA->localScale().x, 3.0f);
     EXPECT_EQ(ship->thrusterB->localScale().x, 2.0f);
     EXPECT_NEAR(ship->transform().position().y, 0.25f, 1e-4f);
+    ship->transform().SetPosition({-3, 0, 0});
     Advance(5.0f);
+    EXPECT_EQ(ship->transform().position(), (host::Vec3{-6, 5, 0})) << "x -6 is set at the upper limit too";
     EXPECT_NEAR(ship->shipObject->eulerAngles().z, 10.0f, 0.1f) << "tilts toward 10 degrees";
     EXPECT_EQ(ship->shipGun->rotation(), host::Quaternion::Identity()) << "the gun stays level";
     ship->transform().SetPosition({-3, 0, 0});

@@ -42,6 +42,14 @@ TEST_F(ShotsTest, AShotMovesAFixedStepPerFrameAndGoesBackPastItsLimit) {
     EXPECT_TRUE(far.gameObject().activeSelf()) << "x 10 is still inside";
     Step();
     EXPECT_FALSE(far.gameObject().activeSelf());
+
+    // Leftwards the same: x -10 is still inside, -11 is not.
+    Projectile& left = Shot({-9, 0, 0});
+    left.projectileSpeed = -1.0f;
+    Step();
+    EXPECT_TRUE(left.gameObject().activeSelf()) << "x -10 is still inside";
+    Step();
+    EXPECT_FALSE(left.gameObject().activeSelf());
 }
 
 TEST_F(ShotsTest, AShotFlyingUpOrDownIsNeverGivenBackByItself) {

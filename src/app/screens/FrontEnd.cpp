@@ -126,7 +126,10 @@ void FrontEnd::Wire() {
     if (host::Toggle* t = settings.Get("focusPause").toggle)
         t->onValueChanged.AddListener([this](bool on) { SetToggle(kPauseOnFocusLoss, on); });
     if (host::Toggle* t = settings.Get("shake").toggle)
-        t->onValueChanged.AddListener([this](bool on) { SetToggle(kScreenShake, on); });
+        t->onValueChanged.AddListener([this](bool on) {
+            SetToggle(kScreenShake, on);
+            world().screen().shakeEnabled = on;
+        });
     Click(settings.Get("prompts"), [this] { CyclePrompts(); });
     Click(settings.Get("defaults"), [this] { RestoreDefaultControls(); });
     for (int row = 0; row < static_cast<int>(kRows.size()); ++row) {
@@ -170,6 +173,8 @@ void FrontEnd::Start() {
     // The player's controls, as stored.
     if (!world().input().bindings().Load(world().settings()))
         world().log().Warning("Some stored controls were damaged or clashed and were left empty.");
+    world().screen().shakeEnabled = screenShake();
+    for (int i = 0; tutorial.Get("page", i).object; ++i) pages_.push_back(tutorial.Get("page", i).object);
     HideAdvertOverlays();
     ShowPhase(Phase::Menu);
     // The ship waits hidden in the menu (SetupGame shows it for a run).
@@ -517,10 +522,10 @@ void FrontEnd::Update() {
     }
     if (panel_ == Panel::Settings) RefreshSettings();
     if (panel_ == Panel::Tutorial && slides) {
-        for (int i = 0;; ++i) {
-            const Widget& page = tutorial.Get("page", i);
-            if (!page.object) break;
-            if (page.object->activeSelf() != (i == slides->slide)) page.object->SetActive(i == slides->slide);
+        // The page's text follows the slide shown.
+        for (size_t i = 0; i < pages_.size(); ++i) {
+            const bool shown = static_cast<int>(i) == slides->slide;
+            if (pages_[i]->activeSelf() != shown) pages_[i]->SetActive(shown);
         }
     }
     if (panel_ == Panel::Dailies) {

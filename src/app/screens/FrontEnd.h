@@ -25,6 +25,7 @@
 #include "app/screens/ScreenBuilder.h"
 #include "host/Behaviour.h"
 #include "host/InputBindings.h"
+#include "host/Screen.h"
 #include "host/Vec3.h"
 
 class AdManager;
@@ -36,8 +37,9 @@ class StoreMk2;
 class TutorialSlides;
 
 namespace host {
+class GameObject;
 class Rigidbody2D;
-}
+}  // namespace host
 
 class FrontEnd : public host::BehaviourOf<FrontEnd> {
 public:
@@ -48,7 +50,7 @@ public:
 
     // Stored settings of the front end.
     static constexpr const char* kPauseOnFocusLoss = "pauseOnFocusLoss";
-    static constexpr const char* kScreenShake = "screenShake";
+    static constexpr const char* kScreenShake = host::Screen::kShakeSettingKey;
     static constexpr const char* kPrompts = "prompts";
     static constexpr const char* kFullscreen = "fullscreen";
 
@@ -122,4 +124,5 @@ private:
     // What the HUD shows of the run's coins and the balance (texts made only when they change).
     int shownRunCoins_ = -1;
     int shownCoins_ = -1;
+    std::vector<host::GameObject*> pages_;  // the tutorial's page texts, by slide
 };

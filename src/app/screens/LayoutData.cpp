@@ -234,6 +234,7 @@ const std::vector<std::string>& LayoutData::FileNames() {
 }
 
 bool LayoutData::Read(const std::map<std::string, std::string>& files, LayoutData& out, std::string& error) {
+    error.clear();  // the readers keep the first fault only
     for (const ScreenNeeds& s : Needs()) {
         ScreenLayout layout;
         if (!ReadScreen(files, s, layout, error)) return false;

@@ -176,7 +176,7 @@ void SdlRenderer::Draw(World& world) {
         WorldToCanvas(tm->transform().position(), x, y);
         x += shakeX_;
         y += shakeY_;
-        const int size = std::max(8, static_cast<int>(tm->characterSize * ppu));
+        const int size = std::max(12, static_cast<int>(tm->characterSize * ppu));  // never below 12 px
         DrawText(tm, tm->text(), size, x, y - size * 0.5f, Pack(tm->color), 1);
     }
 
