@@ -187,15 +187,16 @@ void Assets::Install(host::World& world) const {
     for (const auto& [id, px] : particleSprites)
         if (!world.sprites().Find(id))
             world.sprites().Add({id, static_cast<int>(px.x), static_cast<int>(px.y), 100.0f, host::Color::White()});
-    // Clips are rendered once per world, whatever scenes are built in it.
+    // Clips are made once per world, whatever scenes are built in it: their lengths now, their
+    // samples on one worker thread (effects first, then the menu song, then the gameplay songs),
+    // so start-up waits for none of them.
     if (!sound->sounds.empty() && world.audio().FindClip(sound->sounds.front().name)) return;
-    host::SynthBank::AddSounds(world.audio(), sound->sounds);
-    // The songs render on a worker thread: the menu song first, then the gameplay songs.
     std::vector<host::synth::Score> songs;
     if (const auto* menu = sound->FindSong(menuSong)) songs.push_back(*menu);
     for (const auto& s : sound->songs)
         if (s.name != menuSong) songs.push_back(s);
-    host::SynthBank::AddSongs(world.audio(), std::move(songs));
+    if (renderSound) host::SynthBank::AddInBackground(world.audio(), sound->sounds, std::move(songs));
+    else host::SynthBank::AddSilent(world.audio(), sound->sounds, songs);
 }
 
 namespace {

@@ -45,6 +45,9 @@ struct Assets {
     };
 
     std::unique_ptr<ArtData> art;
+    /// Whether the clips get samples: a headless run that writes no sound file only needs their
+    /// lengths, and skips the synthesiser altogether.
+    bool renderSound = true;
     std::unique_ptr<SoundData> sound;
     float shakeStrength = 0.16f, shakeSeconds = 0.22f;
     std::string menuSong;

@@ -101,7 +101,10 @@ std::unique_ptr<GameData> GameRunner::LoadData(const CommandLine& cl, bool& fail
     // The looks and sounds come from the --game-data folder when it has them, else the built-in one.
     std::string looks = cl.gameData.empty() ? DefaultDataFolder() : cl.gameData;
     if (!std::filesystem::exists(looks + "/art.json")) looks = DefaultDataFolder();
-    data->assets = Assets::Load(looks, error);
+    std::unique_ptr<Assets> assets = Assets::Load(looks, error);
+    // Nobody hears a headless run unless it writes its sound to a file.
+    if (assets) assets->renderSound = !cl.headless || !cl.audioOut.empty();
+    data->assets = std::move(assets);
     if (!data->assets) {
         std::fprintf(stderr, "starlane: bad art or sound data: %s\n", error.c_str());
         failed = true;

@@ -7,7 +7,6 @@
 #include <sstream>
 
 #include "app/DataReader.h"
-#include "host/SynthBank.h"
 
 namespace {
 
@@ -269,9 +268,4 @@ const host::synth::Score* SoundData::FindSong(std::string_view name) const {
     for (const auto& s : songs)
         if (s.name == name) return &s;
     return nullptr;
-}
-
-void SoundData::AddClipsTo(host::AudioSystem& audio) const {
-    host::SynthBank::AddSounds(audio, sounds);
-    host::SynthBank::AddSongs(audio, songs);
 }

@@ -11,10 +11,6 @@
 
 #include "host/Synth.h"
 
-namespace host {
-class AudioSystem;
-}
-
 struct SoundData {
     std::vector<host::synth::Sound> sounds;
     /// Songs in file-name order.
@@ -28,6 +24,4 @@ struct SoundData {
     const host::synth::Sound* FindSound(std::string_view name) const;
     const host::synth::Score* FindSong(std::string_view name) const;
 
-    /// Renders the effects now and the songs on a worker thread into the world's clips.
-    void AddClipsTo(host::AudioSystem& audio) const;
 };

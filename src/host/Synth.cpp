@@ -215,7 +215,7 @@ std::vector<float> Render(const Sound& sound, int rate) {
     return out;
 }
 
-std::vector<float> Render(const Score& score, int rate) {
+std::vector<float> Render(const Score& score, int rate, const std::atomic<bool>* stop) {
     std::vector<float> out(SampleCount(score.Length(), rate), 0.0f);
     const double stepSeconds = score.StepSeconds();
     const int stepsPerBar = std::max(score.beatsPerBar, 1) * std::max(score.stepsPerBeat, 1);
@@ -237,6 +237,7 @@ std::vector<float> Render(const Score& score, int rate) {
             for (int64_t i = 0; i < steps; ++i) {
                 const float token = pattern.steps[static_cast<size_t>(i % n)];
                 if (token == 0.0f || token == -1.0f) continue;
+                if (stop && stop->load(std::memory_order_relaxed)) break;
                 int64_t length = 1;
                 while (i + length < steps && pattern.steps[static_cast<size_t>((i + length) % n)] == -1.0f) ++length;
                 const bool hit = token < 0.0f;

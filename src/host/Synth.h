@@ -10,6 +10,7 @@
 // per step: a note such as "C3" or "F#4", "x"/"X" for an unpitched hit, "-" to hold, "." for
 // rest) and sections that lay patterns over a number of bars, in an order.
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -102,8 +103,9 @@ bool ParseStep(const std::string& token, float& out);
 
 /// Renders a sound at `rate` samples per second: round(length × rate) samples in [−1, 1].
 std::vector<float> Render(const Sound& sound, int rate);
-/// Renders a song: round(Length() × rate) samples in [−1, 1].
-std::vector<float> Render(const Score& score, int rate);
+/// Renders a song: round(Length() × rate) samples in [−1, 1]. When `stop` turns true the rest of
+/// the song stays silent (a game that closes does not wait for its music).
+std::vector<float> Render(const Score& score, int rate, const std::atomic<bool>* stop = nullptr);
 /// The samples as 16-bit PCM.
 std::vector<int16_t> ToPcm16(const std::vector<float>& samples);
 

@@ -1,7 +1,8 @@
 #pragma once
-// Turns synthesiser descriptions into the audio system's clips: sound effects are rendered at
-// once (they are short), songs get their clip and length at once and their samples from one
-// worker thread, in the order given, so start-up does not wait for the music.
+// Turns synthesiser descriptions into the audio system's clips. Every clip gets its name and
+// length at once; its samples come at once (AddSounds), from one worker thread in the order given,
+// effects before songs (AddInBackground, so start-up waits for none of it), or never (AddSilent,
+// for runs that nobody hears).
 
 #include <vector>
 
@@ -19,6 +20,13 @@ struct SynthBank {
     static void AddSounds(AudioSystem& audio, const std::vector<synth::Sound>& sounds, int rate = kEffectRate);
     /// Adds a clip per song with its full length, silent until the worker has rendered it.
     static void AddSongs(AudioSystem& audio, std::vector<synth::Score> songs, int rate = kSongRate);
+    /// Adds every clip with its length now and renders them all on one worker thread: the
+    /// sounds first, in order, then the songs.
+    static void AddInBackground(AudioSystem& audio, std::vector<synth::Sound> sounds, std::vector<synth::Score> songs,
+                                int effectRate = kEffectRate, int songRate = kSongRate);
+    /// Adds every clip with its length and no samples.
+    static void AddSilent(AudioSystem& audio, const std::vector<synth::Sound>& sounds,
+                          const std::vector<synth::Score>& songs);
 };
 
 }  // namespace host

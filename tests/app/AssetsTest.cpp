@@ -51,6 +51,8 @@ TEST_F(AssetsTest, TemplatesPlayTheirSoundsAndBurstTheirParticles) {
     ASSERT_NE(source, nullptr);
     ASSERT_NE(source->clip, nullptr);
     EXPECT_EQ(source->clip->name, "laser");
+    EXPECT_GT(source->clip->length, 0.1f) << "its length is known before its samples";
+    world().audio().WaitForPendingClips();
     EXPECT_FALSE(source->clip->samples.empty());
     EXPECT_TRUE(source->playOnAwake);
     EXPECT_EQ(laser->GetComponent<Projectile>()->aSource, source) << "the shot's pitch range reaches its sound";
@@ -83,6 +85,7 @@ TEST_F(AssetsTest, TheInterfaceMusicAndShakeAreWired) {
     ASSERT_NE(gm->aPlayer, nullptr);
     ASSERT_NE(gm->aPlayer->coinSfx, nullptr);
     EXPECT_EQ(gm->aPlayer->coinSfx->name, "coin");
+    world().audio().WaitForPendingClips();
     EXPECT_FALSE(gm->aPlayer->coinSfx->samples.empty());
     EXPECT_EQ(gm->aPlayer->playerHit->name, "playerHit");
     ASSERT_NE(gm->musicAsource, nullptr);
@@ -90,6 +93,22 @@ TEST_F(AssetsTest, TheInterfaceMusicAndShakeAreWired) {
     ASSERT_NE(world().audio().FindClip("MainMenu"), nullptr);
     EXPECT_GE(world().audio().FindClip("NebulaRun")->length, 120.0f) << "a song's length is known at once";
     EXPECT_NE(gm->playerShip->GetComponent<HitShake>(), nullptr);
+}
+
+TEST_F(AssetsTest, ARunNobodyHearsRendersNoSound) {
+    Assets silent;
+    std::string error;
+    silent.art = ArtData::Load(STARLANE_SOURCE_DIR "/data", error);
+    silent.sound = SoundData::Load(STARLANE_SOURCE_DIR "/data", error);
+    ASSERT_TRUE(silent.art && silent.sound) << error;
+    silent.renderSound = false;
+    silent.Install(world());
+    EXPECT_FALSE(world().audio().HasPendingClips()) << "nothing waits on the synthesiser";
+    const host::AudioClip* laser = world().audio().FindClip("laser");
+    ASSERT_NE(laser, nullptr);
+    EXPECT_NEAR(laser->length, silent.sound->FindSound("laser")->length, 1e-4f) << "but every clip has its length";
+    EXPECT_TRUE(laser->samples.empty());
+    EXPECT_NEAR(world().audio().FindClip("NebulaRun")->length, 150.0f, 1e-3f);
 }
 
 TEST_F(AssetsTest, AHitShakesTheViewOnceAndOnlyWhenItCosts) {

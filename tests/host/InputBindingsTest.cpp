@@ -84,8 +84,14 @@ TEST(InputBindingsTest, ButtonConflictsToo) {
     EXPECT_EQ(why, "A is already Menu confirm (slot 1)");
     EXPECT_TRUE(b.BindPad(Action::Pause, 1, PadButton::B));  // B backs out of menus only
     EXPECT_EQ(b.pad(Action::Pause, 1), PadButton::B);
+    EXPECT_FALSE(b.BindPad(Action::Confirm, 1, PadButton::DpadUp, &why));  // steering moves the focus
+    EXPECT_EQ(why, "DpadUp is already Steer up (slot 1)");
     EXPECT_FALSE(b.BindPad(Action::Fire, 5, PadButton::X, &why));
     EXPECT_EQ(why, "no such action or slot");
+    // An empty slot names no button, and no button is "held" by an action out of range.
+    EXPECT_FALSE(b.HasPad(Action::Fire, PadButton::Count));
+    EXPECT_FALSE(b.HasKey(Action::Fire, Key::Count));
+    EXPECT_FALSE(b.HasPad(Action::Count, PadButton::A));
 }
 
 TEST(InputBindingsTest, RestoreDefaultsUndoesRemapping) {
@@ -208,6 +214,19 @@ TEST(InputActionsTest, TheStickPushesMenuDirectionsOncePerLean) {
     in.SetAxis("Horizontal", 0.7f);
     in.BeginFrame();
     EXPECT_TRUE(in.GetActionDown(Action::Right));
+    in.SetAxis("Horizontal", -0.7f);
+    in.BeginFrame();
+    EXPECT_TRUE(in.GetActionDown(Action::Left));
+    EXPECT_FALSE(in.GetActionDown(Action::Right));
+    in.BeginFrame();
+    EXPECT_FALSE(in.GetActionDown(Action::Left)) << "still leaning: no second push";
+    // Exactly half way counts as a push.
+    in.SetAxis("Horizontal", 0.0f);
+    in.SetAxis("Vertical", 0.0f);
+    in.BeginFrame();
+    in.SetAxis("Vertical", -0.5f);
+    in.BeginFrame();
+    EXPECT_TRUE(in.GetActionDown(Action::SteerDown));
 }
 
 TEST(InputActionsTest, FocusLossCountsForOneFrameAndReleaseAllLetsGo) {
@@ -215,6 +234,8 @@ TEST(InputActionsTest, FocusLossCountsForOneFrameAndReleaseAllLetsGo) {
     in.PressKey(Key::Space);
     in.Feed(InputEvent::ButtonDown(PadButton::A));
     in.Feed(InputEvent::Pointer(InputEvent::Type::PointerDown, 0, 10, 10));
+    in.SetAxis("Vertical", 0.8f);
+    in.SetAxis("Horizontal", -0.8f);
     in.BeginFrame();
     in.ReleaseAll();
     in.Feed(InputEvent::FocusLost());
@@ -224,6 +245,8 @@ TEST(InputActionsTest, FocusLossCountsForOneFrameAndReleaseAllLetsGo) {
     EXPECT_FALSE(in.GetButton(PadButton::A));
     EXPECT_FALSE(in.pointer(0).held);
     EXPECT_TRUE(in.pointer(0).up);
+    EXPECT_FLOAT_EQ(in.GetAxis("Vertical"), 0.0f);
+    EXPECT_FLOAT_EQ(in.GetAxis("Horizontal"), 0.0f);
     in.BeginFrame();
     EXPECT_FALSE(in.focusLost());
 }

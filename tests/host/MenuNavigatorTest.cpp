@@ -180,3 +180,78 @@ TEST_F(MenuNavigatorTest, TheFrameThatOpensAScreenIsNotTakenAgainByIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A grid of widgets, and where each direction press leads from each of them.
+class GridNavigatorTest : public testing_support::WorldFixture {
+protected:
+    struct Box {
+        const char* name;
+        float x, y, w, h;
+    };
+    void Build(std::initializer_list<Box> boxes) {
+        host::GameObject& root = world().CreateObject("Grid");
+        nav = &root.AddComponent<host::MenuNavigator>();
+        for (const Box& b : boxes) {
+            host::GameObject& o = world().CreateObject(b.name, &root);
+            auto& rt = o.AddComponent<host::RectTransform>();
+            rt.x = b.x;
+            rt.y = b.y;
+            rt.width = b.w;
+            rt.height = b.h;
+            o.AddComponent<host::Button>();
+            nav->items.push_back(&o.AddComponent<host::Selectable>());
+        }
+        Step();
+    }
+    std::string Focused() const {
+        for (host::Selectable* s : nav->items)
+            if (s->focused) return s->gameObject().name();
+        return "";
+    }
+    void From(const char* name) {
+        for (host::Selectable* s : nav->items)
+            if (s->gameObject().name() == name) nav->Focus(s);
+    }
+    host::MenuNavigator* nav = nullptr;
+};
+
+TEST_F(GridNavigatorTest, EachPressGoesToTheNearestWidgetInItsRowOrColumnFirst) {
+    // Two rows of three, and a wide button below between the middle and right columns.
+    Build({{"a", 100, 100, 100, 40}, {"b", 250, 100, 100, 40}, {"c", 400, 100, 100, 40},
+           {"d", 100, 200, 100, 40}, {"e", 250, 200, 100, 40}, {"f", 400, 200, 100, 40},
+           {"back", 320, 400, 100, 40}});
+    struct Move {
+        const char* from;
+        int dx, dy;
+        const char* to;
+    };
+    const Move moves[] = {
+        {"a", 1, 0, "b"},  {"b", 1, 0, "c"},  {"c", 1, 0, "c"},   // no wrap sideways
+        {"c", -1, 0, "b"}, {"a", -1, 0, "a"}, {"c", 0, 1, "f"},
+        {"f", -1, 0, "e"}, {"e", 0, 1, "back"}, {"back", 0, -1, "e"},  // e is nearer than f
+        {"d", 0, -1, "a"}, {"a", 0, -1, "d"},  // past the top: the far end of the column's side
+        {"back", 0, 1, "b"}, {"d", 1, 0, "e"}, {"f", 0, 1, "back"},  // wraps to the top, nearest across
+    };
+    for (const Move& m : moves) {
+        From(m.from);
+        nav->Move(m.dx, m.dy);
+        EXPECT_EQ(Focused(), m.to) << m.from << " " << m.dx << "," << m.dy;
+    }
+}
+
+TEST_F(GridNavigatorTest, ASidewaysPressKeepsToTheRowEvenWhenAnotherWidgetIsNearer) {
+    // The tutorial's buttons: Previous and Next on a row, Back below between them.
+    // Back comes before Next in the list: the first candidate found is not in the row.
+    Build({{"previous", 240, 520, 240, 50}, {"back", 520, 610, 240, 50}, {"next", 800, 520, 240, 50}});
+    From("previous");
+    nav->Move(1, 0);
+    EXPECT_EQ(Focused(), "next");
+    nav->Move(0, 1);
+    EXPECT_EQ(Focused(), "back");
+    nav->Move(-1, 0);
+    EXPECT_EQ(Focused(), "previous") << "nothing in Back's row: the nearest to the left";
+}
+
+}  // namespace

@@ -249,6 +249,31 @@ TEST(SynthBankTest, EffectsAreReadyAtOnceAndSongsArriveAtAnAudioStep) {
     EXPECT_EQ(song->samples, synth::ToPcm16(synth::Render(TinySong(), 8000)));
 }
 
+TEST(SynthTest, AStoppedSongKeepsItsLengthAndFallsSilent) {
+    const std::atomic<bool> stop{true};
+    const auto out = synth::Render(TinySong(), 8000, &stop);
+    EXPECT_EQ(out.size(), 80000u);
+    EXPECT_EQ(Peak(out), 0.0f);
+}
+
+TEST(SynthBankTest, EveryClipHasItsLengthAtOnceWhetherRenderedLaterOrNever) {
+    host::AudioSystem later;
+    host::SynthBank::AddInBackground(later, {Zap()}, {TinySong()}, 8000, 8000);
+    ASSERT_NE(later.FindClip("zap"), nullptr);
+    EXPECT_FLOAT_EQ(later.FindClip("zap")->length, 0.25f);
+    EXPECT_FLOAT_EQ(later.FindClip("tiny")->length, 10.0f);
+    later.WaitForPendingClips();
+    EXPECT_EQ(later.FindClip("zap")->samples, synth::ToPcm16(synth::Render(Zap(), 8000)));
+    EXPECT_EQ(later.FindClip("tiny")->samples.size(), 80000u);
+
+    host::AudioSystem never;
+    host::SynthBank::AddSilent(never, {Zap()}, {TinySong()});
+    EXPECT_FALSE(never.HasPendingClips());
+    EXPECT_FLOAT_EQ(never.FindClip("zap")->length, 0.25f);
+    EXPECT_TRUE(never.FindClip("tiny")->samples.empty());
+    EXPECT_FLOAT_EQ(never.FindClip("tiny")->length, 10.0f);
+}
+
 TEST(SynthBankTest, AFrameMovesInFinishedSongs) {
     host::AudioSystem audio;
     host::SynthBank::AddSongs(audio, {TinySong()}, 8000);

@@ -18,6 +18,7 @@
 #include "host/World.h"
 #include "player/PlayerShip.h"
 #include "player/PlayerShipData.h"
+#include "presentation/AudioPlayer.h"
 #include "presentation/CoinsEarnedMk3.h"
 #include "presentation/SettingsMenu.h"
 #include "presentation/TutorialSlides.h"
@@ -32,8 +33,16 @@ using host::Action;
 constexpr std::array<Action, 6> kRows = {Action::SteerUp, Action::SteerDown, Action::Fire,
                                          Action::Pause,   Action::Confirm,   Action::Back};
 
-void Click(const Widget& w, std::function<void()> f) {
-    if (w.button) w.button->onClick.AddListener(std::move(f));
+/// The interface sound a widget plays when pressed (the sound player's names).
+void Sound(std::string_view name) {
+    if (!name.empty() && GameManager::gManager && GameManager::gManager->aPlayer) GameManager::gManager->aPlayer->PlaySound(name);
+}
+
+void Click(const Widget& w, std::function<void()> f, std::string_view sound = "regularbtn") {
+    if (w.button) w.button->onClick.AddListener([f = std::move(f), sound] {
+            Sound(sound);
+            f();
+        });
 }
 
 void SetText(const Widget& w, std::string_view text) {
@@ -80,10 +89,10 @@ void FrontEnd::Awake() { Wire(); }
 
 void FrontEnd::Wire() {
     // Main menu.
-    Click(menu.Get("play"), [this] { Play(); });
+    Click(menu.Get("play"), [this] { Play(); }, "start");
     Click(menu.Get("hangar"), [this] { OpenPanel(Panel::Hangar); });
     Click(menu.Get("dailies"), [this] { OpenPanel(Panel::Dailies); });
-    Click(menu.Get("settings"), [this] { OpenPanel(Panel::Settings); });
+    Click(menu.Get("settings"), [this] { OpenPanel(Panel::Settings); }, "settings");
     Click(menu.Get("tutorial"), [this] { OpenPanel(Panel::Tutorial); });
     Click(menu.Get("quit"), [this] { OpenPanel(Panel::Quit); });
     Back(menu, [this] { OpenPanel(Panel::Quit); });
@@ -117,6 +126,7 @@ void FrontEnd::Wire() {
     }
     if (host::Toggle* t = settings.Get("mute").toggle)
         t->onValueChanged.AddListener([this](bool on) {
+            Sound("mute");
             if (!settingsMenu) return;
             if (on) settingsMenu->Mute();
             else settingsMenu->Unmute();
@@ -140,7 +150,7 @@ void FrontEnd::Wire() {
     }
     // Hangar: buy and equip by ship index.
     for (int i = 0; i < 8; ++i) {
-        Click(hangar.Get("buy", i), [this, i] {
+        Click(hangar.Get("buy", i), [this, i] {  // the store plays "purchased" or "notEnough"
             GameManager* g = gm();
             if (!store || !g) return;
             store->TryBuy(i);
@@ -148,11 +158,14 @@ void FrontEnd::Wire() {
                 Message("Not enough coins: the " + g->allShips[static_cast<size_t>(i)]->name + " costs " +
                         std::to_string(g->allShips[static_cast<size_t>(i)]->cost) + ".");
             RefreshHangar();
-        });
-        Click(hangar.Get("equip", i), [this, i] {
-            if (GameManager* g = gm()) g->EquipShip(i);
-            RefreshHangar();
-        });
+        }, "");
+        Click(
+            hangar.Get("equip", i),
+            [this, i] {
+                if (GameManager* g = gm()) g->EquipShip(i);
+                RefreshHangar();
+            },
+            "equip");
     }
     // Dailies: the chest opens while it is armed.
     Click(dailies.Get("chest"), [this] {
@@ -493,6 +506,7 @@ void FrontEnd::Update() {
     if (!g) return;
     // M mutes and unmutes everywhere.
     if (in.GetKeyDown(host::Key::M) && settingsMenu && !capturing_) {
+        Sound("mute");
         if (settingsMenu->volume < SettingsMenu::kSilent) settingsMenu->Unmute();
         else settingsMenu->Mute();
         RefreshSettings();
