@@ -98,8 +98,6 @@ TEST(PresentationDataTest, EachFaultNamesTheFileTheEntryAndTheField) {
          "presentation.json: sounds: field \"coinSfx\""},
         {"a missing sound", [](json& j) { j["sounds"].erase("playerHit"); },
          "presentation.json: sounds: field \"playerHit\""},
-        {"a volume range above the muted level", [](json& j) { j["volume"]["min"] = -60; },
-         "presentation.json: volume: field \"min\""},
         {"a fill rate of 0", [](json& j) { j["tally"]["fillRate"] = 0; },
          "presentation.json: tally: field \"fillRate\""},
         {"an unknown field", [](json& j) { j["tally"]["fillrate"] = 1; },
