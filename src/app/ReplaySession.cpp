@@ -210,6 +210,8 @@ bool ReplaySession::AfterStep(host::World& world) {
 
 int ReplaySession::End(host::World& world, int code) {
     const int64_t frames = world.time().frameCount();
+    world.input().RemoveObserver(this);
+    world_ = nullptr;  // the session may outlive the world from here on
     // The world goes before the session does: stop observing it here, not in the destructor.
     if (world_) world.input().RemoveObserver(this);
     world_ = nullptr;
