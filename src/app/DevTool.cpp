@@ -185,8 +185,7 @@ int RunDevTool(const std::vector<std::string>& args, std::ostream& out, std::ost
         gm.DeleteAllData();
         out << "all progress deleted in " << world.files().path() << "\n";
     } else {
-        store.SetupOwnedShips();
-        store.SetupStore();
+        // The store came up with the manager, its owned list rebuilt from the save.
         PrintStore(gm, store, out);
     }
     if (const int failures = world.files().failures(); failures > 0) {

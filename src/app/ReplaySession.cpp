@@ -210,13 +210,12 @@ bool ReplaySession::AfterStep(host::World& world) {
 
 int ReplaySession::End(host::World& world, int code) {
     const int64_t frames = world.time().frameCount();
+    world.input().RemoveObserver(this);
+    world_ = nullptr;  // the session may outlive the world from here on
     // The world goes before the session does: stop observing it here, not in the destructor.
     if (world_) world.input().RemoveObserver(this);
     world_ = nullptr;
     if (autoPlayer_) autoPlayer_->End(world);
-    // The world may be gone before this session is (the runner owns both): stop observing now.
-    if (world_) world_->input().RemoveObserver(this);
-    world_ = nullptr;
     if (recording_.open()) {
         std::string error;
         if (!recording_.End(frames, StateHash::Of(world), error)) {

@@ -54,7 +54,8 @@ public:
     /// autoplayer has played its runs).
     bool AfterStep(host::World& world);
     /// After the loop (before the world quits). Returns the run's exit code: `code` if all went
-    /// well, 1 when a replay did not verify or the recording could not be written.
+    /// well, 1 when a replay did not verify or the recording could not be written. The session
+    /// lets go of the world here; until then the world must outlive it.
     int End(host::World& world, int code);
 
     void OnInputEvent(int64_t frame, const host::InputEvent& event) override;

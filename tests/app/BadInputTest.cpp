@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -294,7 +295,11 @@ TEST(BadInputTest, AFailedSaveMakesTheRunFailAndSaysSo) {
               std::string::npos)
         << r.err;
     EXPECT_NE(r.err.find("Could not save the game: "), std::string::npos) << r.err;
-    EXPECT_NE(r.out.find(" failed save"), std::string::npos) << r.out;
+    // ", N failed saves" (", 1 failed save" for one) ends the summary.
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(r.out, m, std::regex(" errors, ([0-9]+) failed save(s?)\n"))) << r.out;
+    EXPECT_GE(std::stoi(m[1].str()), 1);
+    EXPECT_EQ(m[2].str().empty(), m[1].str() == "1") << r.out;
 }
 
 TEST(BadInputTest, ASaveThatCannotBeReadIsLeftAloneAndTheRunFails) {
@@ -388,6 +393,7 @@ TEST(BadInputTest, StaleTemporaryFilesGoAtStartUp) {
     const Result r = RunGame({"--headless", "--frames", "2", "--data-dir", save}, dir.path());
     EXPECT_EQ(r.code, 0) << r.err;
     for (const char* name : stale) EXPECT_FALSE(fs::exists(save + "/" + name)) << name;
+    EXPECT_NE(r.out.find(" errors\n"), std::string::npos) << "a clean run's summary ends with its counts: " << r.out;
     EXPECT_TRUE(fs::exists(save + "/notes.tmp-Ab12Cd"));
     for (const auto& e : fs::directory_iterator(save))
         EXPECT_EQ(e.path().filename().string().find(".tmp-"), e.path().filename() == "notes.tmp-Ab12Cd" ? 5u : std::string::npos)
@@ -413,7 +419,9 @@ TEST(BadInputTest, QuitSignalsSaveInAHeadlessRun) {
         const std::size_t quitting = log.find("Quitting...");
         ASSERT_NE(quitting, std::string::npos) << log;
         EXPECT_NE(log.find("Game saved! Good job!", quitting), std::string::npos) << log;
-        EXPECT_NE(r.out.find(std::string(", stopped by SIG")), std::string::npos) << r.out;
+        const char* name = sig == SIGHUP ? "SIGHUP" : sig == SIGTERM ? "SIGTERM" : "SIGINT";
+        EXPECT_NE(r.out.find(std::string(" errors, stopped by ") + name + "\n"), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("failed save"), std::string::npos) << r.out;
         const std::optional<std::string> bytes = host::DataFolder(save).Read("configData.dat");
         ASSERT_TRUE(bytes) << "the quit save wrote the file again";
         EXPECT_TRUE(PlayerDataStream::Read(*bytes).has_value());

@@ -72,15 +72,22 @@ TEST_F(DevToolTest, UpdateStoreAndSaveShowWhatTheGameHolds) {
     EXPECT_NE(out.str().find("1 odyssey: for sale, "), std::string::npos);
     EXPECT_EQ(Run({"save"}), 0);
     EXPECT_EQ(Saved().coins, 1234);
+    const std::string log = err.str();
+    EXPECT_EQ(log.substr(log.size() - 45), "Game Loaded! Have fun!\nGame saved! Good job!\n") << "and saves once more";
     EXPECT_NE(out.str().find("saved "), std::string::npos);
 }
 
 TEST_F(DevToolTest, BadUsageExitsTwo) {
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{}, {"launch"}, {"save", "save"}, {"save", "--today", "2026-02-30"},
-          {"save", "--frobnicate"}}) {
+          {"save", "--frobnicate"}, {"save", "--game-data="}}) {
         EXPECT_EQ(Run(args), 2) << (args.empty() ? "" : args[0]);
         EXPECT_NE(err.str().find("Usage: starlane dev"), std::string::npos);
+    }
+    for (const char* flag : {"--data-dir", "--game-data", "--today"}) {
+        err.str("");
+        EXPECT_EQ(RunDevTool({"save", flag}, out, err, CommandLine{}, STARLANE_SOURCE_DIR "/data"), 2) << flag;
+        EXPECT_NE(err.str().find(std::string(flag) + " needs a value"), std::string::npos) << err.str();
     }
 }
 

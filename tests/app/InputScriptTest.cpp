@@ -26,7 +26,7 @@ TEST(InputScriptTest, ReadsEveryFormInFrameOrder) {
         "+0 axis Vertical -1\n"
         "\t# held for two seconds\n"
         "+120 key up Space\n"
-        "170 button tap A\n"
+        "170 button tap\tA\n"
         "171 pointer down 1 900 360\n",
         "walk.txt", error);
     ASSERT_TRUE(script) << error;
@@ -53,6 +53,8 @@ TEST(InputScriptTest, ABadLineNamesTheFileTheLineAndTheFault) {
         {"12", "s.txt:1: frame 12 has no event"},
         {"# start\n\n20 key down Space\n10 key up Space", "s.txt:4: frame 10 comes before frame 20 of an earlier line"},
         {"5 key tap Spce", "s.txt:1: unknown key \"Spce\""},
+        {"5 key tap", "s.txt:1: \"key\" takes the form \"key down|up NAME\""},
+        {"5 key tapped Space", "s.txt:1: \"key\" is followed by down or up, not \"tapped\""},
         {"5 button tap", "s.txt:1: \"button\" takes the form \"button down|up NAME\""},
         {"5 pointer down 9 1 1", "s.txt:1: pointer number \"9\" is not 0 to 3"},
         {"5 mouse click", "s.txt:1: unknown event \"mouse\" (key, button, axis, pointer or focus)"},

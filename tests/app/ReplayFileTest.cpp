@@ -118,6 +118,10 @@ TEST(ReplayFileTest, Base64ReadsBackAndRefusesAnythingElse) {
         EXPECT_EQ(back, bytes);
     }
     EXPECT_EQ(Base64Encode("foob"), "Zm9vYg==");
+    EXPECT_EQ(Base64Encode("\xfb\xff\xbf"), "+/+/");
+    std::string plusSlash;
+    ASSERT_TRUE(Base64Decode("+/+/", plusSlash));
+    EXPECT_EQ(plusSlash, "\xfb\xff\xbf");
     std::string out;
     for (const char* bad : {"Zm9", "Zm9v!A==", "Zg=a", "=Zg=", "Zg==Zg=="}) EXPECT_FALSE(Base64Decode(bad, out)) << bad;
 }

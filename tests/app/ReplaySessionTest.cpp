@@ -119,6 +119,9 @@ TEST_F(ReplaySessionTest, TheReplayStartsFromTheRecordedProgressAndLeavesTheFold
     std::string err;
     EXPECT_EQ(Verify(recording_, &err), 0) << err;
     EXPECT_EQ(ReadAll(progress), saved) << "a replay plays in a scratch folder of its own";
+    const std::string header = ReadAll(recording_).substr(0, ReadAll(recording_).find('\n'));
+    EXPECT_NE(header.find("\"configData.dat\":\""), std::string::npos) << header.substr(0, 200);
+    EXPECT_EQ(header.find("starlane.log"), std::string::npos) << "the log is not part of the start";
 }
 
 TEST_F(ReplaySessionTest, AReplayRunsOnTheRecordedDayWithTheRecordedSeed) {
@@ -134,7 +137,7 @@ TEST_F(ReplaySessionTest, AReplayRunsOnTheRecordedDayWithTheRecordedSeed) {
     cl.replay = other;
     cl.seed = 99;
     int code = -1;
-    const auto session = ReplaySession::Open(cl, code);
+    auto session = ReplaySession::Open(cl, code);
     ASSERT_TRUE(session) << code;
     EXPECT_EQ(session->commandLine().seed, 11u);
     EXPECT_EQ(session->commandLine().frames, 120);
@@ -147,6 +150,9 @@ TEST_F(ReplaySessionTest, AReplayRunsOnTheRecordedDayWithTheRecordedSeed) {
     EXPECT_TRUE(world.input().exclusive()) << "the keyboard does not reach a replay";
     EXPECT_TRUE(fs::exists(fs::path(config.dataDir) / "configData.dat")) << "the recorded start";
     session->End(world, 0);  // the world goes before the session, as in the runner
+    const std::string scratch = session->commandLine().dataDir;
+    session.reset();
+    EXPECT_FALSE(fs::exists(scratch)) << "the scratch folder goes with the session";
 }
 
 TEST_F(ReplaySessionTest, OneInputMovedByAFrameFailsAtTheNextCheck) {
@@ -159,6 +165,14 @@ TEST_F(ReplaySessionTest, OneInputMovedByAFrameFailsAtTheNextCheck) {
     EXPECT_NE(err.find("starlane: the replay differs from the recording at frame 240 (state "), std::string::npos)
         << err;
     EXPECT_NE(err.find("every earlier check matched"), std::string::npos) << err;
+    EXPECT_EQ(err.find("not verified"), std::string::npos) << "one fault, said once: " << err;
+
+    // An input read in frame 60 moved to 61 shows at once, at the first check.
+    WriteAll(moved, Replace(ReadAll(recording_), "{\"frame\":60,\"input\":\"axis Vertical 1\"}",
+                            "{\"frame\":61,\"input\":\"axis Vertical 1\"}"));
+    EXPECT_EQ(Verify(moved, &err), 1);
+    EXPECT_NE(err.find("differs from the recording at frame 60 (state "), std::string::npos) << err;
+    EXPECT_NE(err.find("; the first check"), std::string::npos) << err;
 }
 
 TEST_F(ReplaySessionTest, AChangedEndStateFailsAtTheEnd) {
@@ -229,6 +243,7 @@ TEST_F(ReplaySessionTest, FlagsThatDoNotGoTogetherAreBadUsage) {
         {[](CommandLine& c) { c.verify = true; }, "--verify checks a replay: give --replay FILE"},
         {[](CommandLine& c) { c.runs = 3, c.runsGiven = true; }, "--runs counts the runs of --autoplay"},
         {[](CommandLine& c) { c.replay = "a", c.inputScript = "b"; }, "each feed the game; use one"},
+        {[](CommandLine& c) { c.autoplay = true, c.inputScript = "b"; }, "each feed the game; use one"},
         {[](CommandLine& c) { c.replay = "/nonexistent.replay"; }, "/nonexistent.replay: cannot read the replay"},
         {[](CommandLine& c) { c.inputScript = "/nonexistent.txt"; }, "/nonexistent.txt: cannot read the input script"},
     };

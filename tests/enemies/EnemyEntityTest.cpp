@@ -375,18 +375,27 @@ TEST_F(EnemyEntityTest, LaterShipsDrawAboveEarlierOnes) {
 // ---- Guns ------------------------------------------------------------------------------------
 
 TEST_F(EnemyEntityTest, ALaserShotHoldsTheGunsAimUntilItFollowsAgain) {
-    EnemyEntity& e = Spawn("waitForever");
-    e.isMoving = false;
-    e.howLongToFollowAgain = 1.0f;
-    e.ShootA();
-    EXPECT_TRUE(e.isGunFollowing) << "a plain shot does not hold the aim";
-    e.usesLaser = true;
-    e.ShootA();
-    EXPECT_FALSE(e.isGunFollowing);
-    Advance(0.95f);
-    EXPECT_FALSE(e.isGunFollowing);
-    Advance(0.1f);
-    EXPECT_TRUE(e.isGunFollowing) << "following again a second after the last laser";
+    const struct {
+        const char* gun;
+        void (EnemyEntity::*shoot)();
+    } guns[] = {{"A", &EnemyEntity::ShootA}, {"B", &EnemyEntity::ShootB}, {"CD", &EnemyEntity::ShootCD}};
+    for (const auto& g : guns) {
+        SCOPED_TRACE(g.gun);
+        EnemyEntity& e = Spawn("waitForever");
+        e.isMoving = false;
+        e.howLongToFollowAgain = 1.0f;
+        e.usesLaser = false;
+        (e.*g.shoot)();
+        EXPECT_TRUE(e.isGunFollowing) << "a plain shot does not hold the aim";
+        e.usesLaser = true;
+        (e.*g.shoot)();
+        EXPECT_FALSE(e.isGunFollowing);
+        Advance(0.95f);
+        EXPECT_FALSE(e.isGunFollowing);
+        Advance(0.1f);
+        EXPECT_TRUE(e.isGunFollowing) << "following again a second after the last laser";
+        e.gameObject().SetActive(false);
+    }
 }
 
 TEST_F(EnemyEntityTest, AShootingWindowFiresAtOnceThenStrictlyAfterEachFireRate) {

@@ -19,6 +19,8 @@ TEST(CalendarTest, OnlyRealDatesInTheOneFormatAreRead) {
         {"2024-02-29", true, {2024, 2, 29}, ""},
         {"2000-02-29", true, {2000, 2, 29}, ""},
         {"2026-12-31", true, {2026, 12, 31}, ""},
+        {"2026-10-31", true, {2026, 10, 31}, ""},
+        {"2026-08-31", true, {2026, 8, 31}, ""},
         {"2026-02-29", false, {}, "that month has 28 days"},
         {"1900-02-29", false, {}, "that month has 28 days"},
         {"2026-04-31", false, {}, "that month has 30 days"},
@@ -45,6 +47,14 @@ TEST(CalendarTest, OnlyRealDatesInTheOneFormatAreRead) {
             EXPECT_NE(error.find(std::string("\"") + c.text + "\""), std::string::npos) << "names the text";
         }
     }
+}
+
+TEST(CalendarTest, EveryMonthHasItsLength) {
+    const int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    for (int m = 1; m <= 12; ++m) EXPECT_EQ(host::Calendar::DaysInMonth(2026, m), days[m - 1]) << m;
+    EXPECT_EQ(host::Calendar::DaysInMonth(2028, 2), 29);
+    EXPECT_EQ(host::Calendar::DaysInMonth(2026, 0), 0);
+    EXPECT_EQ(host::Calendar::DaysInMonth(2026, 13), 0);
 }
 
 TEST(CalendarTest, AFixedDateStandsUntilTheLocalDateIsAskedForAgain) {

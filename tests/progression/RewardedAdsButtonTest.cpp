@@ -1,6 +1,7 @@
 // The self-contained advert button and the older advert controller.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -180,9 +181,30 @@ TEST_F(RewardedAdsButtonTest, TheOlderControllerInitialisesASecondLaterAndShowsO
     ASSERT_NE(service().video(), nullptr);
     EXPECT_EQ(service().video()->placementId, kCoins);
 
+    Advance(0.4f);  // a second after initialising
+    const std::vector<std::string> lines = Lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "(AD) Is advertisement initialized? True"), 2)
+        << "once after initialising, once a second later";
+
     log().ClearCaptured();
     old.InitAds();
     EXPECT_EQ(Lines(), (std::vector<std::string>{"(AD) Trying to initialize ad...", "(AD) Ad already initialized!"}));
+    log().ClearCaptured();
+    old.StartAdProcess();
+    EXPECT_TRUE(Lines().empty()) << "an initialised service is left alone";
+}
+
+TEST_F(RewardedAdsButtonTest, TheOlderControllerWorksWithoutAReadOut) {
+    StartManager();
+    InitializeAds& old = world().CreateObject("InitializeAds").AddComponent<InitializeAds>();
+    old.gameId = "1234567";
+    Advance(1.1f);
+    EXPECT_TRUE(service().isInitialized());
+    EXPECT_TRUE(Logged("(AD) Is advertisement initialized? True"));
+    Advance(0.6f);
+    old.ShowAds();
+    ASSERT_NE(service().video(), nullptr);
+    EXPECT_EQ(service().video()->placementId, kVideo) << "the default placement";
 }
 
 }  // namespace
