@@ -138,18 +138,6 @@ bool ReadMusic(DataReader& top, PresentationData::Music& m, std::string& error) 
     return ReadNames(r, *songs, "allGameplayMusic", m.allGameplayMusic);
 }
 
-bool ReadVolume(DataReader& top, PresentationData::Volume& vol, std::string& error) {
-    const json* v = top.Object("volume");
-    if (!v) return false;
-    DataReader r(kFile, "volume", *v, error);
-    r.Float("min", vol.min, -200, 0);
-    r.Float("max", vol.max, 0, 40);
-    if (!r.Finish()) return false;
-    if (vol.min > SettingsMenu::kMuted)
-        return r.Fail("min", "must reach the muted level -80 so that mute is silent");
-    return true;
-}
-
 bool ReadBands(DataReader& top, std::vector<PresentationData::Band>& bands, std::string& error) {
     const json* list = top.Array("bands");
     if (!list) return false;
@@ -274,7 +262,7 @@ bool PresentationData::Read(const std::map<std::string, std::string>& files, Pre
     if (!DataReader::Parse(kFile, it->second, root, error)) return false;
     DataReader top(kFile, "", root, error);
     if (!ReadTally(top, out.tally, error) || !ReadEarlier(top, out.earlierTallies, error) ||
-        !ReadSounds(top, out, error) || !ReadMusic(top, out.music, error) || !ReadVolume(top, out.volume, error) ||
+        !ReadSounds(top, out, error) || !ReadMusic(top, out.music, error) ||
         !ReadBands(top, out.bands, error) || !ReadTutorial(top, out.tutorial, error))
         return false;
     return top.Finish();

@@ -1,12 +1,12 @@
 #pragma once
 // The designer data of the results screens, sound, music, backdrop and tutorial
 // (presentation.json): the run tally's rate, the earlier tallies' bars and paces, the clip of each
-// sound effect, the songs, the volume slider's range, the scrolling bands and the tutorial slides.
+// sound effect, the songs, the scrolling bands and the tutorial slides. (The volume sliders' range is
+// part of the screens' layout.)
 //
 // Read as part of GameData, by the same strict rules. Refused with the file, the entry and the
 // field: no gameplay song, a band with `canChangeSprite` and no `possibleSprites`, fewer than three
-// bars of the earlier tallies, a dump size of 0 or less, a volume range that does not hold the
-// levels the mute model sets (−80, −25 and 0), an unknown band behaviour.
+// bars of the earlier tallies, a dump size of 0 or less, an unknown band behaviour.
 
 #include <map>
 #include <string>
@@ -71,11 +71,6 @@ struct PresentationData {
         /// Length of the silent stand-in of a song the art does not have.
         float silentSongLength = 120.0f;
     } music;
-
-    struct Volume {
-        float min = -80.0f;
-        float max = 0.0f;
-    } volume;
 
     /// A scrolling band: "conveyor" (BackgroundConveyor), "element" (ConveyorElement), "pan"
     /// (BackgroundPan) or "leftMoving" (LeftMovingElement).

@@ -15,6 +15,7 @@
 #include "host/AudioSource.h"
 #include "host/AudioSystem.h"
 #include "host/GameObject.h"
+#include "host/SpriteRenderer.h"
 #include "host/StoredSettings.h"
 #include "presentation/AudioPlayer.h"
 #include "presentation/BackgroundConveyor.h"
@@ -54,6 +55,15 @@ TEST(PresentationDataTest, TheShippedFileLoadsClean) {
     EXPECT_EQ(d.sounds.at("purhcasedSfx"), "purchased");
     EXPECT_FALSE(d.bands.empty());
     EXPECT_EQ(d.tutorial.size(), 3u);
+
+    // Optional fields may be left out.
+    json lean = Shipped();
+    lean["tally"].erase("debug");
+    lean["bands"][1].erase("canChangeSprite");
+    lean["bands"][1].erase("possibleSprites");
+    PresentationData l;
+    EXPECT_TRUE(Read(lean, l, error)) << error;
+    EXPECT_FALSE(l.tally.debug);
 }
 
 TEST(PresentationDataTest, EachFaultNamesTheFileTheEntryAndTheField) {
@@ -88,8 +98,6 @@ TEST(PresentationDataTest, EachFaultNamesTheFileTheEntryAndTheField) {
          "presentation.json: sounds: field \"coinSfx\""},
         {"a missing sound", [](json& j) { j["sounds"].erase("playerHit"); },
          "presentation.json: sounds: field \"playerHit\""},
-        {"a volume range above the muted level", [](json& j) { j["volume"]["min"] = -60; },
-         "presentation.json: volume: field \"min\""},
         {"a fill rate of 0", [](json& j) { j["tally"]["fillRate"] = 0; },
          "presentation.json: tally: field \"fillRate\""},
         {"an unknown field", [](json& j) { j["tally"]["fillrate"] = 1; },
@@ -97,6 +105,8 @@ TEST(PresentationDataTest, EachFaultNamesTheFileTheEntryAndTheField) {
         {"a slide without a title", [](json& j) { j["tutorial"][1].erase("title"); },
          "presentation.json: tutorial slide 1: field \"title\""},
         {"no music section", [](json& j) { j.erase("music"); }, "presentation.json: field \"music\""},
+        {"a silent stand-in song shorter than a second", [](json& j) { j["music"]["silentSongLength"] = 0.5; },
+         "presentation.json: music: field \"silentSongLength\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -149,6 +159,21 @@ TEST_F(PresentationSceneTest, TheSceneGetsItsPresentationObjectsWithStandInsForM
     float master = 1.0f;
     EXPECT_TRUE(world().audio().mixer().GetFloat("master", master));
     EXPECT_EQ(scene.tutorial->slides.size(), 3u);
+    EXPECT_EQ(scene.tutorial->slides[0]->id, d.tutorial[0].slide.id);
+    EXPECT_EQ(scene.tutorial->titles[2]->id, d.tutorial[2].title.id);
+    const BackgroundConveyor* conveyor = nullptr;
+    const ConveyorElement* element = nullptr;
+    for (const auto& o : world().objects()) {
+        if (!conveyor) conveyor = o->GetComponent<BackgroundConveyor>();
+        if (!element) element = o->GetComponent<ConveyorElement>();
+    }
+    ASSERT_NE(conveyor, nullptr);
+    ASSERT_NE(element, nullptr);
+    EXPECT_EQ(conveyor->elementA->sprite->id, d.bands[0].sprites[0].id);
+    EXPECT_EQ(conveyor->elementB->sprite->id, d.bands[0].sprites[1].id);
+    EXPECT_EQ(conveyor->speedMultiplier, d.bands[0].speedMultiplier);
+    EXPECT_EQ(element->spriteLenght, d.bands[1].spriteLenght);
+    EXPECT_EQ(element->possibleSprites.size(), d.bands[1].possibleSprites.size());
 
     // Art that arrives later takes the stand-in's place.
     host::AudioClip song;

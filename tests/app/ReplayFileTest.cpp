@@ -126,7 +126,7 @@ TEST(ReplayFileTest, Base64ReadsBackAndRefusesAnythingElse) {
     for (const char* bad : {"Zm9", "Zm9v!A==", "Zg=a", "=Zg=", "Zg==Zg=="}) EXPECT_FALSE(Base64Decode(bad, out)) << bad;
 }
 
-TEST(StateHashTest, HexReadsBack) {
+TEST(StateHashHexTest, HexReadsBack) {
     EXPECT_EQ(StateHash::Hex(0x00ab00cd00ef0012ull), "00ab00cd00ef0012");
     uint64_t v = 0;
     EXPECT_TRUE(StateHash::FromHex("00ab00cd00ef0012", v));

@@ -134,6 +134,19 @@ TEST_F(PoolingSystemTest, AnEntryWithoutATemplateGetsNoCopiesAndTakesNothing) {
     EXPECT_EQ(pool.GetPooledItem(""), nullptr);
 }
 
+TEST_F(PoolingSystemTest, CopiesCountsEveryCopyMadeOfTemplatesOfThatName) {
+    PoolingSystem& pool = MakePool({{"a", 2}, {"b", 3}, {"a", 1}});
+    Step();
+    EXPECT_EQ(pool.Copies("a"), 3u) << "both entries of that name";
+    EXPECT_EQ(pool.Copies("b"), 3u);
+    EXPECT_EQ(pool.Copies("c"), 0u);
+    pool.InstantiateAPS("b");
+    pool.InstantiateAPS("b");
+    pool.InstantiateAPS("b");
+    pool.InstantiateAPS("b");  // grows by one
+    EXPECT_EQ(pool.Copies("b"), 4u);
+}
+
 TEST_F(PoolingSystemTest, ACopyActiveItselfUnderAnInactiveParentCountsAsFree) {
     PoolingSystem& pool = MakePool({{"prefab_explosionSmall", 2}});
     Step();

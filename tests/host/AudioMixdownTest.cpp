@@ -158,6 +158,21 @@ TEST_F(AudioMixdownTest, TheWavFileHoldsEachFramesTimeOfTheMix) {
                            (static_cast<uint32_t>(static_cast<unsigned char>(bytes[42])) << 16);
     EXPECT_NEAR(static_cast<double>(dataBytes) / 2.0, 44100.0, 2.0) << "one second of samples";
     EXPECT_EQ(bytes.size(), 44u + dataBytes);
+    auto u32 = [&](size_t at) {
+        uint32_t v = 0;
+        for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(bytes[at + static_cast<size_t>(i)]);
+        return v;
+    };
+    auto u16 = [&](size_t at) { return u32(at) & 0xffffu; };
+    EXPECT_EQ(u32(4), 36u + dataBytes) << "the RIFF size";
+    EXPECT_EQ(u32(16), 16u);
+    EXPECT_EQ(u16(20), 1u) << "PCM";
+    EXPECT_EQ(u16(22), 1u) << "mono";
+    EXPECT_EQ(u32(24), 44100u);
+    EXPECT_EQ(u32(28), 88200u) << "bytes a second";
+    EXPECT_EQ(u16(32), 2u) << "bytes a frame";
+    EXPECT_EQ(u16(34), 16u) << "bits a sample";
+    EXPECT_EQ(bytes.substr(36, 4), "data");
     const auto mid = static_cast<size_t>(44 + 2 * 22050);
     const int16_t sample = static_cast<int16_t>(static_cast<unsigned char>(bytes[mid]) |
                                                 (static_cast<unsigned char>(bytes[mid + 1]) << 8));

@@ -137,6 +137,11 @@ TEST_F(BackdropTest, AConveyorElementBandWrapsAtItsLimitAndMayChangeImage) {
     }
     EXPECT_EQ(seen, (std::set<host::Sprite*>{&a, &b, &c}));
 
+    // Exactly at the limit is not below it.
+    band.spriteA->transform().SetPosition({-49.0f, 0, 0});
+    Step();
+    EXPECT_FLOAT_EQ(X(*band.spriteA), -50.0f);
+
     // Without the flag the image stays.
     band.canChangeSprite = false;
     band.spriteB->transform().SetPosition({-49.5f, 0, 0});
@@ -185,6 +190,25 @@ TEST_F(BackdropTest, PansMoveAlongTheirOwnLeftAndLeftMoversAlongTheWorlds) {
     gm->worldSpeed = 0.0f;
     Step(10);
     EXPECT_EQ(moverObject.transform().position(), moved) << "paused";
+}
+
+TEST_F(BackdropTest, BandsWithAMissingElementMoveWhatTheyHave) {
+    world().BeginBuild();
+    auto& band = world().CreateObject("band").AddComponent<BackgroundConveyor>();
+    band.elementA = &Sprite("A", &wide);
+    auto& empty = world().CreateObject("empty band").AddComponent<BackgroundConveyor>();
+    auto& element = world().CreateObject("element band").AddComponent<ConveyorElement>();
+    element.spriteB = &Sprite("B", &wide);
+    element.canChangeSprite = true;
+    world().EndBuild();
+    Step(3);
+    EXPECT_FLOAT_EQ(X(*band.elementA), -0.9f);
+    EXPECT_EQ(empty.distance, 0.0f);
+    EXPECT_FLOAT_EQ(X(*element.spriteB), -13.0f);
+    element.spriteB->transform().SetPosition({-49.5f, 0, 0});
+    Step();
+    EXPECT_FLOAT_EQ(X(*element.spriteB), -10.0f) << "wrapped; no image to change to";
+    EXPECT_EQ(element.spriteB->sprite, &wide);
 }
 
 }  // namespace

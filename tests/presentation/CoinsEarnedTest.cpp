@@ -98,6 +98,7 @@ TEST_F(CoinsEarnedTest, EachBarCountsAtThePaceOfItsTotal) {
     const float dt = 1.0f / 60.0f;
     EXPECT_FLOAT_EQ(screen->speedMultipler, dt * 2.0f);
     EXPECT_FLOAT_EQ(screen->floatShipsDestroyed, dt * 34.0f * dt * 2.0f);
+    EXPECT_EQ(screen->sliderShipsDestroyed->maxValue(), 345.0f) << "the bar is sized to its total";
     while (screen->countingShip) Step();
     EXPECT_EQ(screen->currentShipsDestroyed, 345);
     EXPECT_EQ(screen->textShipsDestroyed->text(), "345");
@@ -127,6 +128,25 @@ TEST_F(CoinsEarnedTest, DeductionsPayTheRewardBarOneCoinPerHundredAndCreditNothi
     EXPECT_LE(screen->currentRewardCollected, 100);
     EXPECT_GT(screen->blipAudio->playCount(), 0) << "the ticks";
     EXPECT_FALSE(screen->deductingShips || screen->deductingDistance || screen->deductingCoins);
+}
+
+TEST_F(CoinsEarnedTest, TheRewardBarCountsACoinOnlyAbove100) {
+    Open(5, 0.0f, 0);
+    screen->countingShip = false;
+    screen->deductingShips = true;
+    screen->floatShipsDestroyed = 5.0f;
+    screen->speedMultipler = 0.0f;
+    screen->speedMultiplierMultiplier = 0.0f;  // no ramp: nothing moves
+    screen->floatRewardCoins = 100.5f;
+    Step();
+    EXPECT_EQ(screen->currentRewardCollected, 100) << "100 is not above 100";
+    EXPECT_EQ(screen->coinsAquired, 0);
+    screen->floatRewardCoins = 101.0f;
+    Step();
+    EXPECT_EQ(screen->coinsAquired, 1);
+    EXPECT_EQ(screen->currentRewardCollected, 0);
+    EXPECT_EQ(screen->floatRewardCoins, 0.0f);
+    EXPECT_EQ(screen->textRewardCollected->text(), "1");
 }
 
 TEST_F(CoinsEarnedTest, ItsDisableStepResetsTheBarsButKeepsTheRunningValues) {
@@ -189,6 +209,14 @@ TEST_F(BarFillerTest, ADrainEndsAtZero) {
     EXPECT_EQ(filler->slider->value(), 0.0f);
     EXPECT_FALSE(filler->changing) << "the drain is over";
     EXPECT_EQ(fills, 0);
+
+    // A bar that could go below 0 still ends its drain at 0.
+    filler->slider->SetMinValue(-1.0f);
+    filler->slider->SetValue(0.1f);
+    filler->Fill(false);
+    Step(13);
+    EXPECT_EQ(filler->slider->value(), 0.0f);
+    EXPECT_FALSE(filler->changing);
 }
 
 }  // namespace

@@ -155,4 +155,19 @@ TEST_F(MusicControllerTest, AMenuSongOfAnotherNameHandsOverToGameplay) {
     EXPECT_EQ(Playing()->name, "NebulaRun");
 }
 
+TEST_F(MusicControllerTest, ASourceWithoutAClipOrNoSourceAtAllIsLeftAlone) {
+    Build(2);
+    music->aSource->clip = nullptr;
+    Step(3);
+    music->GoToTheEndOfTheSong();
+    music->Skip10Sec();
+    EXPECT_EQ(music->aSource->clip, nullptr);
+    music->aSource = nullptr;
+    Step(3);
+    music->GoToTheEndOfTheSong();
+    music->InstantChangeMusic();
+    music->PlayMenuMusic();
+    EXPECT_TRUE(log().Lines().empty());
+}
+
 }  // namespace

@@ -146,6 +146,15 @@ TEST_F(ScreensTest, DisableAfterAnimationHidesItsObjectOnceItsTimeIsUp) {
     Step(60);
     EXPECT_TRUE(o.activeSelf()) << "a stopped clock hides nothing";
 
+    // Exactly at its lifetime it still shows; only past it does it go.
+    host::GameObject& exact = world().CreateObject("exact");
+    exact.AddComponent<DisableAfterAnimation>().whenToDisable = 0.5f;
+    world().Step(0.25f);
+    world().Step(0.25f);
+    EXPECT_TRUE(exact.activeSelf());
+    world().Step(0.25f);
+    EXPECT_FALSE(exact.activeSelf());
+
     host::GameObject& instant = world().CreateObject("instant");
     instant.AddComponent<DisableAfterAnimation>();
     Step();

@@ -120,6 +120,15 @@ TEST_F(SettingsMenuTest, SetVolumeIsClampedToTheMainSlidersRange) {
     }
 }
 
+TEST_F(SettingsMenuTest, TheMainSlidersRangeDecidesTheAppliedLevel) {
+    Build();
+    menu->volumeSliderPause->SetMaxValue(20.0f);
+    menu->SetVolume(5);
+    EXPECT_EQ(menu->volume, 0.0f) << "read back from the main slider";
+    EXPECT_EQ(Master(), 0.0f);
+    EXPECT_EQ(world().settings().GetFloat("volume"), 0.0f);
+}
+
 TEST_F(SettingsMenuTest, EachEnableTakesTheStoredValues) {
     world().settings().SetFloat("volume", -12.0f);
     world().settings().SetFloat("storedVolume", -33.0f);

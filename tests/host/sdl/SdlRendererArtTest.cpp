@@ -107,6 +107,21 @@ TEST(SdlRendererArtTest, ANewWindowSizeDropsTheTextures) {
     EXPECT_EQ(art.textureCount(), 0u) << "made again at the new size as they are drawn";
 }
 
+TEST(SdlRendererArtTest, EachFileKeepsAFewSizesAndANewRendererStartsAfresh) {
+    Canvas c;
+    host::SdlRendererArt art;
+    art.SetRenderer(c.renderer);
+    const std::string f = STARLANE_SOURCE_DIR "/data/art/pickups/coin.svg";
+    for (int i = 0; i < 12; ++i) ASSERT_NE(art.Texture(f, 20.0f * static_cast<float>(i + 1), 20.0f), nullptr);
+    EXPECT_EQ(art.textureCount(), 8u) << "the sizes used longest ago give way";
+    art.SetRenderer(c.renderer);
+    EXPECT_EQ(art.textureCount(), 8u) << "the same renderer keeps them";
+    Canvas other;
+    art.SetRenderer(other.renderer);
+    EXPECT_EQ(art.textureCount(), 0u) << "textures belong to the renderer that made them";
+    EXPECT_NE(art.Texture(f, 20.0f, 20.0f), nullptr);
+}
+
 class SdlRendererTest : public WorldFixture {
 protected:
     void SetUp() override {
