@@ -232,10 +232,11 @@ TEST_F(FrontEndTest, AControllerAndATouchFireAndSteerToo) {
     EXPECT_GT(LasersOver(60), 2);
     world().input().Feed(InputEvent::ButtonUp(PadButton::RightTrigger));
     Step(30);
-    // A finger on the right half fires, one on the left half steers from where it went down.
-    world().input().Feed(InputEvent::Pointer(InputEvent::Type::PointerDown, 1, 1000, 300));
+    // The mouse's button on the right half fires, a finger on the left half steers from where it
+    // went down.
+    world().input().Feed(InputEvent::Pointer(InputEvent::Type::PointerDown, 0, 1000, 300));
     EXPECT_GT(LasersOver(60), 2);
-    world().input().Feed(InputEvent::Pointer(InputEvent::Type::PointerUp, 1, 1000, 300));
+    world().input().Feed(InputEvent::Pointer(InputEvent::Type::PointerUp, 0, 1000, 300));
     const float y0 = gm().playerScript->transform().position().y;
     world().input().Feed(InputEvent::Pointer(InputEvent::Type::PointerDown, 2, 200, 400));
     Step();
@@ -275,29 +276,31 @@ TEST_F(FrontEndTest, TheTouchStickIsDrawnWhereTheFingerWentDownAndReportsItsLean
         world().input().Feed(InputEvent::Pointer(t, id, x, y));
         Step();
     };
-    feed(InputEvent::Type::PointerDown, 2, 200, 400);
-    EXPECT_EQ(controls->stickPointer(), 2);
+    feed(InputEvent::Type::PointerDown, 0, 200, 400);  // the mouse's button on the left half
+    EXPECT_EQ(controls->stickPointer(), 0);
     EXPECT_TRUE(base.object->activeSelf());
     EXPECT_TRUE(knob.object->activeSelf());
     EXPECT_EQ(centre(base), (P{200.0f, 400.0f}));
     EXPECT_FLOAT_EQ(gm().playerScript->vertical, 0.0f);
     // Half the stick's travel up leans it half way up; the knob follows the finger.
-    feed(InputEvent::Type::PointerMove, 2, 200, 400 - controls->stickTravel * 0.5f);
+    feed(InputEvent::Type::PointerMove, 0, 200, 400 - controls->stickTravel * 0.5f);
     EXPECT_FLOAT_EQ(gm().playerScript->vertical, 0.5f);
     EXPECT_EQ(centre(knob), (P{200.0f, 400 - controls->stickTravel * 0.5f}));
     EXPECT_EQ(centre(base), (P{200.0f, 400.0f})) << "the base stays where the finger went down";
-    feed(InputEvent::Type::PointerMove, 2, 200, 700);
+    feed(InputEvent::Type::PointerMove, 0, 200, 700);
     EXPECT_FLOAT_EQ(gm().playerScript->vertical, -1.0f);
-    // A second finger on the left half does not take the stick; one at the middle fires.
+    // A finger on the left half does not take the stick the mouse holds.
     feed(InputEvent::Type::PointerDown, 3, 100, 100);
-    EXPECT_EQ(controls->stickPointer(), 2);
+    EXPECT_EQ(controls->stickPointer(), 0);
     feed(InputEvent::Type::PointerUp, 3, 100, 100);
+    feed(InputEvent::Type::PointerUp, 0, 200, 700);
+    EXPECT_EQ(controls->stickPointer(), -1);
+    // The middle of the screen belongs to the right half: it fires.
     feed(InputEvent::Type::PointerDown, 1, 640, 300);
     EXPECT_TRUE(controls->firing());
+    EXPECT_EQ(controls->stickPointer(), -1);
     feed(InputEvent::Type::PointerUp, 1, 640, 300);
     EXPECT_FALSE(controls->firing());
-    feed(InputEvent::Type::PointerUp, 2, 200, 700);
-    EXPECT_EQ(controls->stickPointer(), -1);
     EXPECT_FALSE(base.object->activeSelf());
     EXPECT_FALSE(knob.object->activeSelf());
     EXPECT_FLOAT_EQ(gm().playerScript->vertical, 0.0f);
