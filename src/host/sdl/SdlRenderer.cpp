@@ -12,27 +12,12 @@
 #include "host/SpriteRenderer.h"
 #include "host/TextMesh.h"
 #include "host/World.h"
+#include "host/sdl/SdlColour.h"
 
 namespace host {
 
 namespace {
 
-const char* const kFontPaths[] = {
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-    "/usr/share/fonts/dejavu/DejaVuSans.ttf",
-    "/usr/local/share/fonts/DejaVuSans.ttf",
-};
-
-Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
-
-unsigned Pack(Color c) {
-    return (unsigned{Channel(c.r)} << 24) | (unsigned{Channel(c.g)} << 16) | (unsigned{Channel(c.b)} << 8) |
-           unsigned{Channel(c.a)};
-}
-
-Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
-
-SDL_Color ToSdl(Color c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
 
 // A steady wavering in [0, 1] for flames: two sines of unrelated rates.
 float Waver(float t, float phase) {
@@ -51,15 +36,12 @@ float Next(uint32_t& seed) {
 SdlRenderer::~SdlRenderer() {
     for (auto& [key, t] : textCache_)
         if (t.texture) SDL_DestroyTexture(t.texture);
-    for (auto& [size, f] : fonts_)
-        if (f) TTF_CloseFont(f);
-    if (ttfReady_) TTF_Quit();
 }
 
 void SdlRenderer::Attach(SDL_Renderer* renderer) {
     renderer_ = renderer;
     art_.SetRenderer(renderer);
-    if (!ttfReady_) ttfReady_ = TTF_Init() == 0;
+    fonts_.Init();
 }
 
 bool SdlRenderer::PreloadArt(const SpriteLibrary& sprites, std::string* error) { return art_.Preload(sprites, error); }
@@ -102,18 +84,6 @@ void SdlRenderer::DrawSprite(const Sprite& sprite, const SDL_FRect& dst, Color t
              sprite.blend == SpriteBlend::Additive);
 }
 
-TTF_Font* SdlRenderer::Font(int size) {
-    if (!ttfReady_) return nullptr;
-    size = std::clamp(size, 6, 200);
-    auto it = fonts_.find(size);
-    if (it != fonts_.end()) return it->second;
-    TTF_Font* font = nullptr;
-    for (const char* path : kFontPaths)
-        if ((font = TTF_OpenFont(path, size))) break;
-    fonts_[size] = font;
-    return font;
-}
-
 void SdlRenderer::WorldToCanvas(Vec3 p, float& x, float& y) {
     const float ppu = kCanvasHeight / (2.0f * kHalfHeightUnits);
     x = kCanvasWidth * 0.5f + p.x * ppu;
@@ -131,7 +101,7 @@ void SdlRenderer::DrawText(const void* key, const std::string& text, int size, f
         c.text = text;
         c.size = size;
         c.rgba = rgba;
-        TTF_Font* font = Font(size);
+        TTF_Font* font = fonts_.Get(size, 6);
         if (!font) return;
         const SDL_Color col{static_cast<Uint8>(rgba >> 24), static_cast<Uint8>(rgba >> 16),
                             static_cast<Uint8>(rgba >> 8), static_cast<Uint8>(rgba)};

@@ -16,13 +16,13 @@
 #include "host/Canvas.h"
 #include "host/Color.h"
 #include "host/Vec3.h"
+#include "host/sdl/SdlFonts.h"
 #include "host/sdl/SdlRendererArt.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_FRect;
-typedef struct _TTF_Font TTF_Font;
 
 namespace host {
 
@@ -60,7 +60,6 @@ public:
     static void WorldToCanvas(Vec3 p, float& x, float& y);
 
 private:
-    TTF_Font* Font(int size);
     void DrawText(const void* key, const std::string& text, int size, float x, float y, unsigned rgba,
                   int align);
     void Shake(World& world, float realStep);
@@ -89,11 +88,10 @@ private:
     };
 
     SDL_Renderer* renderer_ = nullptr;
-    std::map<int, TTF_Font*> fonts_;
+    SdlFonts fonts_;
     std::map<const void*, CachedText> textCache_;
     std::vector<Entry> drawOrder_;
     SdlRendererArt art_;
-    bool ttfReady_ = false;
     // The view's shake: time left, its strength in world units, and this frame's offset.
     float shakeLeft_ = 0.0f;
     float shakeStrength_ = 0.0f;

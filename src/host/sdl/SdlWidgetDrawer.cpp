@@ -15,28 +15,14 @@
 #include "host/Text.h"
 #include "host/Toggle.h"
 #include "host/World.h"
+#include "host/sdl/SdlColour.h"
 #include "host/sdl/SdlRenderer.h"
 
 namespace host {
 
 namespace {
 
-const char* const kFontPaths[] = {
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-    "/usr/share/fonts/dejavu/DejaVuSans.ttf",
-    "/usr/local/share/fonts/DejaVuSans.ttf",
-};
-
 constexpr int kImage = 0, kBar = 1, kToggle = 2, kText = 3, kFocus = 4;
-
-Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
-
-unsigned Pack(Color c) {
-    return (unsigned{Channel(c.r)} << 24) | (unsigned{Channel(c.g)} << 16) | (unsigned{Channel(c.b)} << 8) |
-           unsigned{Channel(c.a)};
-}
-
-Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
 void SetColour(SDL_Renderer* r, Color c) {
     SDL_SetRenderDrawColor(r, Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a));
@@ -81,26 +67,11 @@ void Frame(SDL_Renderer* r, SDL_FRect box, float thickness) {
 SdlWidgetDrawer::~SdlWidgetDrawer() {
     for (auto& [key, t] : cache_)
         if (t.texture) SDL_DestroyTexture(t.texture);
-    for (auto& [size, f] : fonts_)
-        if (f) TTF_CloseFont(f);
-    if (ttfReady_) TTF_Quit();
 }
 
 void SdlWidgetDrawer::Attach(SDL_Renderer* renderer) {
     renderer_ = renderer;
-    if (!ttfReady_) ttfReady_ = TTF_Init() == 0;
-}
-
-TTF_Font* SdlWidgetDrawer::Font(int size) {
-    if (!ttfReady_) return nullptr;
-    size = std::clamp(size, kMinFontSize, 200);
-    auto it = fonts_.find(size);
-    if (it != fonts_.end()) return it->second;
-    TTF_Font* font = nullptr;
-    for (const char* path : kFontPaths)
-        if ((font = TTF_OpenFont(path, size))) break;
-    fonts_[size] = font;
-    return font;
+    fonts_.Init();
 }
 
 void SdlWidgetDrawer::DrawText(const Component& key, const std::string& text, int size, unsigned rgba, int align,
@@ -117,7 +88,7 @@ void SdlWidgetDrawer::DrawText(const Component& key, const std::string& text, in
         c.size = size;
         c.rgba = rgba;
         c.wrap = width;
-        TTF_Font* font = Font(size);
+        TTF_Font* font = fonts_.Get(size, kMinFontSize);
         if (!font) return;
         // A text wider than its rectangle (or with line breaks) wraps onto more lines.
         int tw = 0;

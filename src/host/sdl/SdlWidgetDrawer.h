@@ -13,7 +13,8 @@
 #include <string>
 #include <vector>
 
-typedef struct _TTF_Font TTF_Font;
+#include "host/sdl/SdlFonts.h"
+
 struct SDL_Renderer;
 struct SDL_Texture;
 
@@ -57,15 +58,13 @@ private:
         bool used = false;
     };
 
-    TTF_Font* Font(int size);
     void DrawItem(const Item& item);
     void DrawText(const Component& key, const std::string& text, int size, unsigned rgba, int align, float x,
                   float y, float w, float h);
 
     SDL_Renderer* renderer_ = nullptr;
     SdlRenderer* art_ = nullptr;
-    bool ttfReady_ = false;
-    std::map<int, TTF_Font*> fonts_;
+    SdlFonts fonts_;
     std::map<const void*, CachedText> cache_;
     std::vector<Item> items_;
 };
