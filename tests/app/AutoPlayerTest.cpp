@@ -39,9 +39,14 @@ std::vector<std::string> Lines(const std::string& text) {
 class AutoPlayerTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        std::string error;
-        data_ = GameData::Load(STARLANE_SOURCE_DIR "/data", error).release();
-        ASSERT_NE(data_, nullptr) << error;
+        // The data as a headless run loads it, sounds and songs included (the music's timing is
+        // part of the run: a song's end draws the next one).
+        CommandLine cl;
+        cl.headless = true;
+        cl.gameData = STARLANE_SOURCE_DIR "/data";
+        bool failed = false;
+        data_ = GameRunner::LoadData(cl, failed).release();
+        ASSERT_NE(data_, nullptr);
     }
     static void TearDownTestSuite() {
         delete data_;

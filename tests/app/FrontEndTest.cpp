@@ -17,6 +17,8 @@
 #include "core/GameManager.h"
 #include "core/PoolKeys.h"
 #include "core/PoolingSystem.h"
+#include "host/AudioClip.h"
+#include "host/AudioSource.h"
 #include "host/Advertising.h"
 #include "host/CloneName.h"
 #include "host/GameObject.h"
@@ -31,6 +33,7 @@
 #include "host/World.h"
 #include "player/PlayerShip.h"
 #include "presentation/CoinsEarnedMk3.h"
+#include "presentation/MusicController.h"
 #include "presentation/SettingsMenu.h"
 #include "support/WorldFixture.h"
 
@@ -345,11 +348,18 @@ TEST_F(FrontEndTest, LosingTheFocusPausesUnlessTheSettingIsOff) {
 
 TEST_F(FrontEndTest, QuitToMenuEndsTheRunWithoutResults) {
     Boot();
+    const host::AudioSource* music = gm().musicController->aSource;
+    ASSERT_NE(music, nullptr);
+    ASSERT_NE(music->clip, nullptr);
+    EXPECT_EQ(music->clip->name, "MainMenu");
     Choose(front().menu, "play");
     Step(60);
+    ASSERT_NE(music->clip, nullptr);
+    EXPECT_NE(music->clip->name, "MainMenu") << "a run plays a gameplay song";
     Tap(Key::Escape);
     Choose(front().pause, "quitToMenu");
     EXPECT_EQ(front().phase(), Phase::Menu);
+    EXPECT_EQ(music->clip->name, "MainMenu") << "the menu plays its own song again";
     EXPECT_FALSE(gm().currentSessionDistanceCounting);
     EXPECT_FLOAT_EQ(world().time().timeScale(), 1.0f);
     EXPECT_FALSE(gm().playerShip->activeSelf());

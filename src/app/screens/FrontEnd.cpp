@@ -20,6 +20,7 @@
 #include "player/PlayerShipData.h"
 #include "presentation/AudioPlayer.h"
 #include "presentation/CoinsEarnedMk3.h"
+#include "presentation/MusicController.h"
 #include "presentation/SettingsMenu.h"
 #include "presentation/TutorialSlides.h"
 #include "progression/AdManager.h"
@@ -197,7 +198,13 @@ void FrontEnd::Start() {
 }
 
 void FrontEnd::ShowPhase(Phase p) {
+    const Phase was = phase_;
     phase_ = p;
+    // The music follows the screens: a gameplay song for a run, the menu song back in the menu.
+    if (GameManager* g = gm(); g && g->musicController) {
+        if (p == Phase::Running && was == Phase::Menu) g->musicController->InstantChangeMusic();
+        else if (p == Phase::Menu && was != Phase::Menu) g->musicController->PlayMenuMusic();
+    }
     const bool inRun = p == Phase::Running || p == Phase::Paused || p == Phase::Results;
     SetActive(menu.root, p == Phase::Menu);
     if (p != Phase::Menu) ClosePanel();
@@ -547,6 +554,9 @@ void FrontEnd::Update() {
         const bool popup = g->dailyRewardPopUp && g->dailyRewardPopUp->activeSelf();
         dailies.Show("rewardCaption", popup);
         dailies.Show("rewardText", popup);
-        if (host::Button* chest = dailies.Get("chest").button) chest->interactable = g->completed3Dailies && !g->openedChest;
+        // The chest opens while this draw's three are complete and it is still closed
+        // (completed3Dailies stays set across draws, so it cannot tell).
+        if (host::Button* chest = dailies.Get("chest").button)
+            chest->interactable = g->howManyDailies == 3 && !g->openedChest;
     }
 }
