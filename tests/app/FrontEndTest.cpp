@@ -17,16 +17,18 @@
 #include "core/GameManager.h"
 #include "core/PoolKeys.h"
 #include "core/PoolingSystem.h"
+#include "host/Advertising.h"
 #include "host/AudioClip.h"
 #include "host/AudioSource.h"
-#include "host/Advertising.h"
 #include "host/CloneName.h"
 #include "host/GameObject.h"
+#include "host/Image.h"
 #include "host/MenuNavigator.h"
 #include "host/RectTransform.h"
 #include "host/SceneManager.h"
 #include "host/Selectable.h"
 #include "host/Slider.h"
+#include "host/Sprite.h"
 #include "host/StoredSettings.h"
 #include "host/Text.h"
 #include "host/Toggle.h"
@@ -424,6 +426,11 @@ TEST_F(FrontEndTest, TheMenuIsWorkedByTheMouseAlone) {
     Boot();
     const host::RectTransform* r = front().menu.Get("dailies").rect;
     ASSERT_NE(r, nullptr);
+    // The buttons wear the layout's art.
+    const host::Image* face = front().menu.Get("dailies").image;
+    ASSERT_NE(face, nullptr);
+    ASSERT_NE(face->sprite, nullptr);
+    EXPECT_EQ(face->sprite->id, "ui_button");
     world().input().Feed(InputEvent::Pointer(InputEvent::Type::PointerMove, 0, r->x + 10, r->y + 10));
     Step();
     EXPECT_TRUE(front().menu.Get("dailies").selectable->focused);

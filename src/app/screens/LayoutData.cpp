@@ -132,6 +132,7 @@ bool ReadWidget(const std::string& file, const json& w, size_t index, WidgetLayo
         else if (align == "right") out.align = host::TextAlign::Right;
         else if (r.ok()) r.Fail("align", "\"" + align + "\" is not left, center or right");
     }
+    r.String("sprite", out.sprite, false);
     r.Colour("colour", out.colour, false);
     r.Colour("background", out.background, false);
     r.Colour("fill", out.fill, false);

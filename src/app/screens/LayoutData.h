@@ -33,6 +33,9 @@ struct WidgetLayout {
     int fontSize = 24;
     host::TextAlign align = host::TextAlign::Center;
     host::Color colour = host::Color::White();
+    /// Images, buttons and toggles: the face's art, a sprite id of data/art.json, drawn in its own
+    /// colours with the face colour's opacity; empty for a flat face.
+    std::string sprite;
     /// Buttons and toggles: the face; bars and sliders: the track.
     host::Color background{0.12f, 0.14f, 0.26f, 0.92f};
     /// Bars and sliders: the filled part.

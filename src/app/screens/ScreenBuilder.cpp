@@ -7,6 +7,8 @@
 #include "host/RectTransform.h"
 #include "host/Selectable.h"
 #include "host/Slider.h"
+#include "host/Sprite.h"
+#include "host/SpriteLibrary.h"
 #include "host/Text.h"
 #include "host/Toggle.h"
 #include "host/World.h"
@@ -43,6 +45,17 @@ Widget MakeWidget(host::World& world, host::GameObject& root, const WidgetLayout
         auto& img = o.AddComponent<host::Image>();
         img.color = c;
         img.round = w.round;
+        if (!w.sprite.empty()) {
+            host::Sprite* art = world.sprites().Find(w.sprite);
+            if (!art) {
+                host::Sprite named;
+                named.id = w.sprite;
+                art = &world.sprites().Add(named);
+            }
+            img.sprite = art;
+            // Art keeps its own colours; without art the face stays the flat colour.
+            if (!art->file.empty()) img.color = {1.0f, 1.0f, 1.0f, c.a};
+        }
         out.image = &img;
     };
     switch (w.kind) {
