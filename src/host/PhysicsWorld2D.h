@@ -97,14 +97,6 @@ public:
         std::function<void(const Collider2D&, const Rigidbody2D*, const b2Shape&, const b2Transform&)>;
     void ForEachCollider(const ColliderVisitor& f) const;
 
-    /// Per collision category (bit), the masks of the colliders of that category.
-    using CategoryMasks = std::array<uint16_t, 16>;
-    /// The categories whose driven bodies must stay awake in Box2D so that every pair that the
-    /// filters let meet has an awake body (`fixed`: colliders of static bodies, never awake).
-    /// `bodies`: driven bodies per category; the set with the fewest bodies awake is taken.
-    static uint16_t AwakeCategories(const CategoryMasks& driven, const CategoryMasks& fixed,
-                                    const std::array<int, 16>& bodies);
-
 private:
     friend class Collider2D;
     friend class Rigidbody2D;
@@ -141,7 +133,14 @@ private:
     void SyncProxies(Rigidbody2D& rb);
     void BeforeStep(float seconds);
     void FindTriggerContacts();
+    /// Per collision category (bit), the masks of the colliders of that category.
+    using CategoryMasks = std::array<uint16_t, 16>;
     static void AddToMasks(CategoryMasks& masks, const Collider2D& c);
+    /// The categories whose driven bodies must stay awake in Box2D so that every pair that the
+    /// filters let meet has an awake body (`fixed`: colliders of static bodies, never awake).
+    /// `bodies`: driven bodies per category; the set with the fewest bodies awake is taken.
+    static uint16_t AwakeCategories(const CategoryMasks& driven, const CategoryMasks& fixed,
+                                    const std::array<int, 16>& bodies);
     void PutDrivenBodiesToSleep();
     void AfterStep();
     void Deliver();
