@@ -460,7 +460,8 @@ TEST_F(FrontEndTest, ASecondLoadOfTheGameSceneLeavesNoDanglingReference) {
     ASSERT_EQ(GameManager::gManager, survivor) << "the first manager survives";
     front_ = FrontEnd::Find(world());
     ASSERT_NE(front_, nullptr);
-    // Every reference of the survivor into its scene is set and points into the new scene.
+    // Every reference of the survivor into its scene is set and points into the new scene. (The
+    // sanitizer build reuses no freed memory, so there a reference the rebind forgot fails here.)
     const auto objectOf = [](const auto* p) -> const host::GameObject* {
         using T = std::remove_cv_t<std::remove_pointer_t<decltype(p)>>;
         if constexpr (std::is_base_of_v<host::GameObject, T>) return p;
