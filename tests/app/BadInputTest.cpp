@@ -243,6 +243,28 @@ TEST(BadInputTest, EachBadInputGivesItsExitCodeAndAClearMessage) {
          },
          1, "saves failed (see the errors above); the save in "},
         {"unknown tool", [](auto&) { return std::vector<std::string>{"save", "mend"}; }, 2, "unknown tool \"mend\""},
+        // Files that never end: refused at once, never read into memory.
+        {"show of a save that never ends", [](auto&) { return std::vector<std::string>{"save", "show", "/dev/zero"}; },
+         1, "cannot read /dev/zero: it is not a regular file"},
+        {"an input script that never ends",
+         [](auto&) { return std::vector<std::string>{"--headless", "--input-script", "/dev/zero"}; }, 2,
+         "/dev/zero: cannot read the input script (cannot read /dev/zero: it is not a regular file)"},
+        {"a replay that never ends", [](auto&) { return std::vector<std::string>{"--headless", "--replay", "/dev/zero"}; },
+         2, "/dev/zero: cannot read the replay (cannot read /dev/zero: it is not a regular file)"},
+        {"a save that is a link to a file that never ends",
+         [](const std::string& d) {
+             fs::create_directories(d + "/save");
+             fs::create_symlink("/dev/zero", d + "/save/configData.dat");
+             return std::vector<std::string>{"--headless", "--frames", "2", "--data-dir", d + "/save"};
+         },
+         1, "configData.dat: it is not a regular file). It is left where it is and this run will not save over it."},
+        {"settings that are a link to a file that never ends",
+         [](const std::string& d) {
+             fs::create_directories(d + "/save");
+             fs::create_symlink("/dev/zero", d + "/save/settings.json");
+             return std::vector<std::string>{"--headless", "--frames", "2", "--data-dir", d + "/save"};
+         },
+         1, "settings.json: it is not a regular file); using defaults"},
         // Folders that cannot be used: said at start-up, and the run fails.
         {"a file as the data folder",
          [](const std::string& d) {

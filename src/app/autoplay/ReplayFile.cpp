@@ -124,7 +124,7 @@ bool Base64Decode(const std::string& text, std::string& out) {
 
 std::optional<ReplayFile> ReplayFile::Load(const std::string& path, std::string& error) {
     std::string why;
-    const std::optional<std::string> text = host::DataFolder::ReadFile(path, &why);
+    const std::optional<std::string> text = host::DataFolder::ReadFile(path, &why, nullptr, kMaxBytes);
     if (!text) {
         error = path + ": cannot read the replay (" + why + ")";
         return std::nullopt;

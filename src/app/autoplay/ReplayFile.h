@@ -16,6 +16,7 @@
 // the game-state fingerprint (app/autoplay/StateHash.h) after that frame; the end line the number of
 // frames run and the final fingerprint.
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -29,6 +30,8 @@ struct ReplayFile {
     static constexpr int kVersion = 1;
     /// Frames between two state lines.
     static constexpr int64_t kCheckEvery = 60;
+    /// The largest replay file read (a regular file only; see host::DataFolder::ReadFile).
+    static constexpr size_t kMaxBytes = 256u << 20;
 
     uint64_t seed = 1;
     uint64_t dataHash = 0;
