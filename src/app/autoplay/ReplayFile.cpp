@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <type_traits>
 
 #include "app/autoplay/StateHash.h"
@@ -267,10 +269,13 @@ bool ReplayFile::Writer::End(int64_t frames, uint64_t hash, std::string& error) 
     std::fprintf(file_, "{\"end\":%lld,\"state\":\"%016llx\"}\n", static_cast<long long>(frames),
                  static_cast<unsigned long long>(hash));
     const bool ok = std::ferror(file_) == 0;
+    errno = 0;
     const bool closed = std::fclose(file_) == 0;
+    const int why = errno;
     file_ = nullptr;
     if (!ok || !closed) {
-        error = path_ + ": the recording could not be written whole";
+        error = path_ + ": the recording could not be written whole" +
+                (why != 0 ? std::string(" (") + std::strerror(why) + ")" : std::string());
         return false;
     }
     return true;
