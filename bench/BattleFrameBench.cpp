@@ -20,8 +20,8 @@
 
 #include "AllocationCount.h"
 #include "MallocCount.h"
-#include "app/GameData.h"
-#include "app/GameScene.h"
+#include "app/data/GameData.h"
+#include "app/scene/GameScene.h"
 #include "core/GameManager.h"
 #include "core/PoolingSystem.h"
 #include "host/DataFolder.h"

@@ -36,8 +36,8 @@
 
 #include "AllocationCount.h"
 #include "MallocCount.h"
-#include "app/GameData.h"
-#include "app/GameRunner.h"
+#include "app/data/GameData.h"
+#include "app/scene/Boot.h"
 #include "core/GameManager.h"
 #include "core/PoolKeys.h"
 #include "core/PoolingSystem.h"
@@ -218,7 +218,7 @@ public:
         config.seed = 7;
         config.dataDir = folder_;
         world_ = std::make_unique<host::World>(config);
-        GameRunner::Boot(*world_, &data, true);
+        Boot::Start(*world_, &data, true);
         world_->Step();
         if (GameManager::gManager) GameManager::gManager->godMode = true;
     }

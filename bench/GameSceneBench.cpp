@@ -11,8 +11,8 @@
 
 #include "AllocationCount.h"
 #include "MallocCount.h"
-#include "app/GameData.h"
-#include "app/GameScene.h"
+#include "app/data/GameData.h"
+#include "app/scene/GameScene.h"
 #include "core/GameManager.h"
 #include "host/World.h"
 

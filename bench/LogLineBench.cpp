@@ -10,7 +10,7 @@
 
 #include "AllocationCount.h"
 #include "MallocCount.h"
-#include "app/StderrLogSink.h"
+#include "app/run/StderrLogSink.h"
 #include "host/Log.h"
 #include "host/TextFormat.h"
 

@@ -3,8 +3,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/CommandLine.h"
-#include "app/GameRunner.h"
+#include "app/cli/CommandLine.h"
+#include "app/run/GameRunner.h"
+#include "app/tools/Tools.h"
 
 int main(int argc, char** argv) {
     std::string error;
@@ -17,6 +18,6 @@ int main(int argc, char** argv) {
         std::fputs(CommandLine::Usage(), stdout);
         return 0;
     }
-    if (!cl->tool.empty()) return GameRunner::RunTool(*cl);
+    if (!cl->tool.empty()) return RunTool(*cl);
     return cl->headless ? GameRunner::RunHeadless(*cl) : GameRunner::RunWindow(*cl);
 }

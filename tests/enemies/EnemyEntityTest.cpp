@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/GameData.h"
-#include "app/TemplateBuilder.h"
+#include "app/data/GameData.h"
+#include "app/scene/TemplateBuilder.h"
 #include "core/GameManager.h"
 #include "core/PoolKeys.h"
 #include "core/PoolingSystem.h"

@@ -1,7 +1,7 @@
 #include "enemies/WaveScene.h"
 
-#include "app/GameData.h"
-#include "app/TemplateBuilder.h"
+#include "app/data/GameData.h"
+#include "app/scene/TemplateBuilder.h"
 #include "core/PoolKeys.h"
 #include "enemies/BehaviorList.h"
 #include "enemies/EnemyEntity.h"

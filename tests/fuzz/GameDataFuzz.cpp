@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/GameData.h"
+#include "app/data/GameData.h"
 
 namespace {
 

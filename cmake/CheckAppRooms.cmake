@@ -1,0 +1,30 @@
+# Fails when a file of src/app includes a file of a room above its own. The rooms, from the top:
+# tools, run, scene, autoplay, ui, data, cli (main.cpp sits above them all). A room may include
+# its own files and those of any room below it.
+#   cmake -DAPP_DIR=<src/app> -P CheckAppRooms.cmake
+set(rooms tools run scene autoplay ui data cli)
+file(GLOB_RECURSE sources RELATIVE "${APP_DIR}" "${APP_DIR}/*.h" "${APP_DIR}/*.cpp")
+set(faults "")
+foreach(source IN LISTS sources)
+  string(REGEX MATCH "^[a-z]+/" room "${source}")
+  if(NOT room)
+    continue()  # main.cpp may include every room
+  endif()
+  string(REPLACE "/" "" room "${room}")
+  list(FIND rooms "${room}" own)
+  if(own EQUAL -1)
+    string(APPEND faults "  ${source}: the room \"${room}\" is not in the list of rooms\n")
+    continue()
+  endif()
+  file(STRINGS "${APP_DIR}/${source}" includes REGEX "^#include \"app/")
+  foreach(line IN LISTS includes)
+    string(REGEX REPLACE "^#include \"app/([a-z]+)/.*" "\\1" other "${line}")
+    list(FIND rooms "${other}" theirs)
+    if(theirs EQUAL -1 OR theirs LESS own)
+      string(APPEND faults "  ${source} (${room}) includes ${line} (a room above it)\n")
+    endif()
+  endforeach()
+endforeach()
+if(faults)
+  message(FATAL_ERROR "src/app's rooms include upwards:\n${faults}")
+endif()

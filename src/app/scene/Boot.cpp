@@ -1,0 +1,54 @@
+#include "app/scene/Boot.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "app/cli/CommandLine.h"
+#include "app/data/GameData.h"
+#include "app/data/GameDataFolder.h"
+#include "app/data/Assets.h"
+#include "app/scene/GameScene.h"
+#include "app/scene/SplashScene.h"
+#include "app/scene/TestCardScene.h"
+#include "host/SceneManager.h"
+#include "host/World.h"
+
+std::string Boot::DefaultDataFolder() { return FindGameDataFolder(); }
+
+std::unique_ptr<GameData> Boot::LoadData(const CommandLine& cl, bool& failed) {
+    failed = false;
+    if (cl.testCard) return nullptr;
+    std::string error;
+    auto data = GameData::Load(cl.gameData.empty() ? DefaultDataFolder() : cl.gameData, error);
+    if (!data) {
+        std::fprintf(stderr, "starlane: bad game data: %s\n", error.c_str());
+        failed = true;
+        return data;
+    }
+    // The looks and sounds come from the --game-data folder when it has them, else the built-in one.
+    std::string looks = cl.gameData.empty() ? DefaultDataFolder() : cl.gameData;
+    if (!std::filesystem::exists(looks + "/art.json")) looks = DefaultDataFolder();
+    std::unique_ptr<Assets> assets = Assets::Load(looks, error);
+    // Nobody hears a headless run unless it writes its sound to a file.
+    if (assets) assets->renderSound = !cl.headless || !cl.audioOut.empty();
+    data->assets = std::move(assets);
+    if (!data->assets) {
+        std::fprintf(stderr, "starlane: bad art or sound data: %s\n", error.c_str());
+        failed = true;
+        data.reset();
+    }
+    return data;
+}
+
+void Boot::Start(host::World& world, GameData* data, bool autopilot) {
+    TestCardScene::Register(world);
+    if (!data) {
+        world.scenes().LoadSceneNow(TestCardScene::kIndex);
+        return;
+    }
+    SplashScene::Register(world, data->layouts);
+    GameScene::Register(world, *data, {autopilot, data->assets.get()});
+    // The player meets the splash first; the demo pilot goes straight to the game.
+    world.scenes().LoadSceneNow(autopilot ? GameScene::kIndex : SplashScene::kIndex);
+}

@@ -1,0 +1,40 @@
+#pragma once
+// The balance report for designers (`starlane balance`, `scripts/balance`): the autoplayer plays
+// the same number of runs from a new player for each of several seeds, and the report tells how
+// the economy comes out: run length, kills and coins per run, how many runs it takes to afford
+// each ship, how often each wave of each pool is played and how often each kind of daily
+// challenge is completed. It prints tables and writes the same numbers as a CSV.
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "app/autoplay/AutoPlayer.h"
+
+class GameData;
+struct CommandLine;
+
+struct AutoPlayerBalance {
+    /// One seed's runs.
+    struct Seed {
+        uint64_t seed = 0;
+        std::vector<AutoPlayer::Run> runs;
+    };
+    /// A ship of the store: its name and price.
+    struct Ship {
+        std::string name;
+        int cost = 0;
+    };
+
+    /// Plays `runs` runs from a new player (a scratch data folder) with `seed`.
+    static Seed Play(GameData& data, uint64_t seed, int runs);
+    /// Writes the tables to `out` and the CSV (table,row,column,value) to `csv`.
+    static void Report(const std::vector<Seed>& seeds, const std::vector<Ship>& ships, std::ostream& out,
+                       std::ostream& csv);
+};
+
+/// `starlane balance [--runs N] [--csv FILE] [SEED...]` on the designer data `cl` names: exit 0,
+/// 1 for bad data or an unwritable CSV, 2 for bad usage.
+int RunBalanceTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                   const CommandLine& cl);

@@ -1,0 +1,572 @@
+#include "app/ui/FrontEnd.h"
+
+#include <cmath>
+
+#include "core/GameManager.h"
+#include "host/Advertising.h"
+#include "host/Animator.h"
+#include "host/Button.h"
+#include "host/GameObject.h"
+#include "host/Image.h"
+#include "host/MenuNavigator.h"
+#include "host/Rigidbody2D.h"
+#include "host/Selectable.h"
+#include "host/Slider.h"
+#include "host/StoredSettings.h"
+#include "host/Text.h"
+#include "host/Toggle.h"
+#include "host/World.h"
+#include "player/PlayerShip.h"
+#include "player/PlayerShipData.h"
+#include "presentation/AudioPlayer.h"
+#include "presentation/CoinsEarnedMk3.h"
+#include "presentation/MusicController.h"
+#include "presentation/SettingsMenu.h"
+#include "presentation/TutorialSlides.h"
+#include "progression/AdManager.h"
+#include "progression/StoreMk2.h"
+
+namespace {
+
+using host::Action;
+
+/// The actions the settings screen lists, in its rows' order.
+constexpr std::array<Action, 6> kRows = {Action::SteerUp, Action::SteerDown, Action::Fire,
+                                         Action::Pause,   Action::Confirm,   Action::Back};
+
+/// The interface sound a widget plays when pressed (the sound player's names).
+void Sound(std::string_view name) {
+    if (!name.empty() && GameManager::gManager && GameManager::gManager->aPlayer) GameManager::gManager->aPlayer->PlaySound(name);
+}
+
+void Click(const Widget& w, std::function<void()> f, std::string_view sound = "regularbtn") {
+    if (w.button) w.button->onClick.AddListener([f = std::move(f), sound] {
+            Sound(sound);
+            f();
+        });
+}
+
+void SetText(const Widget& w, std::string_view text) {
+    if (w.text) w.text->SetText(text);
+}
+
+void SetActive(host::GameObject* o, bool on) {
+    if (o) o->SetActive(on);
+}
+
+void Back(const BuiltScreen& s, std::function<void()> f) {
+    if (s.navigator) s.navigator->onBack.AddListener(std::move(f));
+}
+
+std::string KeyLabel(host::Key k) { return k == host::Key::Count ? "-" : std::string(host::KeyName(k)); }
+std::string PadLabel(host::PadButton b) {
+    return b == host::PadButton::Count ? "-" : std::string(host::PadButtonName(b));
+}
+
+}  // namespace
+
+GameManager* FrontEnd::gm() const { return GameManager::gManager; }
+
+bool FrontEnd::pauseOnFocusLoss() const {
+    const host::StoredSettings& s = const_cast<FrontEnd*>(this)->world().settings();
+    return !s.HasKey(kPauseOnFocusLoss) || s.GetFloat(kPauseOnFocusLoss) != 0.0f;  // on by default
+}
+
+bool FrontEnd::screenShake() const {
+    const host::StoredSettings& s = const_cast<FrontEnd*>(this)->world().settings();
+    return !s.HasKey(kScreenShake) || s.GetFloat(kScreenShake) != 0.0f;
+}
+
+FrontEnd::Prompts FrontEnd::prompts() const {
+    const float v = const_cast<FrontEnd*>(this)->world().settings().GetFloat(kPrompts);
+    if (v == 1.0f) return Prompts::Keyboard;
+    if (v == 2.0f) return Prompts::Controller;
+    return Prompts::Automatic;
+}
+
+void FrontEnd::SetToggle(const char* key, bool on) { world().settings().SetFloat(key, on ? 1.0f : 0.0f); }
+
+void FrontEnd::Awake() { Wire(); }
+
+void FrontEnd::Wire() {
+    // Main menu.
+    Click(menu.Get("play"), [this] { Play(); }, "start");
+    Click(menu.Get("hangar"), [this] { OpenPanel(Panel::Hangar); });
+    Click(menu.Get("dailies"), [this] { OpenPanel(Panel::Dailies); });
+    Click(menu.Get("settings"), [this] { OpenPanel(Panel::Settings); }, "settings");
+    Click(menu.Get("tutorial"), [this] { OpenPanel(Panel::Tutorial); });
+    Click(menu.Get("quit"), [this] { OpenPanel(Panel::Quit); });
+    Back(menu, [this] { OpenPanel(Panel::Quit); });
+    Click(quit.Get("yes"), [this] { ConfirmQuit(); });
+    Click(quit.Get("no"), [this] { ClosePanel(); });
+    Back(quit, [this] { ClosePanel(); });
+    for (BuiltScreen* s : {&hangar, &dailies, &settings, &tutorial}) {
+        Click(s->Get("back"), [this] { ClosePanel(); });
+        Back(*s, [this] { ClosePanel(); });
+    }
+    // Pause.
+    Click(pause.Get("resume"), [this] { Resume(); });
+    Click(pause.Get("quitToMenu"), [this] { QuitToMenu(); });
+    Back(pause, [this] { Resume(); });
+    // Results and the advert offer.
+    Click(results.Get("continue"), [this] { Continue(); });
+    Back(results, [this] { Continue(); });
+    Click(advert.Get("watch"), [this] { WatchAdvert(); });
+    Click(advert.Get("skip"), [this] { DeclineAdvert(); });
+    Back(advert, [this] { DeclineAdvert(); });
+    Click(advert.Get("videoSkip"), [this] { world().advertising().Skip(); });
+    Click(advert.Get("errorOk"), [this] {
+        if (adManager && adManager->errorPanel) adManager->errorPanel->SetActive(false);
+    });
+    // Volume: the settings screen's slider is the main one, the pause screen's the other.
+    if (settingsMenu) {
+        if (host::Slider* s = settings.Get("volume").slider)
+            s->onValueChanged.AddListener([this](float) { settingsMenu->ChangeVolumes(true); });
+        if (host::Slider* s = pause.Get("volume").slider)
+            s->onValueChanged.AddListener([this](float) { settingsMenu->ChangeVolumes(false); });
+    }
+    if (host::Toggle* t = settings.Get("mute").toggle)
+        t->onValueChanged.AddListener([this](bool on) {
+            Sound("mute");
+            if (!settingsMenu) return;
+            if (on) settingsMenu->Mute();
+            else settingsMenu->Unmute();
+        });
+    if (host::Toggle* t = settings.Get("fullscreen").toggle)
+        t->onValueChanged.AddListener([this](bool on) { SetToggle(kFullscreen, on); });
+    if (host::Toggle* t = settings.Get("focusPause").toggle)
+        t->onValueChanged.AddListener([this](bool on) { SetToggle(kPauseOnFocusLoss, on); });
+    if (host::Toggle* t = settings.Get("shake").toggle)
+        t->onValueChanged.AddListener([this](bool on) {
+            SetToggle(kScreenShake, on);
+            world().screen().shakeEnabled = on;
+        });
+    Click(settings.Get("prompts"), [this] { CyclePrompts(); });
+    Click(settings.Get("defaults"), [this] { RestoreDefaultControls(); });
+    for (int row = 0; row < static_cast<int>(kRows.size()); ++row) {
+        const Action a = kRows[static_cast<size_t>(row)];
+        Click(settings.Get("key0", row), [this, a] { Rebind(a, 0, false); });
+        Click(settings.Get("key1", row), [this, a] { Rebind(a, 1, false); });
+        Click(settings.Get("pad0", row), [this, a] { Rebind(a, 0, true); });
+    }
+    // Hangar: buy and equip by ship index.
+    for (int i = 0; i < GameManager::kShipCount; ++i) {
+        Click(hangar.Get("buy", i), [this, i] {  // the store plays "purchased" or "notEnough"
+            GameManager* g = gm();
+            if (!store || !g) return;
+            store->TryBuy(i);
+            if (!g->OwnsShip(i) && i < static_cast<int>(g->allShips.size()))
+                Message("Not enough coins: the " + g->allShips[static_cast<size_t>(i)]->name + " costs " +
+                        std::to_string(g->allShips[static_cast<size_t>(i)]->cost) + ".");
+            RefreshHangar();
+        }, "");
+        Click(
+            hangar.Get("equip", i),
+            [this, i] {
+                if (GameManager* g = gm()) g->EquipShip(i);
+                RefreshHangar();
+            },
+            "equip");
+    }
+    // Dailies: the chest opens while it is armed.
+    Click(dailies.Get("chest"), [this] {
+        GameManager* g = gm();
+        if (g && g->completed3Dailies && !g->openedChest) g->OpenDailyChest();
+        if (host::Button* chest = dailies.Get("chest").button) chest->interactable = g && !g->openedChest;
+    });
+    // Tutorial pages.
+    Click(tutorial.Get("next"), [this] {
+        if (slides) slides->IncreaseSlide(true);
+    });
+    Click(tutorial.Get("previous"), [this] {
+        if (slides) slides->IncreaseSlide(false);
+    });
+}
+
+void FrontEnd::Start() {
+    // The player's controls, as stored.
+    if (!world().input().bindings().Load(world().settings()))
+        world().log().Warning("Some stored controls were damaged or clashed and were left empty.");
+    world().screen().shakeEnabled = screenShake();
+    for (int i = 0; tutorial.Get("page", i).object; ++i) pages_.push_back(tutorial.Get("page", i).object);
+    HideAdvertOverlays();
+    ShowPhase(Phase::Menu);
+    // The ship waits hidden in the menu (SetupGame shows it for a run).
+    if (GameManager* g = gm()) SetActive(g->playerShip, false);
+    RefreshBindings();
+    RefreshPrompts(true);
+}
+
+void FrontEnd::ShowPhase(Phase p) {
+    const Phase was = phase_;
+    phase_ = p;
+    // The music follows the screens: a gameplay song for a run, the menu song back in the menu.
+    if (GameManager* g = gm(); g && g->musicController) {
+        if (p == Phase::Running && was == Phase::Menu) g->musicController->InstantChangeMusic();
+        else if (p == Phase::Menu && was != Phase::Menu) g->musicController->PlayMenuMusic();
+    }
+    const bool inRun = p == Phase::Running || p == Phase::Paused || p == Phase::Results;
+    SetActive(menu.root, p == Phase::Menu);
+    if (p != Phase::Menu) ClosePanel();
+    SetActive(hud.root, inRun);
+    SetActive(pause.root, p == Phase::Paused);
+    SetActive(advert.root, p == Phase::Advert);
+    SetActive(results.root, p == Phase::Results);
+    if (p != Phase::Results && tally) SetActive(&tally->gameObject(), false);
+    RefreshPrompts(true);
+}
+
+void FrontEnd::OpenPanel(Panel p) {
+    if (phase_ != Phase::Menu && p != Panel::None) return;
+    panel_ = p;
+    SetActive(quit.root, p == Panel::Quit);
+    SetActive(hangar.root, p == Panel::Hangar);
+    SetActive(dailies.root, p == Panel::Dailies);
+    SetActive(settings.root, p == Panel::Settings);
+    SetActive(tutorial.root, p == Panel::Tutorial);
+    if (slides) SetActive(&slides->gameObject(), p == Panel::Tutorial);  // each showing starts at page 1
+    // The menu stays on screen under a panel but takes no input.
+    if (menu.navigator) menu.navigator->SetEnabled(p == Panel::None);
+    capturing_ = false;
+    if (p == Panel::Hangar) RefreshHangar();
+    if (p == Panel::Dailies) {
+        SetActive(gm() ? gm()->dailyRewardPopUp : nullptr, false);
+        if (gm()) gm()->SetupDailyDisplay();
+    }
+    if (p == Panel::Settings) {
+        Message("");
+        RefreshSettings();
+        RefreshBindings();
+    }
+    if (p == Panel::Hangar) Message("");
+}
+
+void FrontEnd::ClosePanel() {
+    if (panel_ == Panel::Dailies && gm()) SetActive(gm()->dailyRewardPopUp, false);
+    panel_ = Panel::None;
+    for (BuiltScreen* s : {&quit, &hangar, &dailies, &settings, &tutorial}) SetActive(s->root, false);
+    if (slides) SetActive(&slides->gameObject(), false);
+    if (menu.navigator) menu.navigator->SetEnabled(true);
+    capturing_ = false;
+}
+
+void FrontEnd::ConfirmQuit() {
+    quitRequested_ = true;
+    world().log().Info("Quit from the menu.");
+}
+
+void FrontEnd::Play() {
+    GameManager* g = gm();
+    if (!g || phase_ != Phase::Menu) return;
+    ClosePanel();
+    // The equipped ship, then the run's set-up and start (they touch disjoint state).
+    if (g->playerScript && !g->allShips.empty()) {
+        const size_t last = g->allShips.size() - 1;
+        const int i = g->currentlyEquippedShip;
+        g->playerScript->pShipData = g->allShips[i < 0 ? 0 : std::min(static_cast<size_t>(i), last)];
+    }
+    PutWreckBack(wreckParts, wreckPlaces);
+    g->SetupGame();
+    g->StartGame();
+    ShowPhase(Phase::Running);
+    SetActive(g->game, true);
+}
+
+void FrontEnd::Pause() {
+    GameManager* g = gm();
+    if (!g || phase_ != Phase::Running) return;
+    g->SetPause(true);
+    ShowPhase(Phase::Paused);
+    if (settingsMenu) settingsMenu->UpdateSettings();
+}
+
+void FrontEnd::Resume() {
+    GameManager* g = gm();
+    if (!g || phase_ != Phase::Paused) return;
+    g->SetPause(false);
+    ShowPhase(Phase::Running);
+}
+
+void FrontEnd::QuitToMenu() {
+    GameManager* g = gm();
+    if (!g || phase_ != Phase::Paused) return;
+    g->SetPause(false);
+    // The run ends without its results: the field is cleared, distance credited and saved.
+    if (g->playerScript) g->playerScript->GameOver(false);
+    SetActive(g->playerShip, false);
+    g->ClearPreviousSessionInfo();
+    SetActive(g->game, false);
+    g->UpdateAllCoinDisplays();
+    ShowPhase(Phase::Menu);
+}
+
+void FrontEnd::Continue() {
+    GameManager* g = gm();
+    if (!g || phase_ != Phase::Results) return;
+    // The offer opens when adverts may be watched; otherwise this is the return to the menu.
+    g->TryOpenAdsScreen();
+    if (g->adScreen && g->adScreen->activeSelf()) {
+        HideAdvertOverlays();
+        ShowPhase(Phase::Advert);
+        SetActive(g->game, false);
+    } else {
+        ShowPhase(Phase::Menu);
+    }
+}
+
+void FrontEnd::WatchAdvert() {
+    if (phase_ != Phase::Advert || !adManager) return;
+    adManager->ShowRewardedVideo(adManager->placementIdCoinsAfterRun);
+}
+
+void FrontEnd::DeclineAdvert() {
+    GameManager* g = gm();
+    if (!g || phase_ != Phase::Advert || world().advertising().video()) return;
+    g->EndAd();
+    ShowPhase(Phase::Menu);
+}
+
+void FrontEnd::Rebind(Action action, int slot, bool controller) {
+    capturing_ = true;
+    captureAction_ = action;
+    captureSlot_ = slot;
+    captureController_ = controller;
+    if (settings.navigator) settings.navigator->SetEnabled(false);
+    Message(std::string("Press the new ") + (controller ? "controller button" : "key") + " for " +
+            std::string(host::ActionName(action)) + (controller ? " (B cancels)" : " (Escape cancels)"));
+}
+
+void FrontEnd::RestoreDefaultControls() {
+    world().input().bindings().RestoreDefaults();
+    world().input().bindings().Save(world().settings());
+    RefreshBindings();
+    RefreshPrompts(true);
+    Message("Default controls restored.");
+}
+
+void FrontEnd::CyclePrompts() {
+    const float next = static_cast<float>((static_cast<int>(prompts()) + 1) % 3);
+    world().settings().SetFloat(kPrompts, next);
+    RefreshSettings();
+    RefreshPrompts(true);
+}
+
+void FrontEnd::Message(const std::string& text) {
+    SetText(settings.Get("message"), text);
+    SetText(hangar.Get("message"), text);
+}
+
+void FrontEnd::Capture() {
+    const host::Input& in = world().input();
+    host::InputBindings& b = world().input().bindings();
+    std::string why;
+    bool done = false;
+    if (!captureController_) {
+        if (in.GetKeyDown(host::Key::Escape)) {
+            Message("Unchanged.");
+            done = true;
+        } else {
+            for (int k = 0; k < static_cast<int>(host::Key::Count) && !done; ++k) {
+                const auto key = static_cast<host::Key>(k);
+                if (!in.GetKeyDown(key)) continue;
+                done = true;
+                if (b.BindKey(captureAction_, captureSlot_, key, &why))
+                    Message(std::string(host::ActionName(captureAction_)) + ": " + KeyLabel(key));
+                else
+                    Message("Refused: " + why + ".");
+            }
+        }
+    } else {
+        if (in.GetButtonDown(host::PadButton::B) && !b.HasPad(captureAction_, host::PadButton::B)) {
+            Message("Unchanged.");
+            done = true;
+        }
+        for (int p = 0; p < static_cast<int>(host::PadButton::Count) && !done; ++p) {
+            const auto pad = static_cast<host::PadButton>(p);
+            if (!in.GetButtonDown(pad)) continue;
+            done = true;
+            if (b.BindPad(captureAction_, captureSlot_, pad, &why))
+                Message(std::string(host::ActionName(captureAction_)) + ": " + PadLabel(pad));
+            else
+                Message("Refused: " + why + ".");
+        }
+    }
+    if (!done) return;
+    capturing_ = false;
+    b.Save(world().settings());
+    RefreshBindings();
+    RefreshPrompts(true);
+    if (settings.navigator) settings.navigator->SetEnabled(true);
+}
+
+void FrontEnd::RefreshBindings() {
+    const host::InputBindings& b = world().input().bindings();
+    for (int row = 0; row < static_cast<int>(kRows.size()); ++row) {
+        const Action a = kRows[static_cast<size_t>(row)];
+        SetText(settings.Get("key0", row), KeyLabel(b.key(a, 0)));
+        SetText(settings.Get("key1", row), KeyLabel(b.key(a, 1)));
+        SetText(settings.Get("pad0", row), PadLabel(b.pad(a, 0)));
+    }
+}
+
+void FrontEnd::RefreshSettings() {
+    if (host::Toggle* t = settings.Get("mute").toggle)
+        t->SetIsOnWithoutNotify(settingsMenu && settingsMenu->volume < SettingsMenu::kSilent);
+    if (host::Toggle* t = settings.Get("fullscreen").toggle)
+        t->SetIsOnWithoutNotify(world().settings().GetFloat(kFullscreen) != 0.0f);
+    if (host::Toggle* t = settings.Get("focusPause").toggle) t->SetIsOnWithoutNotify(pauseOnFocusLoss());
+    if (host::Toggle* t = settings.Get("shake").toggle) t->SetIsOnWithoutNotify(screenShake());
+    static const char* const kNames[] = {"Prompts: automatic", "Prompts: keyboard", "Prompts: controller"};
+    SetText(settings.Get("prompts"), kNames[static_cast<int>(prompts())]);
+}
+
+void FrontEnd::RefreshHangar() {
+    GameManager* g = gm();
+    if (!g) return;
+    for (int i = 0; i < GameManager::kShipCount && i < static_cast<int>(g->allShips.size()); ++i) {
+        const PlayerShipData& ship = *g->allShips[static_cast<size_t>(i)];
+        SetText(hangar.Get("name", i), ship.name);
+        SetText(hangar.Get("price", i), g->OwnsShip(i) ? "Owned" : std::to_string(ship.cost) + " coins");
+    }
+}
+
+void FrontEnd::RefreshPrompts(bool force) {
+    const host::InputDevice last = world().input().lastDevice();
+    const Prompts forced = prompts();
+    const bool pad = forced == Prompts::Controller || (forced == Prompts::Automatic && last == host::InputDevice::Controller);
+    if (!force && promptDevice_ == (pad ? 1 : 0)) return;
+    promptDevice_ = pad ? 1 : 0;
+    const host::InputBindings& b = world().input().bindings();
+    auto key = [&](Action a) { return KeyLabel(b.key(a, 0)); };
+    auto button = [&](Action a) { return PadLabel(b.pad(a, 0)); };
+    if (pad) {
+        SetText(menu.Get("prompt"), "D-pad or stick: move    " + button(Action::Confirm) + ": choose    " +
+                                        button(Action::Back) + ": back");
+        SetText(hud.Get("prompt"), button(Action::Pause) + ": pause    " + button(Action::Fire) + " (hold): fire");
+        SetText(pause.Get("prompt"), button(Action::Confirm) + ": choose    " + button(Action::Back) + ": resume");
+        SetText(results.Get("prompt"), button(Action::Confirm) + ": continue");
+    } else {
+        SetText(menu.Get("prompt"), "Arrows: move    " + key(Action::Confirm) + ": choose    " + key(Action::Back) +
+                                        ": back    F11: fullscreen    M: mute");
+        SetText(hud.Get("prompt"), key(Action::Pause) + ": pause    " + key(Action::Fire) + " (hold): fire    M: mute");
+        SetText(pause.Get("prompt"), key(Action::Confirm) + ": choose    " + key(Action::Back) + ": resume");
+        SetText(results.Get("prompt"), key(Action::Confirm) + ": continue");
+    }
+}
+
+void FrontEnd::RefreshHud() {
+    // A picked-up coin shows at once: the run's count and the balance.
+    GameManager* g = gm();
+    if (!g) return;
+    if (g->currentSessionCoinsCollected != shownRunCoins_) {
+        shownRunCoins_ = g->currentSessionCoinsCollected;
+        SetText(hud.Get("runCoins"), std::to_string(shownRunCoins_));
+    }
+    if (g->coins != shownCoins_ && g->coinsInGame) {
+        shownCoins_ = g->coins;
+        g->coinsInGame->SetText(std::to_string(shownCoins_));
+    }
+}
+
+void FrontEnd::HideAdvertOverlays() {
+    for (const char* id : {"video", "videoText", "videoSkip", "errorPanel", "errorText", "errorOk"}) advert.Show(id, false);
+    videoShown_ = false;
+}
+
+void FrontEnd::UpdateAdvert() {
+    const host::Advertising::Video* v = world().advertising().video();
+    const bool show = v != nullptr;
+    if (show != videoShown_ || show) {
+        advert.Show("video", show);
+        advert.Show("videoText", show);
+        advert.Show("videoSkip", show && v->canSkip());
+        if (advert.navigator && show && v->canSkip()) advert.navigator->Focus(advert.Get("videoSkip").selectable);
+    }
+    if (show) {
+        const int left = static_cast<int>(std::ceil(v->secondsLeft()));
+        char line[96];
+        std::snprintf(line, sizeof line, "Advert playing... %d s", left);
+        SetText(advert.Get("videoText"), line);
+    }
+    if (videoShown_ && !show) {
+        // The video is over (watched, skipped or failed): the adverts controller has paid what
+        // it pays; back to the menu unless an error is on screen.
+        const bool error = adManager && adManager->errorPanel && adManager->errorPanel->activeSelf();
+        if (!error) DeclineAdvert();
+    }
+    videoShown_ = show;
+    const bool error = adManager && adManager->errorPanel && adManager->errorPanel->activeSelf();
+    advert.Show("errorText", error);
+    advert.Show("errorOk", error);
+}
+
+void FrontEnd::Update() {
+    host::Input& in = world().input();
+    GameManager* g = gm();
+    if (!g) return;
+    // M mutes and unmutes everywhere.
+    if (in.GetKeyDown(host::Key::M) && settingsMenu && !capturing_) {
+        Sound("mute");
+        if (settingsMenu->volume < SettingsMenu::kSilent) settingsMenu->Unmute();
+        else settingsMenu->Mute();
+        RefreshSettings();
+    }
+    RefreshPrompts(false);
+    if (capturing_) {
+        Capture();
+        return;
+    }
+    // The run ended with its results (also after the debug kill in the menu or while paused).
+    if (phase_ != Phase::Results && phase_ != Phase::Advert && tally && tally->gameObject().activeSelf()) {
+        if (phase_ == Phase::Paused) g->SetPause(false);
+        ShowPhase(Phase::Results);
+    }
+    if (hud.root && hud.root->activeSelf()) RefreshHud();
+    switch (phase_) {
+        case Phase::Running:
+            if (in.GetActionDown(Action::Pause) || (in.focusLost() && pauseOnFocusLoss())) Pause();
+            break;
+        case Phase::Paused:
+            // The pause key resumes too (Escape, as the menu's back, is taken by the screen).
+            if (in.GetActionDown(Action::Pause) && !in.GetActionDown(Action::Back)) Resume();
+            break;
+        case Phase::Advert: UpdateAdvert(); break;
+        case Phase::Results:
+        case Phase::Menu: break;
+    }
+    if (panel_ == Panel::Settings) RefreshSettings();
+    if (panel_ == Panel::Tutorial && slides) {
+        // The page's text follows the slide shown.
+        for (size_t i = 0; i < pages_.size(); ++i) {
+            const bool shown = static_cast<int>(i) == slides->slide;
+            if (pages_[i]->activeSelf() != shown) pages_[i]->SetActive(shown);
+        }
+    }
+    if (panel_ == Panel::Dailies) {
+        // The reward's texts come and go with the pop-up.
+        const bool popup = g->dailyRewardPopUp && g->dailyRewardPopUp->activeSelf();
+        dailies.Show("rewardCaption", popup);
+        dailies.Show("rewardText", popup);
+        // The chest opens while this draw's three are complete and it is still closed
+        // (completed3Dailies stays set across draws, so it cannot tell).
+        if (host::Button* chest = dailies.Get("chest").button)
+            chest->interactable = g->howManyDailies == 3 && !g->openedChest;
+    }
+}
+
+FrontEnd* FrontEnd::Find(host::World& world) {
+    host::GameObject* o = world.Find("FrontEnd");
+    return o ? o->GetComponent<FrontEnd>() : nullptr;
+}
+
+void FrontEnd::PutWreckBack(const std::vector<host::Rigidbody2D*>& parts, const std::vector<host::Vec3>& places) {
+    // The wreck leaves its parts where they drifted; each death starts from the whole ship.
+    for (size_t i = 0; i < parts.size() && i < places.size(); ++i) {
+        host::Rigidbody2D* part = parts[i];
+        if (!part) continue;
+        part->transform().SetLocalPosition(places[i]);
+        part->transform().SetLocalRotation(host::Quaternion::Identity());
+        part->SetVelocity({0.0f, 0.0f});
+        part->SetAngularVelocity(0.0f);
+    }
+}

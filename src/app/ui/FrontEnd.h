@@ -1,0 +1,134 @@
+#pragma once
+// The game around the run, on scene 1: the main menu and its screens (hangar, dailies, settings,
+// tutorial, the question before quitting), the HUD, pause, the results tally and the advert offer.
+// It switches the screens and wires their widgets to the game's operations; the behaviours
+// themselves (the store, the dailies, the tally, the volume, the adverts) live in their own
+// classes and are pointed at here.
+//
+// The screens, by the phase of the game:
+//   menu      menu (+ quit question, hangar, dailies, settings, tutorial over it)
+//   running   hud; Pause action (Escape, P, Start) or the window losing the focus -> paused
+//   paused    hud + pause (Resume, the pause volume slider, Quit to menu)
+//   results   hud + results, shown by the run's end; Continue -> the advert offer or the menu
+//   advert    the offer (Watch, No thanks), the simulated video over it, then the menu
+// Backspace is the debug kill in every phase and never a menu's back key; Escape and a
+// controller's B are. M mutes and unmutes everywhere.
+//
+// Every pointer is a non-owning reference into the scene set by the assembly. The game manager
+// is looked up through GameManager::gManager each time, so after a second load of the scene the
+// manager that survived is the one driven.
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "app/ui/ScreenBuilder.h"
+#include "host/Behaviour.h"
+#include "host/InputBindings.h"
+#include "host/Screen.h"
+#include "host/Vec3.h"
+
+class AdManager;
+class CardAdjuster;
+class CoinsEarnedMk3;
+class GameManager;
+class SettingsMenu;
+class StoreMk2;
+class TutorialSlides;
+
+namespace host {
+class GameObject;
+class World;
+class Rigidbody2D;
+}  // namespace host
+
+class FrontEnd : public host::BehaviourOf<FrontEnd> {
+public:
+    /// The screens of the game scene (the object "FrontEnd"), or null (splash, test card).
+    static FrontEnd* Find(host::World& world);
+    /// Puts the wreck's parts back where they sit on the whole ship, at rest (before each run).
+    static void PutWreckBack(const std::vector<host::Rigidbody2D*>& parts, const std::vector<host::Vec3>& places);
+
+    enum class Phase { Menu, Running, Paused, Results, Advert };
+    enum class Panel { None, Quit, Hangar, Dailies, Settings, Tutorial };
+    /// What the prompts show: after the last device used, or always one kind.
+    enum class Prompts { Automatic, Keyboard, Controller };
+
+    // Stored settings of the front end.
+    static constexpr const char* kPauseOnFocusLoss = "pauseOnFocusLoss";
+    static constexpr const char* kScreenShake = host::Screen::kShakeSettingKey;
+    static constexpr const char* kPrompts = "prompts";
+    static constexpr const char* kFullscreen = "fullscreen";
+
+    BuiltScreen menu, quit, hud, pause, results, advert, settings, hangar, dailies, tutorial;
+    SettingsMenu* settingsMenu = nullptr;
+    StoreMk2* store = nullptr;
+    CoinsEarnedMk3* tally = nullptr;
+    TutorialSlides* slides = nullptr;
+    AdManager* adManager = nullptr;
+    /// The wreck's parts and where they sit on the wreck: put back before each run, since the
+    /// wreck leaves them where they drifted.
+    std::vector<host::Rigidbody2D*> wreckParts;
+    std::vector<host::Vec3> wreckPlaces;
+
+    Phase phase() const { return phase_; }
+    Panel panel() const { return panel_; }
+    /// The menu's Quit, confirmed: the runner ends the game.
+    bool quitRequested() const { return quitRequested_; }
+
+    // The controls' operations (also called by tests and the demo run).
+    void Play();
+    void OpenPanel(Panel p);
+    void ClosePanel();
+    void ConfirmQuit();
+    void Pause();
+    void Resume();
+    void QuitToMenu();
+    /// The results screen's Continue: the advert offer, or straight back to the menu.
+    void Continue();
+    void WatchAdvert();
+    void DeclineAdvert();
+    /// Starts listening for the next key (or, for a controller slot, button) for an action.
+    void Rebind(host::Action action, int slot, bool controller);
+    void RestoreDefaultControls();
+    void CyclePrompts();
+
+    bool pauseOnFocusLoss() const;
+    bool screenShake() const;
+    Prompts prompts() const;
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+private:
+    GameManager* gm() const;
+    void Wire();
+    void ShowPhase(Phase p);
+    void RefreshBindings();
+    void RefreshPrompts(bool force);
+    void RefreshSettings();
+    void RefreshHangar();
+    void Capture();
+    void UpdateAdvert();
+    void HideAdvertOverlays();
+    void RefreshHud();
+    void Message(const std::string& text);
+    void SetToggle(const char* key, bool on);
+
+    Phase phase_ = Phase::Menu;
+    Panel panel_ = Panel::None;
+    bool quitRequested_ = false;
+    // Key capture for the settings screen.
+    bool capturing_ = false;
+    host::Action captureAction_ = host::Action::Fire;
+    int captureSlot_ = 0;
+    bool captureController_ = false;
+    int promptDevice_ = -1;
+    bool videoShown_ = false;
+    // What the HUD shows of the run's coins and the balance (texts made only when they change).
+    int shownRunCoins_ = -1;
+    int shownCoins_ = -1;
+    std::vector<host::GameObject*> pages_;  // the tutorial's page texts, by slide
+};

@@ -1,0 +1,105 @@
+// The screens' layouts: the shipped files read clean, and every fault is refused with the file,
+// the widget and the field.
+#include "app/data/LayoutData.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+
+namespace {
+
+using nlohmann::json;
+
+std::map<std::string, std::string> ShippedFiles() {
+    std::map<std::string, std::string> files;
+    for (const std::string& name : LayoutData::FileNames()) {
+        std::ifstream in(std::string(STARLANE_SOURCE_DIR "/data/") + name);
+        std::stringstream s;
+        s << in.rdbuf();
+        files[name] = s.str();
+    }
+    return files;
+}
+
+json& WidgetOf(json& screen, const std::string& id) {
+    for (json& w : screen["widgets"])
+        if (w["id"] == id) return w;
+    throw std::runtime_error("no widget " + id);
+}
+
+TEST(LayoutDataTest, TheShippedLayoutsReadCleanWithEveryScreen) {
+    LayoutData d;
+    std::string error;
+    ASSERT_TRUE(LayoutData::Read(ShippedFiles(), d, error)) << error;
+    for (const char* name : {"splash", "menu", "quit", "hud", "popup", "pause", "results", "advert", "settings",
+                             "hangar", "dailies", "tutorial"})
+        EXPECT_FALSE(d.Screen(name).widgets.empty()) << name;
+    const WidgetLayout* play = d.Screen("menu").Find("play");
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ(play->kind, WidgetLayout::Kind::Button);
+    EXPECT_EQ(play->text, "Play");
+    EXPECT_TRUE(d.Screen("nothing").widgets.empty());
+    // Every text of every screen is 12 px or more.
+    for (const auto& [name, screen] : d.screens)
+        for (const WidgetLayout& w : screen.widgets) EXPECT_GE(w.fontSize, 12) << name << " " << w.id;
+}
+
+TEST(LayoutDataTest, FaultsAreRefusedWithFileWidgetAndField) {
+    struct Case {
+        const char* file;
+        std::function<void(json&)> change;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"menu", [](json& s) { s["widgets"].erase(s["widgets"].begin() + 4); },
+         "layout/menu.json: widget \"play\" is missing (a button the screen needs)"},
+        {"menu", [](json& s) { WidgetOf(s, "play")["kind"] = "text"; },
+         "layout/menu.json: widget \"play\": kind: is text, the screen needs a button"},
+        {"menu", [](json& s) { WidgetOf(s, "play")["kind"] = "knob"; }, "\"knob\" is not text, button, bar, slider"},
+        {"menu", [](json& s) { WidgetOf(s, "play")["fontSize"] = 11; }, "fontSize"},
+        {"menu", [](json& s) { WidgetOf(s, "play")["at"] = json::array({1100, 300}); },
+         "reaches past the 1280×720 canvas"},
+        {"menu", [](json& s) { WidgetOf(s, "play")["at"] = json::array({100, 900}); }, "lies below the 720-pixel canvas"},
+        {"menu", [](json& s) { WidgetOf(s, "hangar")["id"] = "play"; }, "widget \"play\": field \"id\""},
+        {"menu", [](json& s) { WidgetOf(s, "play")["align"] = "middle"; }, "\"middle\" is not left, center or right"},
+        {"menu", [](json& s) { WidgetOf(s, "play")["colour"] = "blue"; }, "colour"},
+        {"menu", [](json& s) { WidgetOf(s, "play")["wobble"] = true; }, "wobble"},
+        {"hangar", [](json& s) { WidgetOf(s, "buy")["repeat"] = 7; }, "widget \"buy\": repeat: the screen needs at least 8"},
+        {"hangar", [](json& s) { WidgetOf(s, "buy")["rowStep"] = 500; }, "copy 4 reaches past the 1280×720 canvas"},
+        {"tutorial", [](json& s) { WidgetOf(s, "page")["texts"].erase(0); }, "has 3 texts for 4 copies"},
+        {"pause", [](json& s) { WidgetOf(s, "volume")["max"] = -90; }, "must be above min"},
+        {"hud", [](json& s) { s.erase("widgets"); }, "widgets"},
+    };
+    for (const Case& c : cases) {
+        auto files = ShippedFiles();
+        const std::string name = std::string("layout/") + c.file + ".json";
+        json screen = json::parse(files[name]);
+        c.change(screen);
+        files[name] = screen.dump();
+        LayoutData d;
+        std::string error;
+        EXPECT_FALSE(LayoutData::Read(files, d, error)) << c.says;
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        EXPECT_NE(error.find(name), std::string::npos) << error;
+    }
+}
+
+TEST(LayoutDataTest, AMissingOrBrokenFileIsRefusedByName) {
+    auto files = ShippedFiles();
+    files.erase("layout/settings.json");
+    LayoutData d;
+    std::string error;
+    EXPECT_FALSE(LayoutData::Read(files, d, error));
+    EXPECT_EQ(error, "layout/settings.json: missing");
+    files = ShippedFiles();
+    files["layout/quit.json"] = "{\"widgets\": [";
+    EXPECT_FALSE(LayoutData::Read(files, d, error));
+    EXPECT_NE(error.find("layout/quit.json"), std::string::npos) << error;
+}
+
+}  // namespace

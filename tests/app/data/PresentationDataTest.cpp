@@ -1,0 +1,197 @@
+// The presentation data: the shipped file loads clean and builds its objects, and each kind of
+// fault is refused with a message naming the file, the entry and the field.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "app/data/PresentationData.h"
+#include "app/scene/PresentationScene.h"
+#include "core/GameManager.h"
+#include "host/AudioMixer.h"
+#include "host/AudioSource.h"
+#include "host/AudioSystem.h"
+#include "host/GameObject.h"
+#include "host/SpriteRenderer.h"
+#include "host/StoredSettings.h"
+#include "presentation/AudioPlayer.h"
+#include "presentation/BackgroundConveyor.h"
+#include "presentation/CoinsEarnedMk2.h"
+#include "presentation/CoinsEarnedMk3.h"
+#include "presentation/ConveyorElement.h"
+#include "presentation/MusicController.h"
+#include "presentation/SettingsMenu.h"
+#include "presentation/TutorialSlides.h"
+#include "support/WorldFixture.h"
+
+namespace {
+
+using nlohmann::json;
+using Files = std::map<std::string, std::string>;
+
+json Shipped() {
+    std::ifstream in(STARLANE_SOURCE_DIR "/data/presentation.json");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return json::parse(text.str());
+}
+
+bool Read(const json& root, PresentationData& out, std::string& error) {
+    return PresentationData::Read({{"presentation.json", root.dump()}}, out, error);
+}
+
+TEST(PresentationDataTest, TheShippedFileLoadsClean) {
+    PresentationData d;
+    std::string error;
+    ASSERT_TRUE(Read(Shipped(), d, error)) << error;
+    EXPECT_EQ(d.music.menuMusic, "MainMenu");
+    EXPECT_GE(d.music.allGameplayMusic.size(), 2u);
+    EXPECT_GE(d.earlierTallies.bars.size(), 3u);
+    EXPECT_GT(d.earlierTallies.dumpSize, 0);
+    EXPECT_EQ(d.sounds.at("coinSfx"), "coin");
+    EXPECT_EQ(d.sounds.at("purhcasedSfx"), "purchased");
+    EXPECT_FALSE(d.bands.empty());
+    EXPECT_EQ(d.tutorial.size(), 3u);
+
+    // Optional fields may be left out.
+    json lean = Shipped();
+    lean["tally"].erase("debug");
+    lean["bands"][1].erase("canChangeSprite");
+    lean["bands"][1].erase("possibleSprites");
+    PresentationData l;
+    EXPECT_TRUE(Read(lean, l, error)) << error;
+    EXPECT_FALSE(l.tally.debug);
+}
+
+TEST(PresentationDataTest, EachFaultNamesTheFileTheEntryAndTheField) {
+    struct Case {
+        const char* what;
+        std::function<void(json&)> spoil;
+        const char* expected;  // a part of the message
+    };
+    const Case cases[] = {
+        {"no gameplay song", [](json& j) { j["music"]["allGameplayMusic"] = json::array(); },
+         "presentation.json: music: field \"allGameplayMusic\""},
+        {"a song without a name", [](json& j) { j["music"]["allGameplayMusic"][0] = 3; },
+         "presentation.json: music: field \"allGameplayMusic\""},
+        {"two earlier bars", [](json& j) { j["earlierTallies"]["bars"].erase(2); },
+         "presentation.json: earlierTallies: field \"bars\""},
+        {"dump size 0", [](json& j) { j["earlierTallies"]["dumpSize"] = 0; },
+         "presentation.json: earlierTallies: field \"dumpSize\""},
+        {"dump size below 0", [](json& j) { j["earlierTallies"]["dumpSize"] = -4; },
+         "presentation.json: earlierTallies: field \"dumpSize\""},
+        {"changing sprites without images",
+         [](json& j) { j["bands"][1]["possibleSprites"] = json::array(); },
+         "presentation.json: band 1: field \"possibleSprites\""},
+        {"changing sprites with no list", [](json& j) { j["bands"][1].erase("possibleSprites"); },
+         "presentation.json: band 1: field \"possibleSprites\""},
+        {"an unknown band", [](json& j) { j["bands"][0]["behaviour"] = "spin"; },
+         "presentation.json: band 0: field \"behaviour\""},
+        {"a conveyor of one sprite", [](json& j) { j["bands"][0]["sprites"].erase(1); },
+         "presentation.json: band 0: field \"sprites\""},
+        {"a band image without size", [](json& j) { j["bands"][2]["sprites"][0].erase("size"); },
+         "presentation.json: band 2 sprite 0: field \"size\""},
+        {"a sound without a clip", [](json& j) { j["sounds"]["coinSfx"] = ""; },
+         "presentation.json: sounds: field \"coinSfx\""},
+        {"a missing sound", [](json& j) { j["sounds"].erase("playerHit"); },
+         "presentation.json: sounds: field \"playerHit\""},
+        {"a fill rate of 0", [](json& j) { j["tally"]["fillRate"] = 0; },
+         "presentation.json: tally: field \"fillRate\""},
+        {"an unknown field", [](json& j) { j["tally"]["fillrate"] = 1; },
+         "presentation.json: tally: field \"fillrate\""},
+        {"a slide without a title", [](json& j) { j["tutorial"][1].erase("title"); },
+         "presentation.json: tutorial slide 1: field \"title\""},
+        {"no music section", [](json& j) { j.erase("music"); }, "presentation.json: field \"music\""},
+        {"a silent stand-in song shorter than a second", [](json& j) { j["music"]["silentSongLength"] = 0.5; },
+         "presentation.json: music: field \"silentSongLength\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        json root = Shipped();
+        c.spoil(root);
+        PresentationData d;
+        std::string error;
+        EXPECT_FALSE(Read(root, d, error));
+        EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+    }
+    PresentationData d;
+    std::string error;
+    EXPECT_FALSE(PresentationData::Read({}, d, error));
+    EXPECT_EQ(error, "presentation.json: file missing");
+    EXPECT_FALSE(PresentationData::Read({{"presentation.json", "{"}}, d, error));
+    EXPECT_NE(error.find("presentation.json"), std::string::npos);
+}
+
+class PresentationSceneTest : public testing_support::WorldFixture {};
+
+TEST_F(PresentationSceneTest, TheSceneGetsItsPresentationObjectsWithStandInsForMissingArt) {
+    PresentationData d;
+    std::string error;
+    ASSERT_TRUE(Read(Shipped(), d, error)) << error;
+    host::AudioClip art;
+    art.name = "MainMenu";
+    art.length = 95.0f;
+    host::AudioClip* menu = &world().audio().AddClip(art);
+
+    world().BeginBuild();
+    GameManager& gm = world().CreateObject("GameManager").AddComponent<GameManager>();
+    const PresentationScene scene = PresentationScene::Build(d, gm, world());
+    world().EndBuild();
+
+    EXPECT_EQ(gm.aPlayer, scene.audioPlayer);
+    EXPECT_EQ(gm.settingsMenu, scene.settingsMenu);
+    EXPECT_EQ(gm.musicController, scene.music);
+    EXPECT_EQ(gm.uiScript, scene.coinReadout);
+    EXPECT_EQ(gm.coinsEarned3, scene.tally);
+    EXPECT_FALSE(scene.tally->gameObject().activeSelf()) << "shown by the run's end";
+    EXPECT_EQ(scene.music->menuMusic, menu) << "the art's clip when it has one";
+    ASSERT_EQ(scene.music->allGameplayMusic.size(), d.music.allGameplayMusic.size());
+    EXPECT_EQ(scene.music->allGameplayMusic[0]->name, d.music.allGameplayMusic[0]);
+    EXPECT_EQ(scene.music->allGameplayMusic[0]->length, d.music.silentSongLength) << "a silent stand-in";
+    EXPECT_EQ(gm.musicAsource, scene.music->aSource);
+    EXPECT_FALSE(gm.musicAsource->enabled()) << "the manager's start delay enables it";
+    EXPECT_EQ(scene.audioPlayer->coinSfx, world().audio().FindClip("coin"));
+    EXPECT_EQ(scene.tally->fillRate, d.tally.fillRate);
+    EXPECT_EQ(scene.settingsMenu->audioMixer, &world().audio().mixer());
+    float master = 1.0f;
+    EXPECT_TRUE(world().audio().mixer().GetFloat("master", master));
+    EXPECT_EQ(scene.tutorial->slides.size(), 3u);
+    EXPECT_EQ(scene.tutorial->slides[0]->id, d.tutorial[0].slide.id);
+    EXPECT_EQ(scene.tutorial->titles[2]->id, d.tutorial[2].title.id);
+    const BackgroundConveyor* conveyor = nullptr;
+    const ConveyorElement* element = nullptr;
+    for (const auto& o : world().objects()) {
+        if (!conveyor) conveyor = o->GetComponent<BackgroundConveyor>();
+        if (!element) element = o->GetComponent<ConveyorElement>();
+    }
+    ASSERT_NE(conveyor, nullptr);
+    ASSERT_NE(element, nullptr);
+    EXPECT_EQ(conveyor->elementA->sprite->id, d.bands[0].sprites[0].id);
+    EXPECT_EQ(conveyor->elementB->sprite->id, d.bands[0].sprites[1].id);
+    EXPECT_EQ(conveyor->speedMultiplier, d.bands[0].speedMultiplier);
+    EXPECT_EQ(element->spriteLenght, d.bands[1].spriteLenght);
+    EXPECT_EQ(element->possibleSprites.size(), d.bands[1].possibleSprites.size());
+
+    // Art that arrives later takes the stand-in's place.
+    host::AudioClip song;
+    song.name = d.music.allGameplayMusic[0];
+    song.length = 200.0f;
+    world().audio().AddClip(song);
+    EXPECT_EQ(scene.music->allGameplayMusic[0]->length, 200.0f);
+
+    Step();
+    EXPECT_FLOAT_EQ(scene.settingsMenu->volume, 0.0f);
+    EXPECT_TRUE(world().settings().HasKey("volume"));
+
+    CoinsEarnedMk2 mk2;
+    PresentationScene::Configure(d, mk2);
+    ASSERT_EQ(mk2.bars.size(), d.earlierTallies.bars.size());
+    EXPECT_EQ(mk2.bars[1].extraText, "u");
+    EXPECT_EQ(mk2.dumpBar.amountAchieved, d.earlierTallies.dumpSize);
+}
+
+}  // namespace

@@ -1,0 +1,128 @@
+// The game's sound data: every sound name the game plays has a clip description, every song has a
+// score of the right length, and faults name the file, the entry and the field.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/data/SoundData.h"
+#include "host/Synth.h"
+
+namespace {
+
+const SoundData& Game() {
+    static const std::unique_ptr<SoundData> data = [] {
+        std::string error;
+        auto d = SoundData::Load(STARLANE_SOURCE_DIR "/data", error);
+        EXPECT_NE(d, nullptr) << error;
+        return d;
+    }();
+    return *data;
+}
+
+TEST(SoundDataTest, EverySoundTheGamePlaysHasAClip) {
+    // The interface's names, the pooled sound templates, shots, rockets, hits, explosions of each
+    // size, the tallies' counting sounds, the store and the chest.
+    for (const char* name :
+         {"start", "settings", "purchased", "notEnough", "mute", "counter", "coin", "playerHit", "equip", "regularbtn",
+          "audio_start", "audio_enemy_hit", "laser", "rocket", "enemy_shot_small", "enemy_shot_medium",
+          "enemy_shot_large", "rocket_blast", "explosion_small", "explosion_medium", "explosion_large",
+          "explosion_huge", "explosion_asteroid", "asteroid_hit", "player_death", "blip", "chest", "daily_toggle"})
+        EXPECT_NE(Game().FindSound(name), nullptr) << name;
+}
+
+TEST(SoundDataTest, EverySoundRendersAudiblyWithinRange) {
+    for (const auto& s : Game().sounds) {
+        const auto out = host::synth::Render(s, 22050);
+        float peak = 0.0f;
+        for (float v : out) peak = std::max(peak, std::fabs(v));
+        EXPECT_EQ(out.size(), static_cast<size_t>(std::lround(static_cast<double>(s.length) * 22050))) << s.name;
+        EXPECT_GT(peak, 0.05f) << s.name << " is audible";
+        EXPECT_LE(peak, 1.0f) << s.name;
+    }
+}
+
+TEST(SoundDataTest, TheMenuSongAndAtLeastThreeGameplaySongsOfTwoToThreeMinutes) {
+    ASSERT_NE(Game().FindSong("MainMenu"), nullptr);
+    int gameplay = 0;
+    for (const auto& s : Game().songs) {
+        if (s.name == "MainMenu") continue;
+        EXPECT_GE(s.Length(), 120.0f) << s.name;
+        EXPECT_LE(s.Length(), 180.0f) << s.name;
+        ++gameplay;
+    }
+    EXPECT_GE(gameplay, 3);
+}
+
+TEST(SoundDataTest, FaultsNameTheFileEntryAndField) {
+    const std::string goodSound = R"({"sounds": {"a": {"length": 0.1, "layers": [{"wave": "sine", "freq": 440}]}}})";
+    const std::string goodSong = R"({"name": "S", "tempo": 120, "instruments": {"i": {"layers": [{"wave": "sine"}]}},
+        "patterns": {"p": {"instrument": "i", "notes": "C4 - . ."}}, "sections": {"s": {"bars": 1, "patterns": ["p"]}},
+        "order": ["s"]})";
+    struct Case {
+        const char* what;
+        std::string sounds;
+        std::string song;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"good", goodSound, goodSong, ""},
+        {"bad wave", R"({"sounds": {"a": {"length": 0.1, "layers": [{"wave": "organ"}]}}})", goodSong,
+         "sounds.json: sound \"a\": layer 0: field \"wave\""},
+        {"no layers", R"({"sounds": {"a": {"length": 0.1, "layers": []}}})", goodSong,
+         "sounds.json: sound \"a\": field \"layers\""},
+        {"length out of range", R"({"sounds": {"a": {"length": 0, "layers": [{"wave": "sine"}]}}})", goodSong,
+         "sounds.json: sound \"a\": field \"length\""},
+        {"short envelope", R"({"sounds": {"a": {"length": 0.1, "layers": [{"wave": "sine", "env": [0, 1]}]}}})",
+         goodSong, "layer 0: field \"env\""},
+        {"unknown field", R"({"sounds": {"a": {"length": 0.1, "layers": [{"wave": "sine", "pitch": 3}]}}})", goodSong,
+         "layer 0: field \"pitch\""},
+        {"bad filter", R"({"sounds": {"a": {"length": 0.1, "layers": [{"wave": "sine", "filter": {"type": "comb", "cutoff": 100}}]}}})",
+         goodSong, "layer 0: filter: field \"type\""},
+        {"bad note", goodSound,
+         R"({"name": "S", "tempo": 120, "instruments": {"i": {"layers": [{"wave": "sine"}]}},
+             "patterns": {"p": {"instrument": "i", "notes": "C4 H9"}}, "sections": {"s": {"bars": 1, "patterns": ["p"]}},
+             "order": ["s"]})",
+         "music/s.json: pattern \"p\": field \"notes\": \"H9\""},
+        {"unknown section", goodSound,
+         R"({"name": "S", "tempo": 120, "instruments": {"i": {"layers": [{"wave": "sine"}]}},
+             "patterns": {"p": {"instrument": "i", "notes": "C4"}}, "sections": {"s": {"bars": 1, "patterns": ["p"]}},
+             "order": ["t"]})",
+         "music/s.json: field \"order\": no section \"t\""},
+        {"unknown instrument", goodSound,
+         R"({"name": "S", "tempo": 120, "instruments": {"i": {"layers": [{"wave": "sine"}]}},
+             "patterns": {"p": {"instrument": "j", "notes": "C4"}}, "sections": {"s": {"bars": 1, "patterns": ["p"]}},
+             "order": ["s"]})",
+         "music/s.json: pattern \"p\": field \"instrument\""},
+        {"not json", "{", goodSong, "sounds.json: not valid JSON"},
+        {"unknown top field", R"({"sounds": {}, "volume": 1})", goodSong, "sounds.json: field \"volume\""},
+        {"unknown section field", goodSound,
+         R"({"name": "S", "tempo": 120, "instruments": {"i": {"layers": [{"wave": "sine"}]}},
+             "patterns": {"p": {"instrument": "i", "notes": "C4"}},
+             "sections": {"s": {"bars": 1, "patterns": ["p"], "repeat": 2}}, "order": ["s"]})",
+         "music/s.json: section \"s\": field \"repeat\""},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        const auto data = SoundData::FromTexts({{"sounds.json", c.sounds}, {"music/s.json", c.song}}, error);
+        if (*c.expected == 0) {
+            EXPECT_NE(data, nullptr) << c.what << ": " << error;
+            continue;
+        }
+        EXPECT_EQ(data, nullptr) << c.what;
+        EXPECT_NE(error.find(c.expected), std::string::npos) << c.what << ": " << error;
+    }
+}
+
+TEST(SoundDataTest, TwoSongsOfOneNameAreRefused) {
+    const std::string song = R"({"name": "S", "tempo": 120, "instruments": {"i": {"layers": [{"wave": "sine"}]}},
+        "patterns": {"p": {"instrument": "i", "notes": "C4"}}, "sections": {"s": {"bars": 1, "patterns": ["p"]}},
+        "order": ["s"]})";
+    std::string error;
+    EXPECT_EQ(SoundData::FromTexts({{"sounds.json", R"({"sounds": {}})"}, {"music/a.json", song}, {"music/b.json", song}},
+                                   error),
+              nullptr);
+    EXPECT_NE(error.find("music/b.json: field \"name\""), std::string::npos) << error;
+}
+
+}  // namespace

@@ -1,0 +1,162 @@
+// The scene dressed with sounds, particles, interface clips, music and the shake on hits, from
+// effects.json; faults of that file name the entry and field.
+#include <gtest/gtest.h>
+
+#include "app/data/Assets.h"
+#include "app/data/GameData.h"
+#include "app/scene/Dressing.h"
+#include "app/scene/GameScene.h"
+#include "app/scene/HitShake.h"
+#include "core/GameManager.h"
+#include "host/AudioSource.h"
+#include "host/AudioSystem.h"
+#include "host/ParticleSystem.h"
+#include "host/SpriteRenderer.h"
+#include "player/PlayerShip.h"
+#include "player/Projectile.h"
+#include "presentation/AudioPlayer.h"
+#include "support/ShippedData.h"
+#include "support/WorldFixture.h"
+
+namespace {
+
+class AssetsTest : public testing_support::WorldFixture {
+protected:
+    static const Assets& Game() { return testing_support::ShippedAssets(); }
+    void Build() { GameScene::Build(world(), testing_support::ShippedData(), {true, &Game()}); }
+    host::GameObject* Template(std::string_view name) {
+        for (const auto& o : world().objects())
+            if (o->name() == name && o->parent() && o->parent()->name() == "Templates") return o.get();
+        return nullptr;
+    }
+};
+
+TEST_F(AssetsTest, TemplatesPlayTheirSoundsAndBurstTheirParticles) {
+    Build();
+    host::GameObject* laser = Template("prefab_defaultlaser");
+    ASSERT_NE(laser, nullptr);
+    auto* source = laser->GetComponent<host::AudioSource>();
+    ASSERT_NE(source, nullptr);
+    ASSERT_NE(source->clip, nullptr);
+    EXPECT_EQ(source->clip->name, "laser");
+    EXPECT_GT(source->clip->length, 0.1f) << "its length is known before its samples";
+    world().audio().WaitForPendingClips();
+    EXPECT_FALSE(source->clip->samples.empty());
+    EXPECT_TRUE(source->playOnAwake);
+    EXPECT_EQ(laser->GetComponent<Projectile>()->aSource, source) << "the shot's pitch range reaches its sound";
+
+    host::GameObject* boom = Template("prefab_explosionSmall");
+    ASSERT_NE(boom, nullptr);
+    EXPECT_EQ(boom->GetComponent<host::AudioSource>()->clip->name, "explosion_medium");
+    auto* burst = boom->GetComponent<host::ParticleSystem>();
+    ASSERT_NE(burst, nullptr);
+    EXPECT_GT(burst->burstOnEnable, 0);
+    ASSERT_NE(burst->sprite, nullptr);
+    EXPECT_FALSE(burst->sprite->file.empty()) << "particle art has a file";
+
+    host::GameObject* enemy = Template("inc_enemy_small");
+    ASSERT_NE(enemy, nullptr);
+    auto* sparks = enemy->GetComponent<host::ParticleSystem>();
+    ASSERT_NE(sparks, nullptr);
+    EXPECT_EQ(sparks->emitOnTrigger, "dmg") << "hits throw sparks";
+    host::GameObject* muzzle = enemy->FindChild("gunA")->FindChild("muzzleA");
+    ASSERT_NE(muzzle, nullptr);
+    auto* flash = muzzle->GetComponent<host::SpriteRenderer>();
+    ASSERT_NE(flash, nullptr) << "enemy muzzles flash";
+    EXPECT_EQ(flash->sprite->showOnTrigger, "flash");
+    EXPECT_EQ(Template("audio_enemy_hit")->GetComponent<host::AudioSource>()->clip->name, "audio_enemy_hit");
+}
+
+TEST_F(AssetsTest, TheInterfaceMusicAndShakeAreWired) {
+    Build();
+    GameManager* gm = world().Find("GameManager")->GetComponent<GameManager>();
+    ASSERT_NE(gm->aPlayer, nullptr);
+    ASSERT_NE(gm->aPlayer->coinSfx, nullptr);
+    EXPECT_EQ(gm->aPlayer->coinSfx->name, "coin");
+    world().audio().WaitForPendingClips();
+    EXPECT_FALSE(gm->aPlayer->coinSfx->samples.empty());
+    EXPECT_EQ(gm->aPlayer->playerHit->name, "playerHit");
+    ASSERT_NE(gm->musicAsource, nullptr);
+    EXPECT_FLOAT_EQ(gm->musicAsource->volume, Game().musicVolume);
+    ASSERT_NE(world().audio().FindClip("MainMenu"), nullptr);
+    EXPECT_GE(world().audio().FindClip("NebulaRun")->length, 120.0f) << "a song's length is known at once";
+    EXPECT_NE(gm->playerShip->GetComponent<HitShake>(), nullptr);
+}
+
+TEST_F(AssetsTest, ARunNobodyHearsRendersNoSound) {
+    Assets silent;
+    std::string error;
+    silent.art = ArtData::Load(STARLANE_SOURCE_DIR "/data", error);
+    silent.sound = SoundData::Load(STARLANE_SOURCE_DIR "/data", error);
+    ASSERT_TRUE(silent.art && silent.sound) << error;
+    silent.renderSound = false;
+    Dressing::Install(silent, world());
+    EXPECT_FALSE(world().audio().HasPendingClips()) << "nothing waits on the synthesiser";
+    const host::AudioClip* laser = world().audio().FindClip("laser");
+    ASSERT_NE(laser, nullptr);
+    EXPECT_NEAR(laser->length, silent.sound->FindSound("laser")->length, 1e-4f) << "but every clip has its length";
+    EXPECT_TRUE(laser->samples.empty());
+    EXPECT_NEAR(world().audio().FindClip("NebulaRun")->length, 150.0f, 1e-3f);
+}
+
+TEST_F(AssetsTest, AHitShakesTheViewOnceAndOnlyWhenItCosts) {
+    host::GameObject& o = world().CreateObject("ship");
+    auto& ship = o.AddComponent<PlayerShip>();
+    auto& shake = o.AddComponent<HitShake>();
+    shake.ship = &ship;
+    shake.strength = 0.3f;
+    shake.seconds = 0.2f;
+    Step(2);
+    EXPECT_EQ(world().screen().shakeSeconds, 0.0f) << "no hit, no shake";
+    ship.currentShield -= 10.0f;
+    Step();
+    EXPECT_FLOAT_EQ(world().screen().shakeSeconds, 0.2f);
+    EXPECT_FLOAT_EQ(world().screen().shakeStrength, 0.3f);
+    world().screen().shakeSeconds = 0.0f;
+    ship.currentShield += 5.0f;
+    Step();
+    EXPECT_EQ(world().screen().shakeSeconds, 0.0f) << "a recharge is no hit";
+    world().screen().shakeEnabled = false;
+    ship.currentHealth -= 10.0f;
+    Step();
+    EXPECT_EQ(world().screen().shakeSeconds, 0.0f) << "the setting turns it off";
+}
+
+TEST(AssetsEffectsTest, FaultsNameTheEntryAndField) {
+    std::string error;
+    const auto sounds = SoundData::Load(STARLANE_SOURCE_DIR "/data", error);
+    ASSERT_NE(sounds, nullptr) << error;
+    const std::string base = R"("screenShake": {"strength": 0.1, "seconds": 0.2},
+        "music": {"menu": "MainMenu", "gameplay": ["NebulaRun"], "volume": 0.5},
+        "particleSprites": {"fx_spark": [24, 8]},
+        "enemyMuzzleFlash": {"sprite": "fx_spark", "order": 10},)";
+    struct Case {
+        std::string dress;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {R"("dress": {"a": {"sound": {"clip": "laser"}}})", ""},
+        {R"("dress": {"a": {"sound": {"clip": "kazoo"}}})", "effects.json: dress \"a\": sound: field \"clip\""},
+        {R"("dress": {"a": {"sound": {"clip": "laser", "pitch": [1.2, 0.9]}}})", "field \"pitch\""},
+        {R"("dress": {"a": {"sound": {"clip": "laser", "pitch": [9, 9]}}})", "sound: field \"pitch\""},
+        {R"("dress": {}, "extra": 1)", "effects.json: field \"extra\""},
+        {R"("dress": {"a": {"particles": [{"sprite": "fx_none", "burst": 3}]}})", "particles 0: field \"sprite\""},
+        {R"("dress": {"a": {"particles": [{"sprite": "fx_spark"}]}})", "particles 0: neither"},
+        {R"("dress": {"a": {"particles": [{"sprite": "fx_spark", "burst": 2, "colour": ["#fff"]}]}})",
+         "field \"colour\""},
+        {R"("dress": {"a": {"glow": 1}})", "dress \"a\": field \"glow\""},
+    };
+    for (const Case& c : cases) {
+        Assets a;
+        error.clear();
+        const bool ok = Assets::ReadEffects("{" + base + c.dress + "}", *sounds, a, error);
+        if (*c.expected == 0) {
+            EXPECT_TRUE(ok) << error;
+            continue;
+        }
+        EXPECT_FALSE(ok) << c.dress;
+        EXPECT_NE(error.find(c.expected), std::string::npos) << c.dress << "\n" << error;
+    }
+}
+
+}  // namespace

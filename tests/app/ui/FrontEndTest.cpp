@@ -1,0 +1,507 @@
+// The game around the run, walked as a player would with keys, buttons and pointers: the splash,
+// the menu and its screens, a run with pause, hold-to-fire and the touch stick, the results and the
+// advert offer, the settings and their keeping, and a second load of the game scene.
+#include "app/ui/FrontEnd.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include <memory>
+#include <string>
+
+#include "app/data/GameData.h"
+#include "app/scene/Boot.h"
+#include "app/ui/ShipControls.h"
+#include "core/GameManager.h"
+#include "core/PoolKeys.h"
+#include "core/PoolingSystem.h"
+#include "host/Advertising.h"
+#include "host/AudioClip.h"
+#include "host/AudioSource.h"
+#include "host/CloneName.h"
+#include "host/GameObject.h"
+#include "host/Image.h"
+#include "host/MenuNavigator.h"
+#include "host/RectTransform.h"
+#include "host/SceneManager.h"
+#include "host/Selectable.h"
+#include "host/Slider.h"
+#include "host/Sprite.h"
+#include "host/StoredSettings.h"
+#include "host/Text.h"
+#include "host/Toggle.h"
+#include "host/World.h"
+#include "player/PlayerShip.h"
+#include "presentation/CoinsEarnedMk3.h"
+#include "presentation/MusicController.h"
+#include "presentation/SettingsMenu.h"
+#include "enemies/EnemySpawner.h"
+#include "host/Animator.h"
+#include "host/Transform.h"
+#include "presentation/AudioPlayer.h"
+#include "presentation/UIController.h"
+#include "progression/RealDebug.h"
+#include "progression/StoreMk2.h"
+#include "support/ShippedData.h"
+#include "support/WorldFixture.h"
+
+namespace {
+
+using host::InputEvent;
+using host::Key;
+using host::PadButton;
+using Phase = FrontEnd::Phase;
+using Panel = FrontEnd::Panel;
+
+class FrontEndTest : public testing_support::WorldFixture {
+protected:
+    static void SetUpTestSuite() { data_ = &testing_support::ShippedData(); }
+
+    /// The game as a player starts it: the splash, skipped by a key, then the menu.
+    void Boot() {
+        Boot::Start(world(), data_, false);
+        Step(3);
+        ASSERT_EQ(world().scenes().activeScene(), 0) << "the splash comes first";
+        Tap(Key::Space);
+        ASSERT_EQ(world().scenes().activeScene(), 1);
+        Step(2);
+        front_ = FrontEnd::Find(world());
+        ASSERT_NE(front_, nullptr);
+        ASSERT_EQ(front_->phase(), Phase::Menu);
+    }
+    GameManager& gm() { return *GameManager::gManager; }
+    FrontEnd& front() { return *front_; }
+    void Tap(Key k, int after = 1) {
+        world().input().TapKey(k);
+        Step(after);
+    }
+    void Button(PadButton b) {
+        world().input().Feed(InputEvent::ButtonDown(b));
+        Step();
+        world().input().Feed(InputEvent::ButtonUp(b));
+        Step();
+    }
+    /// Moves the focus of `screen` to a widget, as a mouse pointing at it does, and confirms it.
+    void Choose(const BuiltScreen& screen, const std::string& id, int index = -1) {
+        const Widget& w = index < 0 ? screen.Get(id) : screen.Get(id, index);
+        ASSERT_NE(w.selectable, nullptr) << id;
+        ASSERT_NE(screen.navigator, nullptr);
+        screen.navigator->Focus(w.selectable);
+        Tap(Key::Return);
+    }
+    /// New lasers over `frames` frames: each laser is counted once, when it goes active.
+    int LasersOver(int frames) {
+        std::map<const host::GameObject*, bool> was;
+        const std::string name = host::CloneName(pool_keys::kDefaultLaser);
+        for (const auto& o : world().objects())
+            if (o->name() == name) was[o.get()] = o->activeInHierarchy();
+        int fired = 0;
+        for (int i = 0; i < frames; ++i) {
+            Step();
+            for (const auto& o : world().objects()) {
+                if (o->name() != name) continue;
+                const bool now = o->activeInHierarchy();
+                if (now && !was[o.get()]) ++fired;
+                was[o.get()] = now;
+            }
+        }
+        return fired;
+    }
+
+    static GameData* data_;
+    FrontEnd* front_ = nullptr;
+};
+
+GameData* FrontEndTest::data_ = nullptr;
+
+TEST_F(FrontEndTest, TheWholeLoopWithTheKeyboardAndASaveThatKeepsIt) {
+    Boot();
+    gm().coins = 600;
+    // The hangar: buy the odyssey (500) and equip it.
+    Choose(front().menu, "hangar");
+    ASSERT_EQ(front().panel(), Panel::Hangar);
+    Choose(front().hangar, "buy", 1);
+    EXPECT_TRUE(gm().odyssey);
+    EXPECT_EQ(gm().coins, 100);
+    EXPECT_FALSE(front().hangar.Get("buy", 1).object->activeSelf());
+    Choose(front().hangar, "equip", 1);
+    EXPECT_EQ(gm().currentlyEquippedShip, 1);
+    EXPECT_TRUE(front().hangar.Get("equipped", 1).object->activeSelf());
+    Tap(Key::Escape);
+    EXPECT_EQ(front().panel(), Panel::None);
+    // Play with the equipped ship; pause and resume.
+    Choose(front().menu, "play");
+    ASSERT_EQ(front().phase(), Phase::Running);
+    EXPECT_EQ(gm().playerScript->pShipData, gm().allShips[1]);
+    Step(30);
+    Tap(Key::P);
+    EXPECT_EQ(front().phase(), Phase::Paused);
+    EXPECT_FLOAT_EQ(world().time().timeScale(), 0.0001f);
+    EXPECT_FLOAT_EQ(gm().worldSpeed, 0.0f);
+    Tap(Key::Escape);
+    EXPECT_EQ(front().phase(), Phase::Running);
+    EXPECT_FLOAT_EQ(world().time().timeScale(), 1.0f);
+    // Die (the debug kill): two seconds later the tally, which credits its reward at once.
+    Step(60);
+    const int before = gm().coins;
+    Tap(Key::Backspace);
+    Step(130);
+    ASSERT_EQ(front().phase(), Phase::Results);
+    const int reward = gm().coins - before;
+    EXPECT_GT(reward, 0);
+    // Backspace on the results screen credits nothing a second time.
+    Tap(Key::Backspace);
+    Step(130);
+    EXPECT_EQ(gm().coins, before + reward);
+    // Continue: the advert offer; watch the advert to its end.
+    Tap(Key::Return);
+    ASSERT_EQ(front().phase(), Phase::Advert);
+    Step(120);  // the placement becomes ready
+    Choose(front().advert, "watch");
+    ASSERT_NE(world().advertising().video(), nullptr);
+    const int beforeAdvert = gm().coins;
+    Step(16 * 60);
+    EXPECT_EQ(world().advertising().video(), nullptr);
+    EXPECT_EQ(gm().coins, beforeAdvert + 50);
+    EXPECT_EQ(front().phase(), Phase::Menu) << "back to the menu after the advert";
+    EXPECT_EQ(gm().currentSessionDistanceTraveled, 0.0f);
+    // Quit from the menu: Escape asks first.
+    Tap(Key::Escape);
+    EXPECT_EQ(front().panel(), Panel::Quit);
+    EXPECT_FALSE(front().quitRequested());
+    Tap(Key::Escape);
+    EXPECT_EQ(front().panel(), Panel::None) << "back out of the question";
+    Tap(Key::Escape);
+    Tap(Key::Return);  // the question's first button: Quit
+    EXPECT_TRUE(front().quitRequested());
+    const int coins = gm().coins;
+    world().Quit();
+    // The save holds the purchase, the equipped ship and the rewards.
+    Restart();
+    Boot();
+    EXPECT_TRUE(gm().odyssey);
+    EXPECT_EQ(gm().currentlyEquippedShip, 1);
+    EXPECT_EQ(gm().coins, coins);
+}
+
+TEST_F(FrontEndTest, TheAdvertOfferDeclinedGoesBackToTheMenuAndArmsTheChest) {
+    Boot();
+    Choose(front().menu, "play");
+    // Three dailies complete by the end of the run: the return to the menu arms the chest.
+    for (float* goal : {&gm().daily1Goal, &gm().daily2Goal, &gm().daily3Goal}) *goal = 0.0f;
+    Tap(Key::Backspace);
+    Step(130);
+    ASSERT_EQ(front().phase(), Phase::Results);
+    Tap(Key::Return);
+    ASSERT_EQ(front().phase(), Phase::Advert);
+    Button(PadButton::B);  // No thanks
+    EXPECT_EQ(front().phase(), Phase::Menu);
+    EXPECT_TRUE(gm().completed3Dailies);
+    Choose(front().menu, "dailies");
+    const int before = gm().coins;
+    Choose(front().dailies, "chest");
+    EXPECT_EQ(gm().coins, before + gm().dailyChestRewardAmount);
+    EXPECT_TRUE(gm().openedChest);
+    EXPECT_FALSE(front().dailies.Get("chest").selectable->usable()) << "an opened chest cannot be opened again";
+}
+
+TEST_F(FrontEndTest, HoldToFireGivesOneLaserPerCooldown) {
+    Boot();
+    Choose(front().menu, "play");
+    Step(5);
+    const float cooldown = gm().playerScript->coolDown;
+    world().input().PressKey(Key::Space);
+    const int frames = 120;
+    const int fired = LasersOver(frames);
+    world().input().ReleaseKey(Key::Space);
+    // The cooldown timer restarts from 0 each time, so a shot takes ceil(cooldown / dt) frames,
+    // plus the frame that fires.
+    const int framesPerShot = static_cast<int>(std::ceil(cooldown * 60.0f - 1e-4f));
+    EXPECT_GE(fired, frames / (framesPerShot + 1));
+    EXPECT_LE(fired, frames / framesPerShot + 1);
+    EXPECT_GT(fired, 3);
+    // A tap fires once; nothing more while nothing is held.
+    Step(30);
+    world().input().TapKey(Key::J);
+    EXPECT_EQ(LasersOver(60), 1);
+}
+
+TEST_F(FrontEndTest, AControllerAndATouchFireAndSteerToo) {
+    Boot();
+    Button(PadButton::A);  // Play has the focus
+    ASSERT_EQ(front().phase(), Phase::Running);
+    Step(30);
+    world().input().Feed(InputEvent::ButtonDown(PadButton::RightTrigger));
+    EXPECT_GT(LasersOver(60), 2);
+    world().input().Feed(InputEvent::ButtonUp(PadButton::RightTrigger));
+    Step(30);
+    // The mouse's button on the right half fires, a finger on the left half steers from where it
+    // went down.
+    world().input().Feed(InputEvent::Pointer(InputEvent::Type::PointerDown, 0, 1000, 300));
+    EXPECT_GT(LasersOver(60), 2);
+    world().input().Feed(InputEvent::Pointer(InputEvent::Type::PointerUp, 0, 1000, 300));
+    const float y0 = gm().playerScript->transform().position().y;
+    world().input().Feed(InputEvent::Pointer(InputEvent::Type::PointerDown, 2, 200, 400));
+    Step();
+    world().input().Feed(InputEvent::Pointer(InputEvent::Type::PointerMove, 2, 200, 300));
+    Step(20);
+    EXPECT_GT(gm().playerScript->transform().position().y, y0 + 0.5f) << "dragged up: the ship climbs";
+    EXPECT_TRUE(gm().playerScript->gettingTouchPosition);
+    const auto* controls = world().Find("FrontEnd")->GetComponent<ShipControls>();
+    ASSERT_NE(controls, nullptr);
+    EXPECT_EQ(controls->stickPointer(), 2);
+    world().input().Feed(InputEvent::Pointer(InputEvent::Type::PointerUp, 2, 200, 300));
+    Step();
+    EXPECT_EQ(controls->stickPointer(), -1);
+    EXPECT_FLOAT_EQ(gm().playerScript->vertical, 0.0f);
+    // After a touch the keys still steer.
+    const float y1 = gm().playerScript->transform().position().y;
+    world().input().PressKey(Key::S);
+    Step(20);
+    world().input().ReleaseKey(Key::S);
+    EXPECT_LT(gm().playerScript->transform().position().y, y1 - 0.5f);
+}
+
+TEST_F(FrontEndTest, TheTouchStickIsDrawnWhereTheFingerWentDownAndReportsItsLean) {
+    Boot();
+    Choose(front().menu, "play");
+    Step(5);
+    const auto* controls = world().Find("FrontEnd")->GetComponent<ShipControls>();
+    ASSERT_NE(controls, nullptr);
+    const Widget& base = front().hud.Get("stickBase");
+    const Widget& knob = front().hud.Get("stickKnob");
+    auto centre = [](const Widget& w) {
+        return std::pair<float, float>{w.rect->x + w.rect->width * 0.5f, w.rect->y + w.rect->height * 0.5f};
+    };
+    using P = std::pair<float, float>;
+    EXPECT_FALSE(base.object->activeSelf());
+    auto feed = [&](InputEvent::Type t, int id, float x, float y) {
+        world().input().Feed(InputEvent::Pointer(t, id, x, y));
+        Step();
+    };
+    feed(InputEvent::Type::PointerDown, 0, 200, 400);  // the mouse's button on the left half
+    EXPECT_EQ(controls->stickPointer(), 0);
+    EXPECT_TRUE(base.object->activeSelf());
+    EXPECT_TRUE(knob.object->activeSelf());
+    EXPECT_EQ(centre(base), (P{200.0f, 400.0f}));
+    EXPECT_FLOAT_EQ(gm().playerScript->vertical, 0.0f);
+    // Half the stick's travel up leans it half way up; the knob follows the finger.
+    feed(InputEvent::Type::PointerMove, 0, 200, 400 - controls->stickTravel * 0.5f);
+    EXPECT_FLOAT_EQ(gm().playerScript->vertical, 0.5f);
+    EXPECT_EQ(centre(knob), (P{200.0f, 400 - controls->stickTravel * 0.5f}));
+    EXPECT_EQ(centre(base), (P{200.0f, 400.0f})) << "the base stays where the finger went down";
+    feed(InputEvent::Type::PointerMove, 0, 200, 700);
+    EXPECT_FLOAT_EQ(gm().playerScript->vertical, -1.0f);
+    // A finger on the left half does not take the stick the mouse holds.
+    feed(InputEvent::Type::PointerDown, 3, 100, 100);
+    EXPECT_EQ(controls->stickPointer(), 0);
+    feed(InputEvent::Type::PointerUp, 3, 100, 100);
+    feed(InputEvent::Type::PointerUp, 0, 200, 700);
+    EXPECT_EQ(controls->stickPointer(), -1);
+    // The middle of the screen belongs to the right half: it fires.
+    feed(InputEvent::Type::PointerDown, 1, 640, 300);
+    EXPECT_TRUE(controls->firing());
+    EXPECT_EQ(controls->stickPointer(), -1);
+    feed(InputEvent::Type::PointerUp, 1, 640, 300);
+    EXPECT_FALSE(controls->firing());
+    EXPECT_FALSE(base.object->activeSelf());
+    EXPECT_FALSE(knob.object->activeSelf());
+    EXPECT_FLOAT_EQ(gm().playerScript->vertical, 0.0f);
+    // Pausing lets go of the stick.
+    feed(InputEvent::Type::PointerDown, 2, 200, 400);
+    feed(InputEvent::Type::PointerMove, 2, 200, 300);
+    Tap(Key::Escape);
+    EXPECT_EQ(controls->stickPointer(), -1);
+    EXPECT_FLOAT_EQ(gm().playerScript->vertical, 0.0f);
+    EXPECT_FALSE(base.object->activeSelf());
+}
+
+TEST_F(FrontEndTest, APickedUpCoinShowsOnTheHudAtOnce) {
+    Boot();
+    Choose(front().menu, "play");
+    Step(5);
+    const int coins = gm().coins;
+    host::GameObject* coin = PoolingSystem::Instance->InstantiateAPS(
+        pool_keys::kCoin, gm().playerScript->transform().position(), host::Quaternion::Identity());
+    ASSERT_NE(coin, nullptr);
+    Step(2);
+    EXPECT_EQ(gm().currentSessionCoinsCollected, 1);
+    EXPECT_EQ(front().hud.Get("runCoins").text->text(), "1");
+    EXPECT_EQ(gm().coinsInGame->text(), std::to_string(coins + 1));
+}
+
+TEST_F(FrontEndTest, LosingTheFocusPausesUnlessTheSettingIsOff) {
+    Boot();
+    Choose(front().menu, "play");
+    Step(10);
+    world().input().Feed(InputEvent::FocusLost());
+    Step();
+    EXPECT_EQ(front().phase(), Phase::Paused);
+    EXPECT_FLOAT_EQ(world().time().timeScale(), 0.0001f);
+    Choose(front().pause, "resume");
+    EXPECT_EQ(front().phase(), Phase::Running);
+    world().settings().SetFloat(FrontEnd::kPauseOnFocusLoss, 0.0f);
+    world().input().Feed(InputEvent::FocusLost());
+    Step();
+    EXPECT_EQ(front().phase(), Phase::Running);
+}
+
+TEST_F(FrontEndTest, QuitToMenuEndsTheRunWithoutResults) {
+    Boot();
+    const host::AudioSource* music = gm().musicController->aSource;
+    ASSERT_NE(music, nullptr);
+    ASSERT_NE(music->clip, nullptr);
+    EXPECT_EQ(music->clip->name, "MainMenu");
+    Choose(front().menu, "play");
+    Step(60);
+    ASSERT_NE(music->clip, nullptr);
+    EXPECT_NE(music->clip->name, "MainMenu") << "a run plays a gameplay song";
+    Tap(Key::Escape);
+    Choose(front().pause, "quitToMenu");
+    EXPECT_EQ(front().phase(), Phase::Menu);
+    EXPECT_EQ(music->clip->name, "MainMenu") << "the menu plays its own song again";
+    EXPECT_FALSE(gm().currentSessionDistanceCounting);
+    EXPECT_FLOAT_EQ(world().time().timeScale(), 1.0f);
+    EXPECT_FALSE(gm().playerShip->activeSelf());
+    EXPECT_FALSE(front().results.root->activeSelf());
+}
+
+TEST_F(FrontEndTest, ARemappedFireKeyFiresAndTheOldOneDoesNot) {
+    Boot();
+    Choose(front().menu, "settings");
+    ASSERT_EQ(front().panel(), Panel::Settings);
+    Choose(front().settings, "key0", 2);  // Fire, first key
+    Tap(Key::K);
+    EXPECT_EQ(world().input().bindings().key(host::Action::Fire, 0), Key::K);
+    EXPECT_EQ(front().settings.Get("key0", 2).text->text(), "K");
+    // A key another action uses at the same time is refused.
+    Choose(front().settings, "key1", 2);
+    Tap(Key::W);
+    EXPECT_EQ(world().input().bindings().key(host::Action::Fire, 1), Key::J);
+    EXPECT_NE(front().settings.Get("message").text->text().find("Refused: W is already Steer up"), std::string::npos);
+    Tap(Key::Escape);
+    Choose(front().menu, "play");
+    Step(30);
+    world().input().TapKey(Key::Space);
+    EXPECT_EQ(LasersOver(30), 0);
+    world().input().TapKey(Key::K);
+    EXPECT_EQ(LasersOver(30), 1);
+}
+
+TEST_F(FrontEndTest, TheSettingsSurviveARestart) {
+    Boot();
+    Choose(front().menu, "settings");
+    host::Slider* volume = front().settings.Get("volume").slider;
+    volume->SetValue(-30.0f);
+    EXPECT_FLOAT_EQ(front().settingsMenu->volume, -30.0f);
+    Choose(front().settings, "focusPause");
+    Choose(front().settings, "shake");
+    Choose(front().settings, "fullscreen");
+    Choose(front().settings, "prompts");
+    Choose(front().settings, "pad0", 3);  // Pause on the controller
+    Button(PadButton::Y);
+    world().Quit();
+    Restart();
+    Boot();
+    EXPECT_FALSE(front().pauseOnFocusLoss());
+    EXPECT_FALSE(front().screenShake());
+    EXPECT_FALSE(world().screen().shakeEnabled) << "applied to the view";
+    EXPECT_EQ(front().prompts(), FrontEnd::Prompts::Keyboard);
+    EXPECT_FLOAT_EQ(world().settings().GetFloat(FrontEnd::kFullscreen), 1.0f);
+    EXPECT_FLOAT_EQ(front().settingsMenu->volume, -30.0f);
+    EXPECT_EQ(world().input().bindings().pad(host::Action::Pause, 0), PadButton::Y);
+    // Restoring the defaults is kept too.
+    Choose(front().menu, "settings");
+    Choose(front().settings, "defaults");
+    EXPECT_EQ(world().input().bindings().pad(host::Action::Pause, 0), PadButton::Start);
+    Choose(front().settings, "mute");
+    EXPECT_LT(front().settingsMenu->volume, SettingsMenu::kSilent);
+    Tap(Key::M);
+    EXPECT_FLOAT_EQ(front().settingsMenu->volume, -30.0f) << "M unmutes";
+}
+
+TEST_F(FrontEndTest, TheMenuIsWorkedByTheMouseAlone) {
+    Boot();
+    const host::RectTransform* r = front().menu.Get("dailies").rect;
+    ASSERT_NE(r, nullptr);
+    // The buttons wear the layout's art.
+    const host::Image* face = front().menu.Get("dailies").image;
+    ASSERT_NE(face, nullptr);
+    ASSERT_NE(face->sprite, nullptr);
+    EXPECT_EQ(face->sprite->id, "ui_button");
+    world().input().Feed(InputEvent::Pointer(InputEvent::Type::PointerMove, 0, r->x + 10, r->y + 10));
+    Step();
+    EXPECT_TRUE(front().menu.Get("dailies").selectable->focused);
+    world().input().Feed(InputEvent::Pointer(InputEvent::Type::PointerDown, 0, r->x + 10, r->y + 10));
+    Step();
+    world().input().Feed(InputEvent::Pointer(InputEvent::Type::PointerUp, 0, r->x + 10, r->y + 10));
+    Step();
+    EXPECT_EQ(front().panel(), Panel::Dailies);
+}
+
+TEST_F(FrontEndTest, BackspaceIsNeverAMenusBackKey) {
+    Boot();
+    Choose(front().menu, "hangar");
+    Tap(Key::Backspace);
+    EXPECT_EQ(front().panel(), Panel::Hangar);
+    Button(PadButton::B);
+    EXPECT_EQ(front().panel(), Panel::None);
+}
+
+TEST_F(FrontEndTest, ASecondLoadOfTheGameSceneLeavesNoDanglingReference) {
+    Boot();
+    GameManager* survivor = GameManager::gManager;
+    world().scenes().LoadScene(1);
+    Step(3);
+    ASSERT_EQ(GameManager::gManager, survivor) << "the first manager survives";
+    front_ = FrontEnd::Find(world());
+    ASSERT_NE(front_, nullptr);
+    // Every reference of the survivor into its scene is set and points into the new scene. (The
+    // sanitizer build reuses no freed memory, so there a reference the rebind forgot fails here.)
+    const auto objectOf = [](const auto* p) -> const host::GameObject* {
+        using T = std::remove_cv_t<std::remove_pointer_t<decltype(p)>>;
+        if constexpr (std::is_base_of_v<host::GameObject, T>) return p;
+        else return p ? &p->gameObject() : nullptr;
+    };
+    std::vector<std::string_view> unset;
+    const auto expectLive = [&](std::string_view name, const auto* p) {
+        const host::GameObject* o = objectOf(p);
+        if (!o) unset.push_back(name);
+        if (o) {
+            EXPECT_TRUE(world().Exists(o)) << name << " dangles";
+        }
+    };
+    std::apply(
+        [&](const auto&... ref) {
+            const auto check = [&](const auto& r) {
+                const auto& value = gm().*(r.member);
+                if constexpr (std::is_pointer_v<std::remove_cvref_t<decltype(value)>>) {
+                    expectLive(r.name, value);
+                } else {
+                    for (const auto* element : value) expectLive(r.name, element);
+                }
+            };
+            (check(ref), ...);
+        },
+        kSceneReferences);
+    EXPECT_EQ(unset, std::vector<std::string_view>{"godModeToggle"}) << "the screens place no god-mode toggle";
+    EXPECT_TRUE(gm().coinsToDisable.empty());
+    EXPECT_EQ(gm().menu, front().menu.root);
+    // A whole run on the new scene, under the sanitizers in the sanitizer build.
+    Choose(front().menu, "play");
+    world().input().PressKey(Key::Space);
+    Step(300);
+    world().input().ReleaseKey(Key::Space);
+    Tap(Key::Backspace);
+    Step(130);
+    EXPECT_EQ(front().phase(), Phase::Results);
+    Tap(Key::Return);
+    Tap(Key::Escape);
+    EXPECT_EQ(front().phase(), Phase::Menu);
+}
+
+}  // namespace
