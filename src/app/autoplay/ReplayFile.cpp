@@ -165,9 +165,14 @@ std::optional<ReplayFile> ReplayFile::Parse(const std::string& text, const std::
             if (!line.contains("starlane-replay")) return fail("not a starlane replay (no \"starlane-replay\" header)");
             int version = 0;
             if (!Field(line, "starlane-replay", version, what)) return fail("the header " + what);
-            if (version != kVersion)
-                return fail("replay format version " + std::to_string(version) + "; this game reads version " +
+            if (version != kVersion) {
+                // Why a recording of an older version would not play the same.
+                const char* why = version == 1 ? " (recorded before contacts were delivered in their fixed order, so "
+                                                 "the run would not play the same)"
+                                               : "";
+                return fail("replay format version " + std::to_string(version) + why + "; this game reads version " +
                             std::to_string(kVersion));
+            }
             if (!Field(line, "seed", r.seed, what) || !Hash(line, "data", r.dataHash, what) ||
                 !Field(line, "date", r.date, what) || !Field(line, "step", r.step, what))
                 return fail("the header " + what);
