@@ -3,7 +3,9 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string_view>
+#include <utility>
 
 #include "app/cli/OutputPath.h"
 
@@ -47,7 +49,7 @@ const char* CommandLine::Usage() {
            "                      (exit 1 naming the first frame that differs)\n"
            "  --autoplay          the autoplayer plays whole runs through the screens; headless it\n"
            "                      prints one JSON line per run and a summary\n"
-           "  --runs N            with --autoplay: how many runs (default: 1)\n"
+           "  --runs N            with --autoplay: how many runs, 1 to 100000 (default: 1)\n"
            "  --today YYYY-MM-DD  play as if today were this date (default: $STARLANE_TODAY, else\n"
            "                      the local date)\n"
            "  --help, -h          show this help\n"
@@ -175,8 +177,9 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
             cl.autoplay = true;
         } else if (name == "--runs") {
             if (!value(i, "--runs", v)) return std::nullopt;
-            if (!ParseNumber(v, cl.runs) || cl.runs < 1) {
-                error = "--runs needs a whole number of runs, 1 or more (got \"" + std::string(v) + "\")";
+            if (!ParseNumber(v, cl.runs) || cl.runs < 1 || cl.runs > kMaxRuns) {
+                error = "--runs needs a whole number of runs from 1 to " + std::to_string(kMaxRuns) + " (got \"" +
+                        std::string(v) + "\")";
                 return std::nullopt;
             }
             cl.runsGiven = true;
@@ -233,6 +236,20 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
                 std::to_string(cl.frames) + ")";
         return std::nullopt;
     }
+    // Two outputs in one file would overwrite each other; an output over an input destroys it.
+    const std::pair<const char*, const std::string*> files[] = {{"--screenshot", &cl.screenshot},
+                                                                {"--audio-out", &cl.audioOut},
+                                                                {"--record", &cl.record},
+                                                                {"--input-script", &cl.inputScript},
+                                                                {"--replay", &cl.replay}};
+    constexpr size_t kOutputs = 3;
+    for (size_t a = 0; a < kOutputs; ++a)
+        for (size_t b = a + 1; b < std::size(files); ++b)
+            if (!files[a].second->empty() && !files[b].second->empty() && SameFile(*files[a].second, *files[b].second)) {
+                error = std::string(files[a].first) + " and " + files[b].first + " name the same file \"" +
+                        *files[a].second + "\"";
+                return std::nullopt;
+            }
     if (!cl.today) {
         if (const char* env = std::getenv("STARLANE_TODAY"); env && *env) {
             cl.today = host::Calendar::Parse(env, &error);

@@ -32,7 +32,9 @@ struct CommandLine {
     std::string replay;       ///< play this replay file back (app/autoplay/ReplayFile.h)
     bool verify = false;      ///< with `replay`: check the game state against the recording
     bool autoplay = false;    ///< the autoplayer plays whole runs through the screens
-    int runs = 1;             ///< with `autoplay`: how many runs
+    /// The most runs one `--autoplay` plays (a record of each run is kept for the summary).
+    static constexpr int kMaxRuns = 100000;
+    int runs = 1;             ///< with `autoplay`: how many runs, 1 to kMaxRuns
     bool runsGiven = false;
     /// The date the game takes for today (`--today`, else $STARLANE_TODAY); none: the local date.
     std::optional<host::Date> today;

@@ -76,6 +76,16 @@ TEST(CommandLineTest, BadUsageNamesTheProblem) {
         {{"--at-frame", "0", "--screenshot", "a.png"}, "--at-frame needs a frame number, 1 or more"},
         {{"--at-frame", "5"}, "--at-frame needs --screenshot FILE"},
         {{"--frames", "10", "--at-frame", "11", "--screenshot", "a.png"}, "--at-frame 11 lies after the last frame"},
+        {{"--autoplay", "--runs", "100001"}, "--runs needs a whole number of runs from 1 to 100000 (got \"100001\")"},
+        {{"--autoplay", "--runs", "100000000"}, "--runs needs a whole number of runs from 1 to 100000"},
+        {{"--autoplay", "--runs", "0"}, "--runs needs a whole number of runs from 1 to 100000 (got \"0\")"},
+        // Outputs that name one file, or an input.
+        {{"--headless", "--audio-out", "out", "--screenshot", "out"},
+         "--screenshot and --audio-out name the same file \"out\""},
+        {{"--headless", "--audio-out", "out", "--screenshot", "./out"}, "name the same file"},
+        {{"--headless", "--record", "r", "--screenshot", "r"}, "--screenshot and --record name the same file \"r\""},
+        {{"--headless", "--record", "sub/../r", "--replay", "r"}, "--record and --replay name the same file"},
+        {{"--headless", "--input-script", "s", "--audio-out", "s"}, "--audio-out and --input-script name the same file"},
     };
     for (const auto& c : cases) {
         std::string error;
