@@ -10,6 +10,7 @@
 
 struct CommandLine {
     bool help = false;
+    bool version = false;
     bool headless = false;
     int64_t frames = -1;  ///< −1: run until the player quits (headless default: 600)
     uint64_t seed = 1;
@@ -42,5 +43,8 @@ struct CommandLine {
 
     /// Parses argv; on bad usage returns nothing and sets `error` to a message for the player.
     static std::optional<CommandLine> Parse(int argc, const char* const* argv, std::string& error);
+    /// The help: every flag, tool, file and environment variable, as the manual page lists them.
     static const char* Usage();
+    /// "starlane VERSION" and a newline, the version the build, the metadata and the package share.
+    static const char* Version();
 };

@@ -448,5 +448,6 @@ std::unique_ptr<GameData> GameData::Load(const std::string& folder, std::string&
     }
     auto d = FromTexts(files, error);
     if (!d) error = folder + "/" + error;
+    else d->folder = folder;
     return d;
 }
