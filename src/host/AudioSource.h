@@ -4,6 +4,8 @@
 // The audio system advances every live source once per frame by the real frame time × pitch.
 
 #include <array>
+#include <string>
+#include <string_view>
 
 #include "host/AudioClip.h"
 #include "host/Component.h"
@@ -21,6 +23,9 @@ public:
     bool playOnAwake = false;
     /// The mixer parameter that scales this source ("" for none).
     const char* mixerGroup = "";
+    /// When set, the clip plays from the start each time an animator on the same object fires
+    /// this trigger (the knock of a hit).
+    std::string playOnTrigger;
 
     /// Plays `clip` from the start.
     void Play();
@@ -47,6 +52,10 @@ public:
 
     /// Moves playback on by `seconds` of real time. Called by the audio system.
     void Advance(float seconds);
+    /// Called by an animator on the same object when it fires `name`.
+    void OnTrigger(std::string_view name) {
+        if (!playOnTrigger.empty() && name == playOnTrigger) Play();
+    }
 
 protected:
     void OnEnable() override;

@@ -134,6 +134,7 @@ bool ReadWidget(const std::string& file, const json& w, size_t index, WidgetLayo
         else if (r.ok()) r.Fail("align", "\"" + align + "\" is not left, center or right");
     }
     r.String("sprite", out.sprite, false);
+    r.String("altSprite", out.altSprite, false);
     r.String("fillSprite", out.fillSprite, false);
     r.String("onSprite", out.onSprite, false);
     r.String("offSprite", out.offSprite, false);
