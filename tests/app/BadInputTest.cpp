@@ -143,6 +143,13 @@ TEST(BadInputTest, EachBadInputGivesItsExitCodeAndAClearMessage) {
          "--screenshot the folder"},
         {"screenshot onto a folder", [](const std::string& d) { return std::vector<std::string>{"--screenshot", d}; },
          2, "is a folder, not a file"},
+        {"autoplay of a hundred million runs", [](auto&) { return std::vector<std::string>{"--headless", "--autoplay", "--runs", "100000000"}; },
+         2, "--runs needs a whole number of runs from 1 to 100000"},
+        {"the sound and the picture in one file",
+         [](const std::string& d) {
+             return std::vector<std::string>{"--headless", "--audio-out", d + "/out", "--screenshot", d + "/out"};
+         },
+         2, "--screenshot and --audio-out name the same file"},
         {"screenshot in a window run that never ends",
          [](const std::string& d) { return std::vector<std::string>{"--screenshot", d + "/shot.png"}; }, 2,
          "--screenshot in a window run needs --frames N or --at-frame N"},
@@ -273,6 +280,12 @@ TEST(BadInputTest, EachBadInputGivesItsExitCodeAndAClearMessage) {
              return std::vector<std::string>{"dev", "save", "--data-dir", d + "/file"};
          },
          1, "saves failed (see the errors above); the save in "},
+        {"from-json onto its own input",
+         [](const std::string& d) {
+             WriteText(d + "/in.json", "{\"coins\": 5}");
+             return std::vector<std::string>{"save", "from-json", d + "/in.json", d + "/./in.json"};
+         },
+         2, "IN.json and OUT name the same file"},
         {"unknown tool", [](auto&) { return std::vector<std::string>{"save", "mend"}; }, 2, "unknown tool \"mend\""},
         // Files that never end: refused at once, never read into memory.
         {"show of a save that never ends", [](auto&) { return std::vector<std::string>{"save", "show", "/dev/zero"}; },

@@ -51,6 +51,11 @@ void SetText(const Widget& w, std::string_view text) {
     if (w.text) w.text->SetText(text);
 }
 
+/// A text in its layout colour, or in the colour of its second state.
+void SetAltColour(const Widget& w, bool alt) {
+    if (w.text && w.layout) w.text->color = alt ? w.layout->altColour : w.layout->colour;
+}
+
 void SetActive(host::GameObject* o, bool on) {
     if (o) o->SetActive(on);
 }
@@ -425,9 +430,19 @@ void FrontEnd::RefreshHangar() {
     GameManager* g = gm();
     if (!g) return;
     for (int i = 0; i < GameManager::kShipCount && i < static_cast<int>(g->allShips.size()); ++i) {
-        const PlayerShipData& ship = *g->allShips[static_cast<size_t>(i)];
-        SetText(hangar.Get("name", i), ship.name);
-        SetText(hangar.Get("price", i), g->OwnsShip(i) ? "Owned" : std::to_string(ship.cost) + " coins");
+        const auto at = static_cast<size_t>(i);
+        const PlayerShipData& ship = *g->allShips[at];
+        const bool owned = g->OwnsShip(i);
+        const bool outOfReach = !owned && g->coins < ship.cost;
+        SetText(hangar.Get("name", i), at < shipTitles.size() ? shipTitles[at] : ship.name);
+        SetText(hangar.Get("shipId", i), ship.name);
+        SetText(hangar.Get("price", i), owned ? "Owned" : std::to_string(ship.cost));
+        SetText(hangar.Get("short", i), outOfReach ? "need " + std::to_string(ship.cost - g->coins) + " more" : "");
+        // An offer out of reach shows at a glance: its price and its Buy in the second colour.
+        SetAltColour(hangar.Get("price", i), outOfReach);
+        SetAltColour(hangar.Get("buy", i), outOfReach);
+        hangar.Show("priceCoin", i, !owned);
+        hangar.Show("equippedFrame", i, g->currentlyEquippedShip == i);
     }
 }
 

@@ -66,6 +66,8 @@ public:
     CoinsEarnedMk3* tally = nullptr;
     TutorialSlides* slides = nullptr;
     AdManager* adManager = nullptr;
+    /// The hangar's title of each ship, by store index (the ship's `name` shows beside it).
+    std::vector<std::string> shipTitles;
     /// The wreck's parts and where they sit on the wreck: put back before each run, since the
     /// wreck leaves them where they drifted.
     std::vector<host::Rigidbody2D*> wreckParts;
