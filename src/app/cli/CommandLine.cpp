@@ -18,6 +18,13 @@ bool ParseNumber(std::string_view text, T& out) {
 
 }  // namespace
 
+bool CommandLine::ParseRunCap(std::string_view text, double& minutes) {
+    double v = 0.0;
+    if (!ParseNumber(text, v) || !(v > 0.0) || v > kMaxRunCapMinutes) return false;
+    minutes = v;
+    return true;
+}
+
 const char* CommandLine::Usage() {
     return "Usage: starlane [options]\n"
            "       starlane [--data-dir DIR] save show [FILE] | save check [FILE] | save from-json IN OUT\n"
@@ -45,12 +52,14 @@ const char* CommandLine::Usage() {
            "  --autoplay          the autoplayer plays whole runs through the screens; headless it\n"
            "                      prints one JSON line per run and a summary\n"
            "  --runs N            with --autoplay: how many runs (default: 1)\n"
+           "  --run-cap MINUTES   with --autoplay: end a run still going after this many minutes\n"
+           "                      of play through the pause screen (default: 30)\n"
            "  --today YYYY-MM-DD  play as if today were this date (default: $STARLANE_TODAY, else\n"
            "                      the local date)\n"
            "  --help              show this help\n"
            "\n"
            "Tools:\n"
-           "  balance [--runs N] [--csv FILE] [SEED...]\n"
+           "  balance [--runs N] [--run-cap MINUTES] [--csv FILE] [SEED...]\n"
            "                            autoplay N runs (10) from a new player for each seed (1-5)\n"
            "                            and print the balance report (scripts/balance)\n"
            "  save show [FILE]          print the save record as JSON (default: the data folder's save)\n"
@@ -153,6 +162,13 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
                 return std::nullopt;
             }
             cl.runsGiven = true;
+        } else if (name == "--run-cap") {
+            if (!value(i, "--run-cap", v)) return std::nullopt;
+            if (!ParseRunCap(v, cl.runCapMinutes)) {
+                error = "--run-cap needs a number of minutes above 0 and at most 100000 (got \"" + std::string(v) + "\")";
+                return std::nullopt;
+            }
+            cl.runCapGiven = true;
         } else if (arg == "--verbose") {
             cl.verbose = true;
         } else if (name == "--at-frame") {
