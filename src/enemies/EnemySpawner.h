@@ -23,7 +23,7 @@ struct Wave;
 
 class EnemySpawner : public host::BehaviourOf<EnemySpawner> {
 public:
-    /// Not used by any step.
+    /// Kept for the designer's inspector; the spawner's steps leave it as it is.
     int currentDead = 0;
     /// Debug switch: the next frame kills the listed ships that are still in flight.
     bool killWave = false;
@@ -44,7 +44,7 @@ public:
     int currentEnemy = 0;
     /// Easy and hard waves per list.
     int howManyWavesToAdd = 2;
-    /// Not used by any step: members are taken at the spawner's own position.
+    /// Kept for the designer's inspector; members are taken at the spawner's own position.
     host::GameObject* spawnPos = nullptr;
     AllWaves* allWaves = nullptr;
     /// Every ship and asteroid spawned for the waves.
@@ -80,10 +80,18 @@ public:
     /// True when every flag of the playing wave's Dead list is set (also when there is none yet);
     /// false when no wave is playing (empty list, or currentWave outside it).
     bool CheckIfWaveEnded() const;
-    /// Empties every listed wave's Dead list. The arguments have no effect.
+    /// Empties every listed wave's Dead list, whatever the arguments say.
     void SetAllDead(bool b, int whichWave);
     /// Returns every listed ship and asteroid to the pool and empties the list. No rewards, no flags.
     void DestroyAllEnemies();
+    /// A run's set-up: every listed ship and asteroid back to the pool, then fresh dead flags (the
+    /// members just returned can no longer report their end, so a wave set up while members were
+    /// out would otherwise never end), and spawning restarts from the first wave at once.
+    void RestartForRun();
+    /// The player's game over: spawning stops at the first wave, the dead flags are emptied, then
+    /// every listed ship and asteroid goes back to the pool. (The members leave after the flags are
+    /// emptied and mark the first wave's flags; the next run's set-up clears them.)
+    void StopForGameOver();
     /// Debug: takes one object by short key ("ast_small", "inc_boss", ...) at the spawner's place
     /// and lists it, without behaviour, number or dead flag.
     void Spawn(std::string_view s);

@@ -60,7 +60,9 @@ int64_t AutoPlayer::CapFrames(double minutes) {
 
 AutoPlayer::AutoPlayer(int runs, uint64_t seed, std::FILE* out, int64_t runCap)
     : runsWanted_(runs), seed_(seed), out_(out), runCap_(std::max<int64_t>(1, runCap)) {
-    done_.reserve(static_cast<size_t>(std::max(runs, 0)));
+    // Room for the first runs only: the count comes from the command line, and the records grow
+    // as the runs are played.
+    done_.reserve(static_cast<size_t>(std::clamp(runs, 0, 64)));
 }
 
 void AutoPlayer::Begin(host::World& world) {
