@@ -19,6 +19,8 @@ struct Need {
     const char* id;
     Kind kind;
     int repeat = 1;
+    /// Bars that show a share (progress ÷ goal, dailies complete ÷ 3) hold it on 0 to 1.
+    bool share = false;
 };
 struct ScreenNeeds {
     const char* name;
@@ -60,8 +62,8 @@ const std::vector<ScreenNeeds>& Needs() {
           {"value3", Kind::Text, 8}, {"value4", Kind::Text, 8}, {"buy", Kind::Button, 8}, {"equip", Kind::Button, 8},
           {"equipped", Kind::Text, 8}, {"back", Kind::Button}}},
         {"dailies",
-         {{"title", Kind::Text, 3}, {"bar", Kind::Bar, 3}, {"progress", Kind::Text, 3}, {"goal", Kind::Text, 3},
-          {"done", Kind::Toggle, 3}, {"threeBar", Kind::Bar}, {"threeText", Kind::Text}, {"chest", Kind::Button},
+         {{"title", Kind::Text, 3}, {"bar", Kind::Bar, 3, true}, {"progress", Kind::Text, 3}, {"goal", Kind::Text, 3},
+          {"done", Kind::Toggle, 3}, {"threeBar", Kind::Bar, 1, true}, {"threeText", Kind::Text}, {"chest", Kind::Button},
           {"rewardPopup", Kind::Image}, {"rewardText", Kind::Text}, {"back", Kind::Button}}},
         {"tutorial",
          {{"slideTitle", Kind::Image}, {"slide", Kind::Image}, {"page", Kind::Text, 1}, {"previous", Kind::Button},
@@ -211,6 +213,11 @@ bool ReadScreen(const std::map<std::string, std::string>& files, const ScreenNee
         }
         if (w->repeat < n.repeat) {
             error = file + ": widget \"" + n.id + "\": repeat: the screen needs at least " + std::to_string(n.repeat);
+            return false;
+        }
+        if (n.share && (w->min != 0.0f || w->max != 1.0f)) {
+            error = file + ": widget \"" + n.id + "\": " + (w->min != 0.0f ? "min" : "max") +
+                    ": the bar shows a share, from 0 to 1";
             return false;
         }
     }

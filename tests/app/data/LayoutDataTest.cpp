@@ -73,6 +73,9 @@ TEST(LayoutDataTest, FaultsAreRefusedWithFileWidgetAndField) {
         {"hangar", [](json& s) { WidgetOf(s, "buy")["rowStep"] = 500; }, "copy 4 reaches past the 1280×720 canvas"},
         {"tutorial", [](json& s) { WidgetOf(s, "page")["texts"].erase(0); }, "has 3 texts for 4 copies"},
         {"pause", [](json& s) { WidgetOf(s, "volume")["max"] = -90; }, "must be above min"},
+        {"dailies", [](json& s) { WidgetOf(s, "threeBar")["max"] = 3; },
+         "widget \"threeBar\": max: the bar shows a share, from 0 to 1"},
+        {"dailies", [](json& s) { WidgetOf(s, "bar")["min"] = -1; }, "widget \"bar\": min: the bar shows a share"},
         {"hud", [](json& s) { s.erase("widgets"); }, "widgets"},
     };
     for (const Case& c : cases) {

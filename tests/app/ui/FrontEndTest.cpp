@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <map>
 #include <tuple>
@@ -207,6 +208,24 @@ TEST_F(FrontEndTest, TheAdvertOfferDeclinedGoesBackToTheMenuAndArmsTheChest) {
     EXPECT_EQ(gm().coins, before + gm().dailyChestRewardAmount);
     EXPECT_TRUE(gm().openedChest);
     EXPECT_FALSE(front().dailies.Get("chest").selectable->usable()) << "an opened chest cannot be opened again";
+}
+
+TEST_F(FrontEndTest, TheDailiesCompletedBarShowsTheShareOfTheThree) {
+    Boot();
+    std::array<std::pair<float*, float*>, 3> slots = {std::pair{&gm().daily1Progress, &gm().daily1Goal},
+                                                     std::pair{&gm().daily2Progress, &gm().daily2Goal},
+                                                     std::pair{&gm().daily3Progress, &gm().daily3Goal}};
+    const Widget& bar = front().dailies.Get("threeBar");
+    ASSERT_NE(bar.slider, nullptr);
+    for (int done = 0; done <= 3; ++done) {
+        SCOPED_TRACE(done);
+        for (int i = 0; i < 3; ++i) *slots[static_cast<size_t>(i)].first = i < done ? *slots[static_cast<size_t>(i)].second : 0.0f;
+        Choose(front().menu, "dailies");
+        ASSERT_EQ(front().panel(), Panel::Dailies);
+        EXPECT_EQ(front().dailies.Get("threeText").text->text(), std::to_string(done) + "/3");
+        EXPECT_NEAR(bar.slider->normalizedValue(), static_cast<float>(done) / 3.0f, 1e-6f);
+        Tap(Key::Escape);
+    }
 }
 
 TEST_F(FrontEndTest, HoldToFireGivesOneLaserPerCooldown) {
