@@ -37,6 +37,8 @@ const char* CommandLine::Usage() {
            "  --game-data DIR     folder of the designer data files (default: the game's data/)\n"
            "  --autopilot         window runs: a demo pilot flies the ship (headless runs always)\n"
            "  --test-card         show the front end's test card instead of the game\n"
+           "  --dev               developer mode (also $STARLANE_DEV=1): Backspace ends the run,\n"
+           "                      F3 shows the debug read-out\n"
            "  --input-script FILE feed input events by frame number, one a line (see the README)\n"
            "  --record FILE       record the run (seed, data, start, every input) as a replay\n"
            "  --replay FILE       play a recorded run back\n"
@@ -120,6 +122,8 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
             cl.testCard = true;
         } else if (arg == "--autopilot") {
             cl.autopilot = true;
+        } else if (arg == "--dev") {
+            cl.developer = true;
         } else if (name == "--game-data") {
             if (!value(i, "--game-data", v)) return std::nullopt;
             if (v.empty()) {
@@ -205,6 +209,14 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
         error = "--at-frame " + std::to_string(cl.atFrame) + " lies after the last frame (--frames " +
                 std::to_string(cl.frames) + ")";
         return std::nullopt;
+    }
+    if (const char* env = std::getenv("STARLANE_DEV"); env && *env && !cl.developer) {
+        const std::string_view dev = env;
+        if (dev != "0" && dev != "1") {
+            error = "STARLANE_DEV: \"" + std::string(dev) + "\" is not 1 (developer mode) or 0";
+            return std::nullopt;
+        }
+        cl.developer = dev == "1";
     }
     if (!cl.today) {
         if (const char* env = std::getenv("STARLANE_TODAY"); env && *env) {

@@ -39,6 +39,7 @@ const std::vector<ScreenNeeds>& Needs() {
           {"coins", Kind::Text}, {"runCoins", Kind::Text}, {"prompt", Kind::Text}, {"stickBase", Kind::Image},
           {"stickKnob", Kind::Image}}},
         {"popup", {{"coinPopup", Kind::Text}}},
+        {"debug", {{"readout", Kind::Text}}},
         {"pause",
          {{"resume", Kind::Button}, {"volume", Kind::Slider}, {"quitToMenu", Kind::Button}, {"prompt", Kind::Text}}},
         {"results",

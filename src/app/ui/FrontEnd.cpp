@@ -24,6 +24,7 @@
 #include "presentation/SettingsMenu.h"
 #include "presentation/TutorialSlides.h"
 #include "progression/AdManager.h"
+#include "progression/RealDebug.h"
 #include "progression/StoreMk2.h"
 
 namespace {
@@ -446,16 +447,18 @@ void FrontEnd::RefreshPrompts(bool force) {
     const host::InputBindings& b = world().input().bindings();
     auto key = [&](Action a) { return KeyLabel(b.key(a, 0)); };
     auto button = [&](Action a) { return PadLabel(b.pad(a, 0)); };
+    // Developer mode says so where the debug keys act.
+    const std::string dev = gm() && gm()->debugKeys ? "    Developer mode: Backspace ends the run, F3 read-out" : "";
     if (pad) {
         SetText(menu.Get("prompt"), "D-pad or stick: move    " + button(Action::Confirm) + ": choose    " +
                                         button(Action::Back) + ": back");
-        SetText(hud.Get("prompt"), button(Action::Pause) + ": pause    " + button(Action::Fire) + " (hold): fire");
+        SetText(hud.Get("prompt"), button(Action::Pause) + ": pause    " + button(Action::Fire) + " (hold): fire" + dev);
         SetText(pause.Get("prompt"), button(Action::Confirm) + ": choose    " + button(Action::Back) + ": resume");
         SetText(results.Get("prompt"), button(Action::Confirm) + ": continue");
     } else {
         SetText(menu.Get("prompt"), "Arrows: move    " + key(Action::Confirm) + ": choose    " + key(Action::Back) +
                                         ": back    F11: fullscreen    M: mute");
-        SetText(hud.Get("prompt"), key(Action::Pause) + ": pause    " + key(Action::Fire) + " (hold): fire    M: mute");
+        SetText(hud.Get("prompt"), key(Action::Pause) + ": pause    " + key(Action::Fire) + " (hold): fire    M: mute" + dev);
         SetText(pause.Get("prompt"), key(Action::Confirm) + ": choose    " + key(Action::Back) + ": resume");
         SetText(results.Get("prompt"), key(Action::Confirm) + ": continue");
     }
@@ -518,6 +521,11 @@ void FrontEnd::Update() {
         else settingsMenu->Mute();
         RefreshSettings();
     }
+    // The developer's read-out, over every screen.
+    if (g->debugKeys && in.GetKeyDown(host::Key::F3) && g->rDebug) {
+        g->rDebug->ToggleShown();
+        readout.Show("panel", g->rDebug->shown());
+    }
     RefreshPrompts(false);
     if (capturing_) {
         Capture();
@@ -539,6 +547,9 @@ void FrontEnd::Update() {
             break;
         case Phase::Advert: UpdateAdvert(); break;
         case Phase::Results:
+            // The prompt to go on shows once the count is over: the reward is on its bar.
+            results.Show("prompt", !tally || tally->counted());
+            break;
         case Phase::Menu: break;
     }
     if (panel_ == Panel::Settings) RefreshSettings();
