@@ -288,3 +288,20 @@ void EnemySpawner::Spawn(std::string_view s) {
         return;
     }
 }
+
+void EnemySpawner::RestartForRun() {
+    DestroyAllEnemies();
+    SetAllDead(false, 0);
+    counting = true;
+    currentWave = 0;
+    currentEnemy = 0;
+    timer = 0.0f;
+}
+
+void EnemySpawner::StopForGameOver() {
+    counting = false;
+    currentWave = 0;
+    currentEnemy = 0;
+    SetAllDead(false, currentWave);
+    DestroyAllEnemies();
+}

@@ -236,6 +236,25 @@ bool DataFolder::WriteFileAtomic(const std::string& path, std::string_view bytes
     return true;
 }
 
+bool DataFolder::WriteOutputFile(const std::string& path, std::string_view bytes, std::string* error) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))
+        return WriteFileAtomic(path, bytes, error);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        if (error) *error = Errno("cannot open", path);
+        return false;
+    }
+    const bool wrote = WriteAll(fd, bytes);
+    const int savedErrno = errno;
+    const bool closed = ::close(fd) == 0;
+    if (!wrote || !closed) {
+        if (error) *error = Errno("cannot write", path, wrote ? errno : savedErrno);
+        return false;
+    }
+    return true;
+}
+
 bool DataFolder::Untouchable(std::string_view name, std::string* error) const {
     if (untouched_.find(name) == untouched_.end()) return false;
     if (error) *error = PathOf(name) + " is left untouched this run: " + untouchedReason_;

@@ -79,6 +79,11 @@ public:
     /// Atomic whole-file write to any path (used by the save tools too). A path that names
     /// something other than a regular file (a device, a folder) is refused, never replaced.
     static bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error);
+    /// An output the player named (a screenshot, a table): a regular file, or a new one, is
+    /// written atomically; anything else that takes writes (a pipe, a terminal, a device) gets
+    /// the bytes straight. Every write and the close are checked: false with `error` saying why
+    /// (a full disk too), in which case no cut file is left in the target's place.
+    static bool WriteOutputFile(const std::string& path, std::string_view bytes, std::string* error);
     /// The whole regular file at `path`, at most `maxBytes` long (see Read).
     static std::optional<std::string> ReadFile(const std::string& path, std::string* error,
                                                int* errorNumber = nullptr, std::size_t maxBytes = kMaxReadBytes);

@@ -33,12 +33,6 @@
 
 using host::GameObject;
 
-namespace {
-
-constexpr int kShips = 8;
-
-}  // namespace
-
 void GameSceneAssembly::BuildManagerHud() {
     // The HUD is the manager's "game" screen: score, coins and distance here, the ship's bars
     // with the ship.
@@ -80,15 +74,18 @@ void GameSceneAssembly::BuildScreens() {
     // Hangar: the store and a stat card per ship.
     front.hangar = BuildScreen(w_, layouts.Screen("hangar"));
     auto& store = front.hangar.root->AddComponent<StoreMk2>();
-    store.ownedShips.assign(kShips, false);
+    store.ownedShips.assign(GameManager::kShipCount, false);
     store.ownedShips[0] = true;
     store.coinDisplay = front.hangar.Get("coins").text;
-    for (int i = 0; i < kShips && i < static_cast<int>(gm_->allShips.size()); ++i) {
+    for (int i = 0; i < GameManager::kShipCount && i < static_cast<int>(gm_->allShips.size()); ++i) {
         PlayerShipData* ship = gm_->allShips[static_cast<size_t>(i)];
         store.allShips.push_back(ship);
         store.buyButtons.push_back(front.hangar.Get("buy", i).object);
         store.equipButtons.push_back(front.hangar.Get("equip", i).object);
         store.equippedImages.push_back(front.hangar.Get("equipped", i).object);
+        // The card shows the ship's own hull art, and its title beside its name.
+        if (host::Image* picture = front.hangar.Get("ship", i).image) picture->sprite = ship->bodyGraphic;
+        if (static_cast<size_t>(i) < d_.shipLooks.size()) front.shipTitles.push_back(d_.shipLooks[static_cast<size_t>(i)].title);
         const Widget& card = front.hangar.Get("card", i);
         if (!card.object) continue;
         auto& adjuster = card.object->AddComponent<CardAdjuster>();

@@ -51,6 +51,11 @@ void SetText(const Widget& w, std::string_view text) {
     if (w.text) w.text->SetText(text);
 }
 
+/// A text in its layout colour, or in the colour of its second state.
+void SetAltColour(const Widget& w, bool alt) {
+    if (w.text && w.layout) w.text->color = alt ? w.layout->altColour : w.layout->colour;
+}
+
 void SetActive(host::GameObject* o, bool on) {
     if (o) o->SetActive(on);
 }
@@ -151,7 +156,7 @@ void FrontEnd::Wire() {
         Click(settings.Get("pad0", row), [this, a] { Rebind(a, 0, true); });
     }
     // Hangar: buy and equip by ship index.
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < GameManager::kShipCount; ++i) {
         Click(hangar.Get("buy", i), [this, i] {  // the store plays "purchased" or "notEnough"
             GameManager* g = gm();
             if (!store || !g) return;
@@ -266,14 +271,7 @@ void FrontEnd::Play() {
         const int i = g->currentlyEquippedShip;
         g->playerScript->pShipData = g->allShips[i < 0 ? 0 : std::min(static_cast<size_t>(i), last)];
     }
-    for (size_t i = 0; i < wreckParts.size() && i < wreckPlaces.size(); ++i) {
-        host::Rigidbody2D* part = wreckParts[i];
-        if (!part) continue;
-        part->transform().SetLocalPosition(wreckPlaces[i]);
-        part->transform().SetLocalRotation(host::Quaternion::Identity());
-        part->SetVelocity({0.0f, 0.0f});
-        part->SetAngularVelocity(0.0f);
-    }
+    PutWreckBack(wreckParts, wreckPlaces);
     g->SetupGame();
     g->StartGame();
     ShowPhase(Phase::Running);
@@ -431,10 +429,20 @@ void FrontEnd::RefreshSettings() {
 void FrontEnd::RefreshHangar() {
     GameManager* g = gm();
     if (!g) return;
-    for (int i = 0; i < 8 && i < static_cast<int>(g->allShips.size()); ++i) {
-        const PlayerShipData& ship = *g->allShips[static_cast<size_t>(i)];
-        SetText(hangar.Get("name", i), ship.name);
-        SetText(hangar.Get("price", i), g->OwnsShip(i) ? "Owned" : std::to_string(ship.cost) + " coins");
+    for (int i = 0; i < GameManager::kShipCount && i < static_cast<int>(g->allShips.size()); ++i) {
+        const auto at = static_cast<size_t>(i);
+        const PlayerShipData& ship = *g->allShips[at];
+        const bool owned = g->OwnsShip(i);
+        const bool outOfReach = !owned && g->coins < ship.cost;
+        SetText(hangar.Get("name", i), at < shipTitles.size() ? shipTitles[at] : ship.name);
+        SetText(hangar.Get("shipId", i), ship.name);
+        SetText(hangar.Get("price", i), owned ? "Owned" : std::to_string(ship.cost));
+        SetText(hangar.Get("short", i), outOfReach ? "need " + std::to_string(ship.cost - g->coins) + " more" : "");
+        // An offer out of reach shows at a glance: its price and its Buy in the second colour.
+        SetAltColour(hangar.Get("price", i), outOfReach);
+        SetAltColour(hangar.Get("buy", i), outOfReach);
+        hangar.Show("priceCoin", i, !owned);
+        hangar.Show("equippedFrame", i, g->currentlyEquippedShip == i);
     }
 }
 
@@ -575,4 +583,16 @@ void FrontEnd::Update() {
 FrontEnd* FrontEnd::Find(host::World& world) {
     host::GameObject* o = world.Find("FrontEnd");
     return o ? o->GetComponent<FrontEnd>() : nullptr;
+}
+
+void FrontEnd::PutWreckBack(const std::vector<host::Rigidbody2D*>& parts, const std::vector<host::Vec3>& places) {
+    // The wreck leaves its parts where they drifted; each death starts from the whole ship.
+    for (size_t i = 0; i < parts.size() && i < places.size(); ++i) {
+        host::Rigidbody2D* part = parts[i];
+        if (!part) continue;
+        part->transform().SetLocalPosition(places[i]);
+        part->transform().SetLocalRotation(host::Quaternion::Identity());
+        part->SetVelocity({0.0f, 0.0f});
+        part->SetAngularVelocity(0.0f);
+    }
 }

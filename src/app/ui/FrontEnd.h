@@ -47,6 +47,8 @@ class FrontEnd : public host::BehaviourOf<FrontEnd> {
 public:
     /// The screens of the game scene (the object "FrontEnd"), or null (splash, test card).
     static FrontEnd* Find(host::World& world);
+    /// Puts the wreck's parts back where they sit on the whole ship, at rest (before each run).
+    static void PutWreckBack(const std::vector<host::Rigidbody2D*>& parts, const std::vector<host::Vec3>& places);
 
     enum class Phase { Menu, Running, Paused, Results, Advert };
     enum class Panel { None, Quit, Hangar, Dailies, Settings, Tutorial };
@@ -67,6 +69,8 @@ public:
     CoinsEarnedMk3* tally = nullptr;
     TutorialSlides* slides = nullptr;
     AdManager* adManager = nullptr;
+    /// The hangar's title of each ship, by store index (the ship's `name` shows beside it).
+    std::vector<std::string> shipTitles;
     /// The wreck's parts and where they sit on the wreck: put back before each run, since the
     /// wreck leaves them where they drifted.
     std::vector<host::Rigidbody2D*> wreckParts;
