@@ -4,25 +4,6 @@
 #include <nlohmann/json.hpp>
 
 #include "app/data/DataReader.h"
-#include "core/GameManager.h"
-#include "host/AudioMixer.h"
-#include "host/AudioSource.h"
-#include "host/AudioSystem.h"
-#include "host/GameObject.h"
-#include "host/SpriteLibrary.h"
-#include "host/SpriteRenderer.h"
-#include "host/World.h"
-#include "presentation/AudioPlayer.h"
-#include "presentation/BackgroundConveyor.h"
-#include "presentation/BackgroundPan.h"
-#include "presentation/CoinsEarnedMk2.h"
-#include "presentation/CoinsEarnedMk3.h"
-#include "presentation/ConveyorElement.h"
-#include "presentation/LeftMovingElement.h"
-#include "presentation/MusicController.h"
-#include "presentation/SettingsMenu.h"
-#include "presentation/TutorialSlides.h"
-#include "presentation/UIController.h"
 
 namespace {
 
@@ -31,7 +12,6 @@ using nlohmann::json;
 const std::string kFile = "presentation.json";
 constexpr float kBig = 1.0e4f;
 constexpr int kMinimumEarlierBars = 3;
-constexpr std::string_view kMaster = "master";
 
 /// The AudioPlayer fields that take a clip, in declaration order.
 const std::vector<std::string>& SoundFields() {
@@ -191,55 +171,6 @@ bool ReadTutorial(DataReader& top, std::vector<PresentationData::Slide>& slides,
     return true;
 }
 
-/// The clip of that name, or a silent stand-in of `length` seconds that art loaded later replaces.
-host::AudioClip* Clip(host::World& world, const std::string& name, float length) {
-    if (host::AudioClip* c = world.audio().FindClip(name)) return c;
-    host::AudioClip silent;
-    silent.name = name;
-    silent.length = length;
-    return &world.audio().AddClip(silent);
-}
-
-host::Sprite* SpriteOf(host::World& world, const PresentationData::Image& image) {
-    return &world.sprites().Add({image.id, image.widthPx, image.heightPx, 100.0f, image.colour});
-}
-
-host::SpriteRenderer& BandSprite(host::World& world, host::GameObject& band, const PresentationData::Band& data,
-                                 const PresentationData::Image& image) {
-    host::GameObject& o = world.CreateObject(image.id, &band);
-    o.transform().SetLocalScale({data.scale, data.scale, 1.0f});
-    auto& r = o.AddComponent<host::SpriteRenderer>();
-    r.sprite = SpriteOf(world, image);
-    r.sortingOrder = data.order;
-    return r;
-}
-
-void BuildBand(host::World& world, const PresentationData::Band& data, size_t index) {
-    host::GameObject& band = world.CreateObject("Band" + std::to_string(index));
-    if (data.behaviour == "conveyor") {
-        auto& c = band.AddComponent<BackgroundConveyor>();
-        c.speedMultiplier = data.speedMultiplier;
-        c.elementA = &BandSprite(world, band, data, data.sprites[0]);
-        c.elementB = &BandSprite(world, band, data, data.sprites[1]);
-    } else if (data.behaviour == "element") {
-        auto& c = band.AddComponent<ConveyorElement>();
-        c.speedMultiplier = data.speedMultiplier;
-        c.startingPosition = data.startingPosition;
-        c.spriteLenght = data.spriteLenght;
-        c.limit = data.limit;
-        c.canChangeSprite = data.canChangeSprite;
-        for (const PresentationData::Image& image : data.possibleSprites) c.possibleSprites.push_back(SpriteOf(world, image));
-        c.spriteA = &BandSprite(world, band, data, data.sprites[0]);
-        c.spriteB = &BandSprite(world, band, data, data.sprites[1]);
-    } else {
-        // A single sprite that slides for ever.
-        host::GameObject& o = BandSprite(world, band, data, data.sprites[0]).gameObject();
-        band.transform().SetPosition({data.x, data.y, 0.0f});
-        if (data.behaviour == "pan") o.AddComponent<BackgroundPan>().speedMultiplier = data.speedMultiplier;
-        else o.AddComponent<LeftMovingElement>().speedMultiplier = data.speedMultiplier;
-    }
-}
-
 }  // namespace
 
 const std::vector<std::string>& PresentationData::FileNames() {
@@ -266,89 +197,4 @@ bool PresentationData::Read(const std::map<std::string, std::string>& files, Pre
         !ReadBands(top, out.bands, error) || !ReadTutorial(top, out.tutorial, error))
         return false;
     return top.Finish();
-}
-
-PresentationData::Scene PresentationData::BuildScene(GameManager& gm, host::World& world) const {
-    Scene scene;
-    const auto sound = [&](const char* field) { return Clip(world, sounds.at(field), silentSoundLength); };
-
-    // Sound effects.
-    host::GameObject& player = world.CreateObject("AudioPlayer");
-    AudioPlayer& ap = player.AddComponent<AudioPlayer>();
-    ap.aSource = &player.AddComponent<host::AudioSource>();
-    ap.startButtonSfx = sound("startButtonSfx");
-    ap.settingsButtonSfx = sound("settingsButtonSfx");
-    ap.purhcasedSfx = sound("purhcasedSfx");
-    ap.notEnoughCurrencySfx = sound("notEnoughCurrencySfx");
-    ap.muteButtonSfx = sound("muteButtonSfx");
-    ap.counterSfx = sound("counterSfx");
-    ap.coinSfx = sound("coinSfx");
-    ap.playerHit = sound("playerHit");
-    ap.equipShip = sound("equipShip");
-    ap.regularButton = sound("regularButton");
-    gm.aPlayer = scene.audioPlayer = &ap;
-
-    // Volume, on the world's mixer.
-    host::AudioMixer& mixer = world.audio().mixer();
-    float level = 0.0f;
-    if (!mixer.GetFloat(kMaster, level)) mixer.Expose(kMaster, 0.0f);
-    host::GameObject& settings = world.CreateObject("SettingsMenu");
-    SettingsMenu& sm = settings.AddComponent<SettingsMenu>();
-    sm.audioMixer = &mixer;
-    gm.settingsMenu = scene.settingsMenu = &sm;
-
-    // Music: the manager enables its source after the start delay.
-    host::GameObject& musicObject = world.CreateObject("MusicController");
-    MusicController& mc = musicObject.AddComponent<MusicController>();
-    mc.aSource = &musicObject.AddComponent<host::AudioSource>();
-    mc.menuMusic = Clip(world, music.menuMusic, music.silentSongLength);
-    for (const std::string& song : music.allGameplayMusic)
-        mc.allGameplayMusic.push_back(Clip(world, song, music.silentSongLength));
-    mc.aSource->clip = mc.menuMusic;
-    mc.aSource->playOnAwake = true;
-    mc.aSource->SetEnabled(false);
-    mc.gameScreen = gm.game;
-    gm.musicAsource = mc.aSource;
-    gm.musicController = scene.music = &mc;
-
-    // The coin read-out.
-    gm.uiScript = scene.coinReadout = &world.CreateObject("UIController").AddComponent<UIController>();
-
-    // The results tally, shown by the run's end.
-    host::GameObject& tallyObject = world.CreateObject("CoinsEarnedMk3");
-    tallyObject.SetActive(false);
-    CoinsEarnedMk3& tally = tallyObject.AddComponent<CoinsEarnedMk3>();
-    tally.fillRate = this->tally.fillRate;
-    tally.debug = this->tally.debug;
-    tally.aSource = &tallyObject.AddComponent<host::AudioSource>();
-    tally.aSource->clip = Clip(world, this->tally.counterClip, silentSoundLength);
-    tally.aSource->loop = true;
-    gm.coinsEarned3 = scene.tally = &tally;
-
-    // The tutorial, for a screen to show.
-    host::GameObject& tutorialObject = world.CreateObject("TutorialSlides");
-    tutorialObject.SetActive(false);
-    TutorialSlides& tutorialSlides = tutorialObject.AddComponent<TutorialSlides>();
-    for (const Slide& s : tutorial) {
-        tutorialSlides.titles.push_back(SpriteOf(world, s.title));
-        tutorialSlides.slides.push_back(SpriteOf(world, s.slide));
-    }
-    scene.tutorial = &tutorialSlides;
-
-    for (size_t i = 0; i < bands.size(); ++i) BuildBand(world, bands[i], i);
-    return scene;
-}
-
-void PresentationData::Configure(CoinsEarnedMk2& screen) const {
-    screen.bars.clear();
-    for (const EarlierTallies::Bar& b : earlierTallies.bars) {
-        EarnedBar& bar = screen.bars.emplace_back();
-        bar.name = b.name;
-        bar.weight = b.weight;
-        bar.extraText = b.extraText;
-    }
-    screen.dumpBar.name = earlierTallies.dumpName;
-    screen.dumpBar.amountAchieved = earlierTallies.dumpSize;
-    screen.baseSpeed = earlierTallies.baseSpeed;
-    screen.howLongPauseBeforeBars = earlierTallies.howLongPauseBeforeBars;
 }

@@ -14,18 +14,6 @@
 
 #include "host/Color.h"
 
-class CoinsEarnedMk2;
-class CoinsEarnedMk3;
-class GameManager;
-class MusicController;
-class SettingsMenu;
-class TutorialSlides;
-class UIController;
-class AudioPlayer;
-
-namespace host {
-class World;
-}
 
 struct PresentationData {
     /// An image: its art id, its size in pixels at 100 pixels per world unit, its stand-in colour.
@@ -103,23 +91,4 @@ struct PresentationData {
     static const std::vector<std::string>& BandBehaviours();
     /// Reads presentation.json from `files` (texts by file name); false with `error` on the first fault.
     static bool Read(const std::map<std::string, std::string>& files, PresentationData& out, std::string& error);
-
-    /// The scene's presentation objects, for the screens to bind their widgets to (every widget
-    /// field is left empty here; the tally counts with stand-ins until the screen gives it bars).
-    struct Scene {
-        AudioPlayer* audioPlayer = nullptr;
-        SettingsMenu* settingsMenu = nullptr;
-        MusicController* music = nullptr;
-        UIController* coinReadout = nullptr;
-        CoinsEarnedMk3* tally = nullptr;
-        TutorialSlides* tutorial = nullptr;
-    };
-    /// Makes the sound player, the volume settings (on the world's mixer, "master" exposed), the
-    /// music (its source is the manager's `musicAsource`, enabled by the manager's start delay),
-    /// the coin read-out, the results tally (inactive), the tutorial (inactive) and the backdrop
-    /// bands, and points the manager at them. Clips the art does not have are made as silent
-    /// stand-ins under their names, so art loaded later takes their place.
-    Scene BuildScene(GameManager& gm, host::World& world) const;
-    /// Gives an earlier results screen its bars, dump and pace.
-    void Configure(CoinsEarnedMk2& screen) const;
 };

@@ -4,12 +4,6 @@
 #include <nlohmann/json.hpp>
 
 #include "app/data/DataReader.h"
-#include "core/GameManager.h"
-#include "host/GameObject.h"
-#include "host/Text.h"
-#include "host/World.h"
-#include "progression/AdManager.h"
-#include "progression/RealDebug.h"
 
 namespace {
 
@@ -116,31 +110,4 @@ bool ProgressionData::Read(const std::map<std::string, std::string>& files, Prog
     if (!Parse(files, "dailies.json", dailies, error) || !ReadDailies(dailies, out, error)) return false;
     if (!Parse(files, "adverts.json", adverts, error) || !ReadAdverts(adverts, out.adverts, error)) return false;
     return true;
-}
-
-void ProgressionData::ApplyTo(GameManager& gm, host::World& world) {
-    for (Daily& d : dailies) gm.allDailies.push_back(&d);
-    gm.dailyChestRewardAmount = dailyChestRewardAmount;
-    gm.dailyAdLimit = adverts.dailyAdLimit;
-    gm.cooldownBetweenAds = adverts.cooldownBetweenAds;
-    world.advertising().Configure(adverts.service);
-}
-
-ProgressionData::Scene ProgressionData::BuildScene(GameManager& gm, host::World& world) const {
-    Scene scene;
-    host::GameObject& ads = world.CreateObject("AdManager");
-    scene.adManager = &ads.AddComponent<AdManager>();
-    scene.adManager->gameId = adverts.gameId;
-    scene.adManager->testMode = adverts.testMode;
-    scene.adManager->coinPerAdAfterRun = adverts.coinPerAdAfterRun;
-    scene.adManager->placementIdCoinsAfterRun = adverts.coinsPlacement;
-
-    // The read-out's text is hidden until a developer shows it; the screens place it.
-    host::GameObject& debug = world.CreateObject("RealDebug");
-    scene.debug = &debug.AddComponent<RealDebug>();
-    host::GameObject& text = world.CreateObject("RealDebugText", &debug);
-    scene.debug->text = &text.AddComponent<host::Text>();
-    text.SetActive(false);
-    gm.rDebug = scene.debug;
-    return scene;
 }

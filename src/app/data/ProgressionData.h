@@ -15,13 +15,6 @@
 #include "host/Advertising.h"
 #include "progression/Daily.h"
 
-class AdManager;
-class GameManager;
-class RealDebug;
-
-namespace host {
-class World;
-}
 
 struct ProgressionData {
     /// The challenge table in designer order (the game manager points at these records).
@@ -46,17 +39,4 @@ struct ProgressionData {
     static const std::vector<std::string>& Tags();
     /// Reads both files from `files` (texts by file name); false with `error` on the first fault.
     static bool Read(const std::map<std::string, std::string>& files, ProgressionData& out, std::string& error);
-
-    /// Gives the game manager its table, chest reward and advert limits (before it wakes) and
-    /// configures the world's advertising service. The records stay owned here.
-    void ApplyTo(GameManager& gm, host::World& world);
-    /// The scene's progression objects, for the screens to bind their widgets to.
-    struct Scene {
-        AdManager* adManager = nullptr;
-        RealDebug* debug = nullptr;
-    };
-    /// Makes the scene's progression objects beside the manager: the advert controller
-    /// ("AdManager") and the debug read-out ("RealDebug", its text hidden until a developer shows
-    /// it), which becomes the manager's `rDebug`.
-    Scene BuildScene(GameManager& gm, host::World& world) const;
 };

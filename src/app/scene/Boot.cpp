@@ -7,7 +7,7 @@
 #include "app/cli/CommandLine.h"
 #include "app/data/GameData.h"
 #include "app/data/GameDataFolder.h"
-#include "app/scene/Assets.h"
+#include "app/data/Assets.h"
 #include "app/scene/GameScene.h"
 #include "app/scene/SplashScene.h"
 #include "app/scene/TestCardScene.h"

@@ -5,9 +5,11 @@
 
 #include "app/autoplay/DemoRun.h"
 #include "app/autoplay/DemoPilot.h"
-#include "app/scene/Assets.h"
+#include "app/data/Assets.h"
 #include "app/data/GameData.h"
+#include "app/scene/Dressing.h"
 #include "app/scene/GameSceneAssembly.h"
+#include "app/scene/ProgressionScene.h"
 #include "app/ui/FrontEnd.h"
 #include "app/scene/SceneParts.h"
 #include "app/scene/TemplateBuilder.h"
@@ -74,8 +76,10 @@ void GameSceneAssembly::BuildManager() {
     gm_->behaviorList = &o.AddComponent<BehaviorList>();
     gm_->worldSpeed = d_.settings.worldSpeed;
     gm_->shipDifficultyMultiplierIncreaseRate = d_.settings.shipDifficultyMultiplierIncreaseRate;
-    for (size_t i = 0; i < d_.ships.size(); ++i) {
-        PlayerShipData& ship = d_.ships[i];
+    auto& definitions = o.AddComponent<scene_parts::ShipDefinitions>();
+    definitions.ships = d_.ships;
+    for (size_t i = 0; i < definitions.ships.size(); ++i) {
+        PlayerShipData& ship = definitions.ships[i];
         const GameData::ShipLooks& looks = d_.shipLooks[i];
         const std::string id = "ship_" + ship.name;
         ship.bodyGraphic = SpriteOf(w_, id + "_body", looks.body);
@@ -87,11 +91,11 @@ void GameSceneAssembly::BuildManager() {
         ship.missileThrusterGraphic = SpriteOf(w_, id + "_missile_thruster", looks.missileThruster);
         gm_->allShips.push_back(&ship);
     }
-    d_.progression.ApplyTo(*gm_, w_);
-    adManager_ = d_.progression.BuildScene(*gm_, w_).adManager;
+    ProgressionScene::Apply(d_.progression, *gm_, w_);
+    adManager_ = ProgressionScene::Build(d_.progression, *gm_, w_).adManager;
     // The HUD before the presentation objects: the music starts by whether the game screen is up.
     BuildManagerHud();
-    presentation_ = d_.presentation.BuildScene(*gm_, w_);
+    presentation_ = PresentationScene::Build(d_.presentation, *gm_, w_);
 }
 
 void GameSceneAssembly::BuildBackdrop() {
@@ -152,9 +156,9 @@ void GameSceneAssembly::BuildRun() {
 
 void GameScene::Build(host::World& world, GameData& data, Options options) {
     world.BeginBuild();
-    if (options.assets) options.assets->Install(world);
+    if (options.assets) Dressing::Install(*options.assets, world);
     GameSceneAssembly(world, data, options).Build();
-    if (options.assets) options.assets->DressScene(world);
+    if (options.assets) Dressing::DressScene(*options.assets, world);
     world.EndBuild();
 }
 

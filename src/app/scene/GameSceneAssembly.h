@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/scene/GameScene.h"
-#include "app/data/PresentationData.h"
+#include "app/scene/PresentationScene.h"
 #include "app/ui/ScreenBuilder.h"
 #include "host/Vec3.h"
 
@@ -64,5 +64,5 @@ private:
     /// The advert controller made with the manager (the offer screen points its button at it).
     AdManager* adManager_ = nullptr;
     /// The sound, volume, music, coin read-out, tally and tutorial objects, for the screens.
-    PresentationData::Scene presentation_;
+    PresentationScene presentation_;
 };

@@ -2,9 +2,12 @@
 // Small helpers the scene assembly and the template builder share: each adds one component to an
 // object with the values the game's scenes always give it.
 
+#include <deque>
 #include <string_view>
 
 #include "app/data/GameData.h"
+#include "player/PlayerShipData.h"
+#include "host/Component.h"
 #include "host/Rigidbody2D.h"
 #include "host/Vec2.h"
 
@@ -20,6 +23,13 @@ class World;
 class DeleteIfOffscreen;
 
 namespace scene_parts {
+
+/// One world's copies of the ship definitions, on the game manager's object: the designer data's
+/// records stay as read, and these take the world's sprites. The manager's `allShips` points at
+/// them; they live as long as the manager's object (which outlives a scene reload).
+struct ShipDefinitions : host::Cloneable<ShipDefinitions> {
+    std::deque<PlayerShipData> ships;
+};
 
 /// A sprite of the world's library made from a look (100 pixels per world unit).
 host::Sprite* SpriteOf(host::World& world, std::string_view id, const GameData::Look& look);

@@ -8,6 +8,7 @@
 
 #include "app/cli/CommandLine.h"
 #include "app/data/GameData.h"
+#include "app/scene/ProgressionScene.h"
 #include "core/GameManager.h"
 #include "host/Calendar.h"
 #include "host/GameObject.h"
@@ -172,7 +173,7 @@ int RunDevTool(const std::vector<std::string>& args, std::ostream& out, std::ost
         store.allShips.push_back(&ship);
     }
     gm.storeScript = &store;
-    data->progression.ApplyTo(gm, world);
+    ProgressionScene::Apply(data->progression, gm, world);
     world.EndBuild();
 
     if (o.command == "daily-change") {

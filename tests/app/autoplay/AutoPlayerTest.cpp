@@ -20,6 +20,7 @@
 #include "progression/PlayerData.h"
 #include "progression/SaveFile.h"
 #include "host/World.h"
+#include "support/ShippedData.h"
 #include "support/WorldFixture.h"
 
 namespace {
@@ -39,20 +40,9 @@ std::vector<std::string> Lines(const std::string& text) {
 
 class AutoPlayerTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        // The data as a headless run loads it, sounds and songs included (the music's timing is
-        // part of the run: a song's end draws the next one).
-        CommandLine cl;
-        cl.headless = true;
-        cl.gameData = STARLANE_SOURCE_DIR "/data";
-        bool failed = false;
-        data_ = Boot::LoadData(cl, failed).release();
-        ASSERT_NE(data_, nullptr);
-    }
-    static void TearDownTestSuite() {
-        delete data_;
-        data_ = nullptr;
-    }
+    // The data as a headless run loads it, sounds and songs included (the music's timing is part
+    // of the run: a song's end draws the next one).
+    static void SetUpTestSuite() { data_ = &testing_support::ShippedRunData(); }
     static inline GameData* data_ = nullptr;
 };
 

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "app/data/ArtData.h"
-#include "app/scene/Assets.h"
+#include "app/data/Assets.h"
 #include "app/data/GameData.h"
 #include "app/scene/GameScene.h"
 #include "host/SpriteLibrary.h"

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/data/PresentationData.h"
+#include "app/scene/PresentationScene.h"
 #include "core/GameManager.h"
 #include "host/AudioMixer.h"
 #include "host/AudioSource.h"
@@ -138,7 +139,7 @@ TEST_F(PresentationSceneTest, TheSceneGetsItsPresentationObjectsWithStandInsForM
 
     world().BeginBuild();
     GameManager& gm = world().CreateObject("GameManager").AddComponent<GameManager>();
-    const PresentationData::Scene scene = d.BuildScene(gm, world());
+    const PresentationScene scene = PresentationScene::Build(d, gm, world());
     world().EndBuild();
 
     EXPECT_EQ(gm.aPlayer, scene.audioPlayer);
@@ -187,7 +188,7 @@ TEST_F(PresentationSceneTest, TheSceneGetsItsPresentationObjectsWithStandInsForM
     EXPECT_TRUE(world().settings().HasKey("volume"));
 
     CoinsEarnedMk2 mk2;
-    d.Configure(mk2);
+    PresentationScene::Configure(d, mk2);
     ASSERT_EQ(mk2.bars.size(), d.earlierTallies.bars.size());
     EXPECT_EQ(mk2.bars[1].extraText, "u");
     EXPECT_EQ(mk2.dumpBar.amountAchieved, d.earlierTallies.dumpSize);

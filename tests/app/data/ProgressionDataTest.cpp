@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/data/ProgressionData.h"
+#include "app/scene/ProgressionScene.h"
 #include "core/GameManager.h"
 #include "host/GameObject.h"
 #include "host/World.h"
@@ -70,8 +71,8 @@ TEST(ProgressionDataTest, EqualGoalBoundsAreAllowedAndTheSceneGetsItsObjects) {
     host::World world(config);
     world.BeginBuild();  // nothing wakes: the manager is only wired
     GameManager& gm = world.CreateObject("GameManager").AddComponent<GameManager>();
-    d.ApplyTo(gm, world);
-    const ProgressionData::Scene scene = d.BuildScene(gm, world);
+    ProgressionScene::Apply(d, gm, world);
+    const ProgressionScene scene = ProgressionScene::Build(d, gm, world);
     EXPECT_EQ(gm.allDailies.size(), d.dailies.size());
     EXPECT_EQ(gm.allDailies[0], &d.dailies[0]);
     EXPECT_EQ(gm.dailyChestRewardAmount, d.dailyChestRewardAmount);

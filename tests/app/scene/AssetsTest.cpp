@@ -2,8 +2,9 @@
 // effects.json; faults of that file name the entry and field.
 #include <gtest/gtest.h>
 
-#include "app/scene/Assets.h"
+#include "app/data/Assets.h"
 #include "app/data/GameData.h"
+#include "app/scene/Dressing.h"
 #include "app/scene/GameScene.h"
 #include "app/scene/HitShake.h"
 #include "core/GameManager.h"
@@ -14,33 +15,20 @@
 #include "player/PlayerShip.h"
 #include "player/Projectile.h"
 #include "presentation/AudioPlayer.h"
+#include "support/ShippedData.h"
 #include "support/WorldFixture.h"
 
 namespace {
 
 class AssetsTest : public testing_support::WorldFixture {
 protected:
-    static const Assets& Game() {
-        static const std::unique_ptr<Assets> assets = [] {
-            std::string error;
-            auto a = Assets::Load(STARLANE_SOURCE_DIR "/data", error);
-            EXPECT_NE(a, nullptr) << error;
-            return a;
-        }();
-        return *assets;
-    }
-    void Build() {
-        std::string error;
-        data_ = GameData::Load(STARLANE_SOURCE_DIR "/data", error);
-        ASSERT_NE(data_, nullptr) << error;
-        GameScene::Build(world(), *data_, {true, &Game()});
-    }
+    static const Assets& Game() { return testing_support::ShippedAssets(); }
+    void Build() { GameScene::Build(world(), testing_support::ShippedData(), {true, &Game()}); }
     host::GameObject* Template(std::string_view name) {
         for (const auto& o : world().objects())
             if (o->name() == name && o->parent() && o->parent()->name() == "Templates") return o.get();
         return nullptr;
     }
-    std::unique_ptr<GameData> data_;
 };
 
 TEST_F(AssetsTest, TemplatesPlayTheirSoundsAndBurstTheirParticles) {
@@ -102,7 +90,7 @@ TEST_F(AssetsTest, ARunNobodyHearsRendersNoSound) {
     silent.sound = SoundData::Load(STARLANE_SOURCE_DIR "/data", error);
     ASSERT_TRUE(silent.art && silent.sound) << error;
     silent.renderSound = false;
-    silent.Install(world());
+    Dressing::Install(silent, world());
     EXPECT_FALSE(world().audio().HasPendingClips()) << "nothing waits on the synthesiser";
     const host::AudioClip* laser = world().audio().FindClip("laser");
     ASSERT_NE(laser, nullptr);

@@ -13,7 +13,10 @@
 #include "core/CollisionRules.h"
 #include "core/GameManager.h"
 #include "host/Collider2D.h"
+#include "host/SpriteLibrary.h"
 #include "host/World.h"
+#include "player/PlayerShipData.h"
+#include "support/ShippedData.h"
 #include "support/WorldFixture.h"
 
 namespace {
@@ -34,15 +37,7 @@ struct EndState {
 
 class GameSceneTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        std::string error;
-        data_ = GameData::Load(STARLANE_SOURCE_DIR "/data", error).release();
-        ASSERT_NE(data_, nullptr) << error;
-    }
-    static void TearDownTestSuite() {
-        delete data_;
-        data_ = nullptr;
-    }
+    static void SetUpTestSuite() { data_ = &testing_support::ShippedData(); }
 
     /// A fresh world on its own data folder, the scene flown by the demo pilot for `frames`.
     static EndState Play(uint64_t seed, int frames) {
@@ -96,6 +91,29 @@ TEST_F(GameSceneTest, TheSameSeedEndsInTheSameState) {
     EXPECT_TRUE(a == b) << "score " << a.score << " vs " << b.score << ", kills " << a.kills << " vs " << b.kills;
     const EndState c = Play(8, 3000);
     EXPECT_FALSE(a == c) << "another seed plays another game";
+}
+
+TEST_F(GameSceneTest, TheSceneLeavesTheShipDefinitionsItWasBuiltFromAsRead) {
+    // Two worlds at once from the same data: each scene's ships take that world's sprites, and
+    // the data's own records take none (they are shared by every world built from them).
+    testing_support::TempDir dirA, dirB;
+    host::WorldConfig a, b;
+    a.dataDir = dirA.path();
+    b.dataDir = dirB.path();
+    host::World first(a), second(b);
+    Boot::Start(first, data_, true);
+    const std::vector<PlayerShipData*> ships = GameManager::gManager->allShips;
+    ASSERT_EQ(ships.size(), data_->ships.size());
+    Boot::Start(second, data_, true);
+    for (size_t i = 0; i < ships.size(); ++i) {
+        EXPECT_NE(ships[i], &data_->ships[i]) << "the scene points at copies";
+        EXPECT_EQ(ships[i]->name, data_->ships[i].name);
+        EXPECT_NE(ships[i]->bodyGraphic, nullptr);
+        EXPECT_EQ(ships[i]->bodyGraphic, first.sprites().Find("ship_" + ships[i]->name + "_body"))
+            << "the first world's copies keep its sprites";
+        EXPECT_EQ(data_->ships[i].bodyGraphic, nullptr) << data_->ships[i].name;
+        EXPECT_EQ(data_->ships[i].projectileGraphic, nullptr) << data_->ships[i].name;
+    }
 }
 
 TEST_F(GameSceneTest, EveryColliderOfTheSceneMeetsOnlyWhatItsTagReactsTo) {

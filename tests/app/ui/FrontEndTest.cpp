@@ -37,6 +37,7 @@
 #include "presentation/CoinsEarnedMk3.h"
 #include "presentation/MusicController.h"
 #include "presentation/SettingsMenu.h"
+#include "support/ShippedData.h"
 #include "support/WorldFixture.h"
 
 namespace {
@@ -49,15 +50,7 @@ using Panel = FrontEnd::Panel;
 
 class FrontEndTest : public testing_support::WorldFixture {
 protected:
-    static void SetUpTestSuite() {
-        std::string error;
-        data_ = GameData::Load(STARLANE_SOURCE_DIR "/data", error).release();
-        ASSERT_NE(data_, nullptr) << error;
-    }
-    static void TearDownTestSuite() {
-        delete data_;
-        data_ = nullptr;
-    }
+    static void SetUpTestSuite() { data_ = &testing_support::ShippedData(); }
 
     /// The game as a player starts it: the splash, skipped by a key, then the menu.
     void Boot() {

@@ -1,7 +1,7 @@
 #pragma once
 // The game's looks and sounds as designer data, read once at start-up: the art of every sprite
 // (art.json and data/art/), the synthesised sounds and songs (sounds.json and data/music/), and
-// effects.json, which dresses the scene: which sound each pooled template or scene object plays
+// effects.json, which says how the scene is dressed (scene/Dressing.h does it): which sound each pooled template or scene object plays
 // and how loud, which particles burst when it appears or is hit, the flashes at enemy muzzles, the
 // music's volume and the screen shake on the player's hits. (The interface sounds and the songs'
 // roles are named in presentation.json.)
@@ -67,14 +67,6 @@ struct Assets {
     /// effects.json alone, checked against `sound`'s clips (tests).
     static bool ReadEffects(const std::string& text, const SoundData& sound, Assets& out, std::string& error);
 
-    /// Before a scene is built: every sprite takes its art, and the clips are rendered (once per
-    /// world; songs on a worker thread).
-    void Install(host::World& world) const;
-    /// After the scene is built: sounds and particles on its templates and objects, muzzle
-    /// flashes, the music and the shake on hits.
-    void DressScene(host::World& world) const;
-    /// Flash art on the muzzles of an enemy template and its children.
-    void DressMuzzles(host::World& world, host::GameObject& o) const;
     /// The dress for an object name, or null.
     const Dress* DressFor(std::string_view name) const;
 };

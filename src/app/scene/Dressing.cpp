@@ -1,0 +1,138 @@
+#include "app/scene/Dressing.h"
+
+#include <string>
+#include <vector>
+
+#include "app/data/Assets.h"
+#include "app/scene/HitShake.h"
+#include "core/GameManager.h"
+#include "enemies/EnemyEntity.h"
+#include "host/Animator.h"
+#include "host/AudioSource.h"
+#include "host/AudioSystem.h"
+#include "host/GameObject.h"
+#include "host/ParticleSystem.h"
+#include "host/Screen.h"
+#include "host/SpriteLibrary.h"
+#include "host/SpriteRenderer.h"
+#include "host/StoredSettings.h"
+#include "host/SynthBank.h"
+#include "host/World.h"
+#include "player/PlayerShip.h"
+#include "player/Projectile.h"
+
+void Dressing::Install(const Assets& assets, host::World& world) {
+    assets.art->InstallInto(world);
+    for (const auto& [id, px] : assets.particleSprites)
+        if (!world.sprites().Find(id))
+            world.sprites().Add({id, static_cast<int>(px.x), static_cast<int>(px.y), 100.0f, host::Color::White()});
+    // Clips are made once per world, whatever scenes are built in it: their lengths now, their
+    // samples on one worker thread (effects first, then the menu song, then the gameplay songs),
+    // so start-up waits for none of them.
+    if (!assets.sound->sounds.empty() && world.audio().FindClip(assets.sound->sounds.front().name)) return;
+    std::vector<host::synth::Score> songs;
+    if (const auto* menu = assets.sound->FindSong(assets.menuSong)) songs.push_back(*menu);
+    for (const auto& s : assets.sound->songs)
+        if (s.name != assets.menuSong) songs.push_back(s);
+    if (assets.renderSound) host::SynthBank::AddInBackground(world.audio(), assets.sound->sounds, std::move(songs));
+    else host::SynthBank::AddSilent(world.audio(), assets.sound->sounds, songs);
+}
+
+namespace {
+
+void DressObject(host::World& world, host::GameObject& o, const Assets::Dress& d) {
+    if (d.hasSound) {
+        auto* source = o.GetComponent<host::AudioSource>();
+        if (!source) source = &o.AddComponent<host::AudioSource>();
+        if (!source->clip) source->clip = world.audio().FindClip(d.sound.clip);
+        source->playOnAwake = true;
+        source->volume = d.sound.volume;
+        if (auto* shot = o.GetComponent<Projectile>()) {
+            shot->aSource = source;
+            shot->minPitch = d.sound.pitchMin;
+            shot->maxPitch = d.sound.pitchMax;
+        }
+    }
+    for (const Assets::Particles& p : d.particles) {
+        auto& ps = o.AddComponent<host::ParticleSystem>();
+        ps.sprite = world.sprites().Find(p.sprite);
+        ps.burstOnEnable = p.burst;
+        ps.emitOnTrigger = p.onTrigger;
+        ps.triggerBurst = p.triggerBurst;
+        ps.speedMin = p.speed.x;
+        ps.speedMax = p.speed.y;
+        ps.lifeMin = p.life.x;
+        ps.lifeMax = p.life.y;
+        ps.sizeStart = p.size.x;
+        ps.sizeEnd = p.size.y;
+        ps.colorStart = p.colorStart;
+        ps.colorEnd = p.colorEnd;
+        ps.direction = p.direction;
+        ps.spread = p.spread;
+        ps.drag = p.drag;
+        ps.spin = p.spin;
+        ps.radius = p.radius;
+        ps.alignToVelocity = p.align;
+        ps.additive = p.additive;
+    }
+}
+
+}  // namespace
+
+void Dressing::DressMuzzles(const Assets& assets, host::World& world, host::GameObject& o) {
+    // Each muzzle that flashes (it has an animator) shows the flash art after its "flash" trigger.
+    for (size_t i = 0; i < o.childCount(); ++i) {
+        host::GameObject& child = *o.GetChild(i);
+        if (child.name().rfind("muzzle", 0) == 0 && child.GetComponent<host::Animator>() &&
+            !child.GetComponent<host::SpriteRenderer>()) {
+            auto& r = child.AddComponent<host::SpriteRenderer>();
+            r.sprite = world.sprites().Find(assets.enemyMuzzleFlash);
+            r.sortingOrder = assets.enemyMuzzleFlashOrder;
+        }
+        DressMuzzles(assets, world, child);
+    }
+}
+
+void Dressing::DressScene(const Assets& assets, host::World& world) {
+    // Templates (children of the template root) and the scene's root objects, by name.
+    for (const auto& obj : world.objects()) {
+        host::GameObject& o = *obj;
+        const bool isTemplate = o.parent() && !o.parent()->parent() && o.parent()->name() == "Templates";
+        if (!isTemplate && o.parent()) continue;
+        if (const Assets::Dress* d = assets.DressFor(o.name())) DressObject(world, o, *d);
+        if (isTemplate && o.GetComponent<EnemyEntity>()) DressMuzzles(assets, world, o);
+    }
+
+    // The scene's objects are still waiting for the build's end, so the manager is looked up
+    // among all objects rather than in the scene.
+    GameManager* gm = nullptr;
+    for (const auto& obj : world.objects())
+        if (!obj->parent() && (gm = obj->GetComponent<GameManager>())) break;
+    if (!gm) return;
+
+    // The music: a scene that has no music source of its own gets one that the game manager
+    // switches on shortly after start-up, playing the first gameplay song.
+    if (!gm->musicAsource && !assets.gameplaySongs.empty()) {
+        host::GameObject& o = world.CreateObject("Music");
+        auto& music = o.AddComponent<host::AudioSource>();
+        music.clip = world.audio().FindClip(assets.gameplaySongs.front());
+        music.playOnAwake = true;
+        music.loop = true;
+        music.volume = assets.musicVolume;
+        music.SetEnabled(false);
+        gm->musicAsource = &music;
+    }
+
+    if (gm->musicAsource) gm->musicAsource->volume = assets.musicVolume;
+
+    // The view shakes when the ship is hit, unless the player turned it off.
+    if (gm->playerShip && gm->playerScript && !gm->playerShip->GetComponent<HitShake>()) {
+        auto& shake = gm->playerShip->AddComponent<HitShake>();
+        shake.ship = gm->playerScript;
+        shake.strength = assets.shakeStrength;
+        shake.seconds = assets.shakeSeconds;
+    }
+    host::StoredSettings& settings = world.settings();
+    if (settings.HasKey(host::Screen::kShakeSettingKey))
+        world.screen().shakeEnabled = settings.GetFloat(host::Screen::kShakeSettingKey) != 0.0f;
+}
