@@ -1,7 +1,7 @@
 #pragma once
 // An audio backend without a device: after each frame it mixes that frame's time of the live
-// voices (as the SDL2 device would play them) and appends it to a 16-bit mono WAV file. Headless
-// runs use it so that a check can listen to a game without speakers.
+// voices through the master stage (as the SDL2 device plays them) and appends it to a 16-bit
+// stereo WAV file. Headless runs use it so that a check can listen to a game without speakers.
 
 #include <cstdint>
 #include <cstdio>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/AudioBackend.h"
+#include "host/AudioMaster.h"
 #include "host/AudioMixdown.h"
 
 namespace host {
@@ -16,6 +17,7 @@ namespace host {
 class WavAudioBackend final : public AudioBackend {
 public:
     static constexpr int kRate = 44100;
+    static constexpr int kChannels = AudioMixdown::kChannels;
 
     /// Creates (or truncates) the file; check ok(), `error` says why it failed.
     WavAudioBackend(const std::string& path, std::string* error);
@@ -26,14 +28,15 @@ public:
 
     bool ok() const { return file_ != nullptr; }
     void Submit(const AudioSystem& audio) override;
-    /// Samples written so far.
-    int64_t samplesWritten() const { return written_; }
+    /// Frames (a sample for each channel) written so far.
+    int64_t framesWritten() const { return written_; }
 
 private:
     void WriteHeader();
 
     std::FILE* file_ = nullptr;
     AudioMixdown mix_;
+    AudioMaster master_{kRate};
     std::vector<float> buffer_;
     std::vector<int16_t> pcm_;
     double owed_ = 0.0;  // fractions of a sample carried to the next frame
