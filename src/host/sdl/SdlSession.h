@@ -59,7 +59,9 @@ public:
     Events Poll(World& world);
     /// Draws the world and its widgets; presents them in a window.
     void Draw(World& world);
-    /// Writes the canvas as last drawn to a PNG file (1280×720). False with `error` on failure.
+    /// Writes the canvas as last drawn to a PNG file (1280×720), encoded in memory and then
+    /// written as host::DataFolder::WriteOutputFile does. False with `error` ("cannot write
+    /// PATH: why") on failure.
     bool SaveScreenshot(const std::string& path, std::string& error);
 
     bool fullscreen() const { return fullscreen_; }

@@ -64,52 +64,20 @@ void Frame(SDL_Renderer* r, SDL_FRect box, float thickness) {
 
 }  // namespace
 
-SdlWidgetDrawer::~SdlWidgetDrawer() {
-    for (auto& [key, t] : cache_)
-        if (t.texture) SDL_DestroyTexture(t.texture);
-}
+SdlWidgetDrawer::~SdlWidgetDrawer() = default;
 
 void SdlWidgetDrawer::Attach(SDL_Renderer* renderer) {
     renderer_ = renderer;
-    fonts_.Init();
+    texts_.Attach(renderer);
 }
 
 void SdlWidgetDrawer::DrawText(const Component& key, const std::string& text, int size, unsigned rgba, int align,
                                float x, float y, float w, float h) {
-    if (text.empty()) return;
     size = std::max(size, kMinFontSize);
-    CachedText& c = cache_[&key];
-    c.used = true;
-    const int width = static_cast<int>(w);
-    if (!c.texture || c.text != text || c.size != size || c.rgba != rgba || c.wrap != width) {
-        if (c.texture) SDL_DestroyTexture(c.texture);
-        c.texture = nullptr;
-        c.text = text;
-        c.size = size;
-        c.rgba = rgba;
-        c.wrap = width;
-        TTF_Font* font = fonts_.Get(size, kMinFontSize);
-        if (!font) return;
-        // A text wider than its rectangle (or with line breaks) wraps onto more lines.
-        int tw = 0;
-        int th = 0;
-        TTF_SizeUTF8(font, text.c_str(), &tw, &th);
-        const int wrap = (text.find('\n') != std::string::npos || tw > width) && width > 0 ? width : 0;
-        const SDL_Color col{static_cast<Uint8>(rgba >> 24), static_cast<Uint8>(rgba >> 16),
-                            static_cast<Uint8>(rgba >> 8), static_cast<Uint8>(rgba)};
-        if (wrap > 0)
-            TTF_SetFontWrappedAlign(font, align == 1   ? TTF_WRAPPED_ALIGN_CENTER
-                                          : align == 2 ? TTF_WRAPPED_ALIGN_RIGHT
-                                                       : TTF_WRAPPED_ALIGN_LEFT);
-        SDL_Surface* s = wrap > 0 ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), col, static_cast<Uint32>(wrap))
-                                  : TTF_RenderUTF8_Blended(font, text.c_str(), col);
-        if (!s) return;
-        c.texture = SDL_CreateTextureFromSurface(renderer_, s);
-        c.w = s->w;
-        c.h = s->h;
-        SDL_FreeSurface(s);
-    }
-    if (!c.texture) return;
+    // A text wider than its rectangle (or with line breaks) wraps onto more lines.
+    const SdlTextCache::Texture* t = texts_.Get(&key, text, size, kMinFontSize, rgba, static_cast<int>(w), align);
+    if (!t) return;
+    const SdlTextCache::Texture& c = *t;
     float left = x;
     if (align == 1) left = x + (w - static_cast<float>(c.w)) * 0.5f;
     if (align == 2) left = x + w - static_cast<float>(c.w);
@@ -189,7 +157,7 @@ void SdlWidgetDrawer::DrawItem(const Item& item) {
 
 void SdlWidgetDrawer::Draw(World& world) {
     if (!renderer_) return;
-    for (auto& [key, t] : cache_) t.used = false;
+    texts_.BeginFrame();
     items_.clear();
     auto add = [this](const Component& c, int kind) {
         items_.push_back({LayerOf(c), kind, c.gameObject().serial(), &c});
@@ -208,15 +176,7 @@ void SdlWidgetDrawer::Draw(World& world) {
     });
     for (const Item& item : items_) DrawItem(item);
 
-    // Forget the textures of texts that are gone.
-    for (auto it = cache_.begin(); it != cache_.end();) {
-        if (!it->second.used) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-            it = cache_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    texts_.EndFrame();  // forget the textures of texts that are gone
 }
 
 }  // namespace host

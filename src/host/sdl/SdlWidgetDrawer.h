@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "host/sdl/SdlFonts.h"
+#include "host/sdl/SdlTextCache.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -47,16 +47,6 @@ private:
         uint64_t serial;
         const Component* widget;
     };
-    struct CachedText {
-        std::string text;
-        int size = 0;
-        unsigned rgba = 0;
-        int wrap = 0;
-        SDL_Texture* texture = nullptr;
-        int w = 0;
-        int h = 0;
-        bool used = false;
-    };
 
     void DrawItem(const Item& item);
     void DrawText(const Component& key, const std::string& text, int size, unsigned rgba, int align, float x,
@@ -64,8 +54,7 @@ private:
 
     SDL_Renderer* renderer_ = nullptr;
     SdlRenderer* art_ = nullptr;
-    SdlFonts fonts_;
-    std::map<const void*, CachedText> cache_;
+    SdlTextCache texts_;
     std::vector<Item> items_;
 };
 
