@@ -62,7 +62,18 @@ void Frame(SDL_Renderer* r, SDL_FRect box, float thickness) {
     }
 }
 
+/// The largest box of the sprite's proportions that fits in `r`, centred.
+SDL_FRect Fit(const Sprite& sprite, const SDL_FRect& r) {
+    if (sprite.widthPx <= 0 || sprite.heightPx <= 0) return r;
+    const float aspect = static_cast<float>(sprite.widthPx) / static_cast<float>(sprite.heightPx);
+    const float w = std::min(r.w, r.h * aspect);
+    const float h = w / aspect;
+    return {r.x + (r.w - w) * 0.5f, r.y + (r.h - h) * 0.5f, w, h};
+}
+
 }  // namespace
+
+bool SdlWidgetDrawer::HasArt(const Sprite* sprite) const { return art_ && sprite && !sprite->file.empty(); }
 
 SdlWidgetDrawer::~SdlWidgetDrawer() = default;
 
@@ -96,8 +107,9 @@ void SdlWidgetDrawer::DrawItem(const Item& item) {
             Color colour = img.sprite ? Multiply(img.sprite->fallback, img.color) : img.color;
             // The face of a button that cannot be pressed now is dimmed.
             if (const Button* b = c.GetComponent<Button>(); b && !b->interactable) colour.a *= 0.4f;
-            if (art_ && img.sprite && !img.sprite->file.empty() && img.fillAmount >= 1.0f && !img.round) {
-                art_->DrawSprite(*img.sprite, r, {img.color.r, img.color.g, img.color.b, colour.a});
+            if (HasArt(img.sprite) && img.fillAmount >= 1.0f && !img.round) {
+                art_->DrawSprite(*img.sprite, img.preserveAspect ? Fit(*img.sprite, r) : r,
+                                 {img.color.r, img.color.g, img.color.b, colour.a});
                 break;
             }
             SetColour(renderer_, colour);
@@ -109,12 +121,22 @@ void SdlWidgetDrawer::DrawItem(const Item& item) {
         }
         case kBar: {
             const auto& s = static_cast<const Slider&>(c);
-            SetColour(renderer_, s.backColor);
-            SDL_RenderFillRectF(renderer_, &r);
+            if (HasArt(s.backSprite)) {
+                art_->DrawSprite(*s.backSprite, r, Color::White());
+            } else {
+                SetColour(renderer_, s.backColor);
+                SDL_RenderFillRectF(renderer_, &r);
+            }
             SDL_FRect fill = r;
             fill.w = r.w * s.normalizedValue();
-            SetColour(renderer_, s.fillColor);
-            if (fill.w >= 1.0f) SDL_RenderFillRectF(renderer_, &fill);
+            if (fill.w >= 1.0f) {
+                if (HasArt(s.fillSprite)) {
+                    art_->DrawSprite(*s.fillSprite, fill, Color::White());
+                } else {
+                    SetColour(renderer_, s.fillColor);
+                    SDL_RenderFillRectF(renderer_, &fill);
+                }
+            }
             if (s.showHandle) {
                 const float hw = std::max(8.0f, r.h * 0.5f);
                 const SDL_FRect handle{r.x + fill.w - hw * 0.5f, r.y - 4.0f, hw, r.h + 8.0f};
@@ -127,6 +149,13 @@ void SdlWidgetDrawer::DrawItem(const Item& item) {
             const auto& sel = static_cast<const Selectable&>(c);
             const Toggle* t = sel.toggle();
             if (!t) break;
+            Sprite* art = t->isOn() ? t->onSprite : t->offSprite;
+            if (HasArt(art)) {
+                // The state's art, square, at the right end (or filling a toggle that is only a box).
+                const float side = std::min(r.h, r.w);
+                art_->DrawSprite(*art, {r.x + r.w - side, r.y + (r.h - side) * 0.5f, side, side}, Color::White());
+                break;
+            }
             const float side = std::min(r.h, 28.0f);
             const SDL_FRect box{r.x + r.w - side - 8.0f, r.y + (r.h - side) * 0.5f, side, side};
             SDL_SetRenderDrawColor(renderer_, 20, 24, 44, 255);
