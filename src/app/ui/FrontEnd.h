@@ -131,6 +131,7 @@ private:
     int captureSlot_ = 0;
     bool captureController_ = false;
     int promptDevice_ = -1;
+    std::array<std::string, 4> promptText_;  // menu, HUD, pause, results: kept, composed in place
     bool videoShown_ = false;
     // What the HUD shows of the run's coins and the balance (texts made only when they change).
     int shownRunCoins_ = -1;
