@@ -49,6 +49,8 @@ const char* CommandLine::Usage() {
            "                      else $STARLANE_GAME_DATA, else the source tree's data/)\n"
            "  --autopilot         window runs: a demo pilot flies the ship (headless runs always)\n"
            "  --test-card         show the front end's test card instead of the game\n"
+           "  --dev               developer mode (also $STARLANE_DEV=1): Backspace ends the run,\n"
+           "                      F3 shows the debug read-out\n"
            "  --input-script FILE feed input events by frame number, one a line (see the manual)\n"
            "  --record FILE       record the run (seed, data, start, every input) as a replay\n"
            "  --replay FILE       play a recorded run back\n"
@@ -158,6 +160,8 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
             cl.testCard = true;
         } else if (arg == "--autopilot") {
             cl.autopilot = true;
+        } else if (arg == "--dev") {
+            cl.developer = true;
         } else if (name == "--game-data") {
             if (!value(i, "--game-data", v)) return std::nullopt;
             if (v.empty()) {
@@ -251,6 +255,14 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
         error = "--at-frame " + std::to_string(cl.atFrame) + " lies after the last frame (--frames " +
                 std::to_string(cl.frames) + ")";
         return std::nullopt;
+    }
+    if (const char* env = std::getenv("STARLANE_DEV"); env && *env && !cl.developer) {
+        const std::string_view dev = env;
+        if (dev != "0" && dev != "1") {
+            error = "STARLANE_DEV: \"" + std::string(dev) + "\" is not 1 (developer mode) or 0";
+            return std::nullopt;
+        }
+        cl.developer = dev == "1";
     }
     // Two outputs in one file would overwrite each other; an output over an input destroys it.
     const std::pair<const char*, const std::string*> files[] = {{"--screenshot", &cl.screenshot},

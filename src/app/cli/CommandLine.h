@@ -28,6 +28,9 @@ struct CommandLine {
     std::string gameData;
     bool testCard = false;   ///< show the front end's test card instead of the game
     bool autopilot = false;  ///< window runs: the demo pilot flies the ship (headless runs always)
+    /// Developer mode (`--dev`, else $STARLANE_DEV=1): the debug keys act (Backspace ends the
+    /// run, F3 shows the debug read-out); in a player's game they do nothing.
+    bool developer = false;
     std::string inputScript;  ///< input events by frame number fed to the game (app/autoplay/InputScript.h)
     std::string record;       ///< write the run's seed, data, start and input to this replay file
     std::string replay;       ///< play this replay file back (app/autoplay/ReplayFile.h)

@@ -139,7 +139,7 @@ int GameRunner::RunHeadless(const CommandLine& given) {
         world.audio().SetBackend(std::move(wav));
     }
     session->Prepare(world);
-    Boot::Start(world, data.get(), !session->feedsInput());
+    Boot::Start(world, data.get(), !session->feedsInput(), cl.developer);
     // A recording holds the music from its first frame, the same on every run.
     if (!cl.audioOut.empty()) world.audio().WaitForPendingClips();
     session->Begin(world);
@@ -222,7 +222,7 @@ int GameRunner::RunWindow(const CommandLine& given) {
     sdl->AttachAudio(world);
     QuitSignal::Install();  // after SDL's start-up, whose own handlers only queue a quit event
     session->Prepare(world);
-    Boot::Start(world, data.get(), cl.autopilot && !session->feedsInput());
+    Boot::Start(world, data.get(), cl.autopilot && !session->feedsInput(), cl.developer);
     if (!sdl->PreloadArt(world, error)) {
         std::fprintf(stderr, "starlane: bad art: %s\n", error.c_str());
         return 1;

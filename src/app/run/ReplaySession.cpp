@@ -117,6 +117,7 @@ bool ReplaySession::SetUpReplay(int& exitCode) {
     // The recording's start: its seed, and its data folder in a scratch folder of our own.
     cl_.seed = r.seed;
     cl_.seedGiven = true;
+    cl_.developer = r.developer;
     std::error_code ec;
     const fs::path base = fs::temp_directory_path(ec);
     std::string pattern = ((ec ? fs::path("/tmp") : base) / "starlane-replay-XXXXXX").string();
@@ -157,6 +158,7 @@ void ReplaySession::Prepare(host::World& world) {
         std::snprintf(date, sizeof date, "%04d-%02d-%02d", today.year, today.month, today.day);
         header.date = date;
         header.step = kStep;
+        header.developer = cl_.developer;
         Snapshot(world.files().path(), header.files);
         recording_.Header(header);
         world.input().AddObserver(this);

@@ -56,6 +56,29 @@ TEST(CommandLineTest, TodayIsTheFlagElseTheEnvironmentElseNone) {
     EXPECT_EQ(dev->tool, (std::vector<std::string>{"dev", "delete-all", "--yes"}));
 }
 
+TEST(CommandLineTest, DeveloperModeIsTheFlagOrTheEnvironmentAndOffByDefault) {
+    std::string error;
+    ::unsetenv("STARLANE_DEV");
+    EXPECT_FALSE(Parse({"--headless"}, error)->developer) << "a player's game";
+    EXPECT_TRUE(Parse({"--dev"}, error)->developer);
+    struct Case {
+        const char* env;
+        bool developer;
+    };
+    for (const Case& c : {Case{"1", true}, Case{"0", false}, Case{"", false}}) {
+        ::setenv("STARLANE_DEV", c.env, 1);
+        const auto cl = Parse({"--headless"}, error);
+        ASSERT_TRUE(cl) << c.env << ": " << error;
+        EXPECT_EQ(cl->developer, c.developer) << c.env;
+    }
+    ::setenv("STARLANE_DEV", "0", 1);
+    EXPECT_TRUE(Parse({"--dev"}, error)->developer) << "the flag wins";
+    ::setenv("STARLANE_DEV", "yes", 1);
+    EXPECT_FALSE(Parse({"--headless"}, error));
+    EXPECT_NE(error.find("STARLANE_DEV: \"yes\" is not 1 (developer mode) or 0"), std::string::npos) << error;
+    ::unsetenv("STARLANE_DEV");
+}
+
 TEST(CommandLineTest, ToolsTakeTheRestOfTheLine) {
     std::string error;
     const auto cl = Parse({"save", "check", "--weird"}, error);

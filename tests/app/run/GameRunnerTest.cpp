@@ -12,6 +12,8 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/cli/CommandLine.h"
 #include "support/WorldFixture.h"
@@ -113,6 +115,7 @@ TEST(GameRunnerTest, AnInputScriptWalksTheLoopAndQuitsFromTheMenu) {
                              "590 key tap Return\n";   // yes
     CommandLine cl = Headless(dir.path(), 3000);
     cl.inputScript = script;
+    cl.developer = true;  // the debug kill
     testing::internal::CaptureStdout();
     EXPECT_EQ(GameRunner::RunHeadless(cl), 0);
     const std::string summary = testing::internal::GetCapturedStdout();
@@ -120,6 +123,36 @@ TEST(GameRunnerTest, AnInputScriptWalksTheLoopAndQuitsFromTheMenu) {
     const std::string log = ReadAll(dir.path() + "/starlane.log");
     for (const char* line : {"Pausing...", "Resuming...", "Quit from the menu.", "Quitting..."})
         EXPECT_NE(log.find(line), std::string::npos) << line;
+}
+
+TEST(GameRunnerTest, BackspaceInAPlayersGameChangesNeitherTheLogNorTheSave) {
+    // The menu, the hangar and back, then quit: the same script with Backspace pressed on both
+    // screens and without.
+    auto run = [](bool backspace) {
+        testing_support::TempDir dir;
+        {
+            std::ofstream script(dir.path() + "/walk.txt");
+            script << "30 key tap Return\n";  // skips the splash
+            if (backspace) script << "50 key tap Backspace\n";
+            script << "60 key tap Down\n62 key tap Return\n";  // the hangar
+            if (backspace) script << "80 key tap Backspace\n";
+            script << "100 key tap Escape\n";  // back in the menu
+            if (backspace) script << "120 key tap Backspace\n";
+            script << "140 key tap Escape\n170 key tap Return\n";  // Quit? yes
+        }
+        CommandLine cl = Headless(dir.path(), 600);
+        cl.inputScript = dir.path() + "/walk.txt";
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(GameRunner::RunHeadless(cl), 0);
+        testing::internal::GetCapturedStdout();
+        return std::pair{ReadAll(dir.path() + "/starlane.log"), ReadAll(dir.path() + "/configData.dat")};
+    };
+    const auto [logWith, saveWith] = run(true);
+    const auto [log, save] = run(false);
+    EXPECT_NE(log.find("Quit from the menu."), std::string::npos) << log;
+    EXPECT_FALSE(save.empty());
+    EXPECT_EQ(logWith, log);
+    EXPECT_EQ(saveWith, save);
 }
 
 TEST(GameRunnerTest, AScriptedRunFromTheSplashLogsNoWarning) {
