@@ -4,14 +4,17 @@
 // (runs never end, every hit kills). Before each frame the field is topped up through the pool to a
 // number of active bodies (asteroids, coins, enemy shots and the player's lasers spread over the
 // field, besides what the waves bring). After each game frame two bare b2Worlds copy the game's
-// Box2D bodies, frame by frame: bodies that appeared are created with the same shapes, bodies
-// that went are destroyed, every body is put where the game's is, then the world steps once with
-// the same frame time. The first bare world has no collision filters (every shape meets every
-// other, as the game did before it had its table); the second has the same filters and the same
-// sleeping bodies as the game. Frames alternate game, bare, filtered in one process.
+// colliders, frame by frame, every one of them a Box2D fixture (triggers included, as the game's
+// world held them before it found trigger overlaps with a broad phase of its own): bodies that
+// appeared are created with the same shapes, bodies that went are destroyed, every body is put
+// where the game's is, then the world steps once with the same frame time. The first bare world
+// has no collision filters (every shape meets every other, as the game did before it had its
+// table); the second has the same filters and the same sleeping bodies as the game. Frames
+// alternate game, bare, filtered in one process.
 //
-// Printed per count of active bodies: the mean time of each per frame, the ratios, the contacts of
-// each world, the allocations per game frame (operator new, and every malloc of the process,
+// Printed per count of active bodies: the mean time of each per frame (and of the game's trigger
+// broad phase within its frame), the ratios, the contacts of each world (the game's: Box2D's
+// solid contacts and the touching trigger pairs), the allocations per game frame (operator new, and every malloc of the process,
 // which Box2D allocates through) and the copies the pool still had to add while timed (a pool
 // whose stock is short grows; each new copy allocates).
 //
@@ -39,7 +42,9 @@
 #include "core/PoolKeys.h"
 #include "core/PoolingSystem.h"
 #include "host/Chance.h"
+#include "host/Collider2D.h"
 #include "host/PhysicsWorld2D.h"
+#include "host/Rigidbody2D.h"
 #include "host/World.h"
 
 namespace {
@@ -48,33 +53,51 @@ using Clock = std::chrono::steady_clock;
 
 double Micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
 
-/// A bare Box2D world that copies the bodies of another one.
+/// A bare Box2D world that holds every collider of the game as a Box2D fixture, triggers
+/// included (as the game's world did before it found trigger overlaps itself).
 class Mirror {
 public:
     explicit Mirror(bool filtered) : filtered_(filtered), world_(b2Vec2{0.0f, 0.0f}) {
         world_.SetAllowSleeping(false);
+        seen_.reserve(4096);
+        gameBodies_.reserve(4096);
     }
 
-    /// Brings the copy up to date with `game` (bodies in and out, poses), then steps once.
-    void Follow(const b2World& game, float seconds) {
+    /// Makes and removes copies to match the game's bodies (not timed: the bookkeeping is the
+    /// benchmark's own, and leaving out Box2D's creations and removals only favours the copy).
+    void Prepare(const host::PhysicsWorld2D& game) {
         ++stamp_;
-        for (const b2Body* gb = game.GetBodyList(); gb; gb = gb->GetNext()) {
-            auto it = copies_.find(gb);
-            if (it != copies_.end() && !Same(it->second, *gb)) {
+        gameBodies_.clear();
+        for (const b2Body* gb = game.box2dWorld().GetBodyList(); gb; gb = gb->GetNext())
+            gameBodies_[const_cast<b2Body*>(gb)->GetUserData().pointer] = gb;
+        // The colliders of each owner (a rigid body, or a collider without one), in the game's order.
+        seen_.clear();
+        game.ForEachCollider([&](const host::Collider2D& c, const host::Rigidbody2D* rb, const b2Shape& shape,
+                                 const b2Transform& xf) {
+            const void* owner = rb ? static_cast<const void*>(rb) : &c;
+            Seen& s = seen_[owner];
+            s.rb = rb;
+            s.xf = xf;
+            s.signature = s.signature * 1000003u + reinterpret_cast<uintptr_t>(&c);
+            s.parts.push_back({&c, &shape});
+        });
+        for (auto& [owner, s] : seen_) {
+            auto it = copies_.find(owner);
+            if (it != copies_.end() && it->second.signature != s.signature) {
                 world_.DestroyBody(it->second.body);
                 copies_.erase(it);
                 it = copies_.end();
             }
-            if (it == copies_.end()) it = copies_.emplace(gb, Copy(*gb)).first;
+            const b2Body* gb = nullptr;
+            if (s.rb) {
+                auto g = gameBodies_.find(reinterpret_cast<uintptr_t>(s.rb));
+                if (g != gameBodies_.end()) gb = g->second;
+            }
+            if (it == copies_.end()) it = copies_.emplace(owner, Copy(s, gb)).first;
             Entry& e = it->second;
             e.stamp = stamp_;
-            if (e.body->GetPosition() != gb->GetPosition() || e.body->GetAngle() != gb->GetAngle())
-                e.body->SetTransform(gb->GetPosition(), gb->GetAngle());
-            if (gb->GetType() == b2_dynamicBody) {
-                e.body->SetLinearVelocity(gb->GetLinearVelocity());
-                e.body->SetAngularVelocity(gb->GetAngularVelocity());
-                if (filtered_ && e.body->IsAwake() != gb->IsAwake()) e.body->SetAwake(gb->IsAwake());
-            }
+            Update u{e.body, gb ? gb->GetPosition() : s.xf.p, gb ? gb->GetAngle() : s.xf.q.GetAngle(), gb};
+            updates_.push_back(u);
         }
         for (auto it = copies_.begin(); it != copies_.end();) {
             if (it->second.stamp == stamp_) {
@@ -84,59 +107,101 @@ public:
             world_.DestroyBody(it->second.body);
             it = copies_.erase(it);
         }
+    }
+
+    /// Puts every copy where the game's body is, then steps once (timed).
+    void Step(float seconds) {
+        for (const Update& u : updates_) {
+            b2Body* body = u.body;
+            if (body->GetPosition() != u.position || body->GetAngle() != u.angle) body->SetTransform(u.position, u.angle);
+            const b2Body* gb = u.game;
+            if (gb && gb->GetType() == b2_dynamicBody) {
+                body->SetLinearVelocity(gb->GetLinearVelocity());
+                body->SetAngularVelocity(gb->GetAngularVelocity());
+                if (filtered_ && body->IsAwake() != gb->IsAwake()) body->SetAwake(gb->IsAwake());
+            }
+        }
+        updates_.clear();
         world_.Step(seconds, 8, 3);
     }
 
-    int contacts() const { return world_.GetContactCount(); }
+    /// Contacts whose shapes touch (Box2D also keeps pairs whose boxes merely overlap).
+    int contacts() const { return Touching(world_); }
+    static int Touching(const b2World& w) {
+        int n = 0;
+        for (const b2Contact* c = w.GetContactList(); c; c = c->GetNext())
+            if (c->IsTouching()) ++n;
+        return n;
+    }
     int bodies() const { return world_.GetBodyCount(); }
 
 private:
+    struct Part {
+        const host::Collider2D* collider;
+        const b2Shape* shape;
+    };
+    struct Seen {
+        const host::Rigidbody2D* rb = nullptr;
+        b2Transform xf;
+        uint64_t signature = 0;  // which colliders it holds
+        std::vector<Part> parts;
+    };
     struct Entry {
         b2Body* body;
-        uintptr_t owner;          // the game body's user data: the component it stands for
-        const b2Fixture* first;   // and its first fixture, to notice a body made anew in its place
+        uint64_t signature;
         uint64_t stamp;
     };
+    struct Update {
+        b2Body* body;
+        b2Vec2 position;
+        float angle;
+        const b2Body* game;
+    };
 
-    static bool Same(const Entry& e, const b2Body& gb) {
-        return e.owner == const_cast<b2Body&>(gb).GetUserData().pointer && e.first == gb.GetFixtureList();
-    }
-
-    Entry Copy(const b2Body& gb) {
+    Entry Copy(const Seen& s, const b2Body* gb) {
         b2BodyDef def;
-        def.type = gb.GetType();
-        def.position = gb.GetPosition();
-        def.angle = gb.GetAngle();
-        def.fixedRotation = gb.IsFixedRotation();
-        def.gravityScale = gb.GetGravityScale();
-        def.linearDamping = gb.GetLinearDamping();
-        def.angularDamping = gb.GetAngularDamping();
+        def.type = gb ? gb->GetType() : b2_staticBody;
+        def.position = gb ? gb->GetPosition() : s.xf.p;
+        def.angle = gb ? gb->GetAngle() : s.xf.q.GetAngle();
+        if (gb) {
+            def.fixedRotation = gb->IsFixedRotation();
+            def.gravityScale = gb->GetGravityScale();
+            def.linearDamping = gb->GetLinearDamping();
+            def.angularDamping = gb->GetAngularDamping();
+        }
         b2Body* body = world_.CreateBody(&def);
-        for (const b2Fixture* f = gb.GetFixtureList(); f; f = f->GetNext()) {
+        for (const Part& p : s.parts) {
             b2FixtureDef fd;
-            fd.shape = f->GetShape();
-            fd.isSensor = f->IsSensor();
-            fd.density = f->GetDensity();
-            fd.friction = f->GetFriction();
-            if (filtered_) fd.filter = f->GetFilterData();
+            fd.shape = p.shape;
+            fd.isSensor = p.collider->isTrigger;
+            fd.density = 1.0f;
+            fd.friction = 0.4f;
+            if (filtered_) {
+                fd.filter.categoryBits = p.collider->categoryBits;
+                fd.filter.maskBits = p.collider->maskBits;
+            }
             body->CreateFixture(&fd);
         }
-        if (gb.GetType() == b2_dynamicBody) {
+        if (gb && gb->GetType() == b2_dynamicBody) {
             b2MassData md;
-            gb.GetMassData(&md);
+            gb->GetMassData(&md);
             body->SetMassData(&md);
         }
-        return {body, const_cast<b2Body&>(gb).GetUserData().pointer, gb.GetFixtureList(), 0};
+        return {body, s.signature, 0};
     }
 
     bool filtered_;
     b2World world_;
-    std::unordered_map<const b2Body*, Entry> copies_;
+    std::unordered_map<const void*, Seen> seen_;
+    std::unordered_map<uintptr_t, const b2Body*> gameBodies_;
+    std::unordered_map<const void*, Entry> copies_;
+    std::vector<Update> updates_;
     uint64_t stamp_ = 0;
 };
 
 struct Figures {
     double game = 0, bare = 0, filtered = 0;  // µs per frame
+    double overlaps = 0;                       // µs per frame of the game's own trigger broad phase
     double gameContacts = 0, bareContacts = 0, filteredContacts = 0;
     double bodies = 0;
     double allocs = 0, mallocs = 0;  // per game frame
@@ -165,6 +230,7 @@ public:
 
     host::World& world() { return *world_; }
     const b2World& box2d() { return world_->physics().box2dWorld(); }
+    const host::PhysicsWorld2D& physics() { return world_->physics(); }
 
     /// Takes copies from the pool until the next step holds `target` active bodies.
     void TopUp() {
@@ -197,8 +263,10 @@ Figures Measure(GameData& data, int target, int warmup, int frames, bool mirrors
         field.TopUp();
         field.world().Step();
         if (!mirrors) continue;
-        bare.Follow(field.box2d(), dt);
-        filtered.Follow(field.box2d(), dt);
+        bare.Prepare(field.physics());
+        bare.Step(dt);
+        filtered.Prepare(field.physics());
+        filtered.Step(dt);
     }
     Figures f;
     Clock::duration game{}, plain{}, filt{};
@@ -213,14 +281,19 @@ Figures Measure(GameData& data, int target, int warmup, int frames, bool mirrors
         const auto t1 = Clock::now();
         allocs += bench_support::Allocations() - a0;
         mallocs += bench_support::Mallocs() - m0;
-        if (mirrors) bare.Follow(field.box2d(), dt);
+        if (mirrors) bare.Prepare(field.physics());
         const auto t2 = Clock::now();
-        if (mirrors) filtered.Follow(field.box2d(), dt);
+        if (mirrors) bare.Step(dt);
         const auto t3 = Clock::now();
+        if (mirrors) filtered.Prepare(field.physics());
+        const auto t4 = Clock::now();
+        if (mirrors) filtered.Step(dt);
+        const auto t5 = Clock::now();
         game += t1 - t0;
-        plain += t2 - t1;
-        filt += t3 - t2;
-        f.gameContacts += field.box2d().GetContactCount();
+        plain += t3 - t2;
+        filt += t5 - t4;
+        f.overlaps += 1000.0 * field.physics().lastTriggerPhaseMilliseconds();
+        f.gameContacts += Mirror::Touching(field.box2d()) + field.physics().triggerContactCount();
         f.bareContacts += bare.contacts();
         f.filteredContacts += filtered.contacts();
         f.bodies += field.box2d().GetBodyCount();
@@ -230,6 +303,7 @@ Figures Measure(GameData& data, int target, int warmup, int frames, bool mirrors
     f.game = Micros(game) / n;
     f.bare = Micros(plain) / n;
     f.filtered = Micros(filt) / n;
+    f.overlaps /= n;
     f.gameContacts /= n;
     f.bareContacts /= n;
     f.filteredContacts /= n;
@@ -270,12 +344,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("frame_bench: %d frames after %d of warm-up; times in µs per frame\n", frames, warmup);
-    std::printf("%7s %7s | %9s %9s %9s | %6s %6s | %8s %8s %8s | %7s %8s %6s\n", "target", "bodies", "game",
-                "bare", "filtered", "g/bare", "g/filt", "contacts", "bare", "filtered", "allocs", "mallocs", "grown");
+    std::printf("%7s %7s | %9s %9s %9s %9s | %6s %6s | %8s %8s %8s | %7s %8s %6s\n", "target", "bodies", "game",
+                "overlaps", "bare", "filtered", "g/bare", "g/filt", "contacts", "bare", "filtered", "allocs", "mallocs",
+                "grown");
     for (int target : counts) {
         const Figures f = Measure(*data, target, warmup, frames, mirrors);
-        std::printf("%7d %7.0f | %9.1f %9.1f %9.1f | %6.2f %6.2f | %8.0f %8.0f %8.0f | %7.3f %8.3f %6.0f\n", target,
-                    f.bodies, f.game, f.bare, f.filtered, f.game / f.bare, f.game / f.filtered, f.gameContacts,
+        std::printf("%7d %7.0f | %9.1f %9.1f %9.1f %9.1f | %6.2f %6.2f | %8.0f %8.0f %8.0f | %7.3f %8.3f %6.0f\n",
+                    target, f.bodies, f.game, f.overlaps, f.bare, f.filtered, f.game / f.bare, f.game / f.filtered, f.gameContacts,
                     f.bareContacts, f.filteredContacts, f.allocs, f.mallocs, f.grown);
         std::fflush(stdout);
     }

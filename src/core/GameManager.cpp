@@ -154,16 +154,7 @@ void GameManager::SetupGame() {
     currentSessionDistanceCounting = true;
     runCredited = false;
     if (playerScript) playerScript->SetupShip();
-    if (enemySpawner) {
-        enemySpawner->DestroyAllEnemies();
-        // The members just returned can no longer report their end: the run starts with fresh
-        // flags, or a wave set up while members were out would never end.
-        enemySpawner->SetAllDead(false, 0);
-        enemySpawner->counting = true;
-        enemySpawner->currentWave = 0;
-        enemySpawner->currentEnemy = 0;
-        enemySpawner->timer = 0.0f;
-    }
+    if (enemySpawner) enemySpawner->RestartForRun();
     if (panelGoDark) panelGoDark->SetActive(false);
     if (playerDeathExplosion) playerDeathExplosion->SetActive(false);
     // The ship's activation refills its hull and shield.

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "host/Behaviour.h"
@@ -279,3 +280,52 @@ private:
     /// with a null tag) the result is `current`.
     Daily* FindDailyByTag(const std::optional<std::string>& tag, Daily* current) const;
 };
+
+/// One reference of the manager into its scene, by its field's name.
+template <typename Member>
+struct SceneReference {
+    std::string_view name;
+    Member GameManager::*member;
+};
+
+/// Every reference of the manager into the objects of its scene (widgets, screens, the ship, the
+/// spawner, the subsystems' behaviours), listed once. A second load of the game scene gives the
+/// surviving manager each of them from the fresh manager its assembly wired; a reference into the
+/// scene that is missing here would dangle after that load. Not listed, because they outlive the
+/// scene: the shared data records (ships, the challenge table and its bound records) and the
+/// manager's own object's behaviour table. The field of coins in flight is cleared instead.
+inline constexpr auto kSceneReferences = std::make_tuple(
+    SceneReference<decltype(GameManager::godModeToggle)>{"godModeToggle", &GameManager::godModeToggle},
+    SceneReference<decltype(GameManager::adScreen)>{"adScreen", &GameManager::adScreen},
+    SceneReference<decltype(GameManager::dailyTitles)>{"dailyTitles", &GameManager::dailyTitles},
+    SceneReference<decltype(GameManager::dailySliders)>{"dailySliders", &GameManager::dailySliders},
+    SceneReference<decltype(GameManager::dailySliderText)>{"dailySliderText", &GameManager::dailySliderText},
+    SceneReference<decltype(GameManager::dailySliderTextB)>{"dailySliderTextB", &GameManager::dailySliderTextB},
+    SceneReference<decltype(GameManager::dailyToggles)>{"dailyToggles", &GameManager::dailyToggles},
+    SceneReference<decltype(GameManager::dailyThree)>{"dailyThree", &GameManager::dailyThree},
+    SceneReference<decltype(GameManager::dailyThreeText)>{"dailyThreeText", &GameManager::dailyThreeText},
+    SceneReference<decltype(GameManager::dailyChest)>{"dailyChest", &GameManager::dailyChest},
+    SceneReference<decltype(GameManager::dailyRewardPopUp)>{"dailyRewardPopUp", &GameManager::dailyRewardPopUp},
+    SceneReference<decltype(GameManager::dailyRewardText)>{"dailyRewardText", &GameManager::dailyRewardText},
+    SceneReference<decltype(GameManager::musicAsource)>{"musicAsource", &GameManager::musicAsource},
+    SceneReference<decltype(GameManager::playerScript)>{"playerScript", &GameManager::playerScript},
+    SceneReference<decltype(GameManager::playerShip)>{"playerShip", &GameManager::playerShip},
+    SceneReference<decltype(GameManager::enemySpawner)>{"enemySpawner", &GameManager::enemySpawner},
+    SceneReference<decltype(GameManager::storeScript)>{"storeScript", &GameManager::storeScript},
+    SceneReference<decltype(GameManager::coinsEarned3)>{"coinsEarned3", &GameManager::coinsEarned3},
+    SceneReference<decltype(GameManager::settingsMenu)>{"settingsMenu", &GameManager::settingsMenu},
+    SceneReference<decltype(GameManager::musicController)>{"musicController", &GameManager::musicController},
+    SceneReference<decltype(GameManager::aPlayer)>{"aPlayer", &GameManager::aPlayer},
+    SceneReference<decltype(GameManager::uiScript)>{"uiScript", &GameManager::uiScript},
+    SceneReference<decltype(GameManager::rDebug)>{"rDebug", &GameManager::rDebug},
+    SceneReference<decltype(GameManager::menu)>{"menu", &GameManager::menu},
+    SceneReference<decltype(GameManager::game)>{"game", &GameManager::game},
+    SceneReference<decltype(GameManager::panelGoDark)>{"panelGoDark", &GameManager::panelGoDark},
+    SceneReference<decltype(GameManager::playerDeathExplosion)>{"playerDeathExplosion", &GameManager::playerDeathExplosion},
+    SceneReference<decltype(GameManager::scoreText)>{"scoreText", &GameManager::scoreText},
+    SceneReference<decltype(GameManager::coinsMainMenu)>{"coinsMainMenu", &GameManager::coinsMainMenu},
+    SceneReference<decltype(GameManager::coinsInGame)>{"coinsInGame", &GameManager::coinsInGame},
+    SceneReference<decltype(GameManager::distanceDisplay)>{"distanceDisplay", &GameManager::distanceDisplay},
+    SceneReference<decltype(GameManager::coinNotificationPopUp)>{"coinNotificationPopUp", &GameManager::coinNotificationPopUp},
+    SceneReference<decltype(GameManager::frontStarA)>{"frontStarA", &GameManager::frontStarA},
+    SceneReference<decltype(GameManager::frontStarB)>{"frontStarB", &GameManager::frontStarB});

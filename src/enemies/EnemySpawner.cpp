@@ -31,6 +31,19 @@ host::GameObject* Take(host::World& world, std::string_view key, host::Vec3 posi
     return PoolingSystemExtensions::InstantiateOrWarn(world.log(), key, position, host::Quaternion::Identity());
 }
 
+/// A free copy placed at `position`, still inactive (the caller configures and enables it); null,
+/// with the pool's warning, when there is none.
+host::GameObject* TakeInactive(host::World& world, std::string_view key, host::Vec3 position) {
+    host::GameObject* o = PoolingSystem::Instance ? PoolingSystem::Instance->GetPooledItem(key) : nullptr;
+    if (!o) {
+        world.log().Warning(host::Concat("No pooled object for key \"", key, "\"; skipped."));
+        return nullptr;
+    }
+    o->transform().SetPosition(position);
+    o->transform().SetRotation(host::Quaternion::Identity());
+    return o;
+}
+
 }  // namespace
 
 void EnemySpawner::Awake() {
@@ -158,7 +171,11 @@ void EnemySpawner::SpawnMember(Wave& wave) {
         return;
     }
 
-    host::GameObject* o = Take(world(), key, transform().position());
+    // A ship is given its behaviour while it is still in the pool's stock, so the one enable step
+    // of its flight starts the actions of that behaviour (a fresh copy has none yet, and would
+    // report an invalid behaviour and an empty action list first).
+    host::GameObject* o = asteroid ? Take(world(), key, transform().position())
+                                   : TakeInactive(world(), key, transform().position());
     if (!o) {
         // No flag for a member that never came, so its wave can still end.
         ++currentEnemy;
@@ -179,8 +196,7 @@ void EnemySpawner::SpawnMember(Wave& wave) {
     } else {
         EnemyEntity* ship = o->GetComponent<EnemyEntity>();
         if (ship) ship->behavior = wave.enemyBehavors[member];
-        // Enabled again, so its enable step fetches the new behaviour's actions and starts them.
-        o->SetActive(false);
+        // Its enable step fetches the behaviour's actions and starts them.
         o->SetActive(true);
         if (ship) ship->myNumber = flag;
         if (GameManager::gManager) ++GameManager::gManager->enemyCounter;
@@ -271,4 +287,21 @@ void EnemySpawner::Spawn(std::string_view s) {
         enemiesToDisable.push_back(o);
         return;
     }
+}
+
+void EnemySpawner::RestartForRun() {
+    DestroyAllEnemies();
+    SetAllDead(false, 0);
+    counting = true;
+    currentWave = 0;
+    currentEnemy = 0;
+    timer = 0.0f;
+}
+
+void EnemySpawner::StopForGameOver() {
+    counting = false;
+    currentWave = 0;
+    currentEnemy = 0;
+    SetAllDead(false, currentWave);
+    DestroyAllEnemies();
 }

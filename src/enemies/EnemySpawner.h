@@ -84,6 +84,14 @@ public:
     void SetAllDead(bool b, int whichWave);
     /// Returns every listed ship and asteroid to the pool and empties the list. No rewards, no flags.
     void DestroyAllEnemies();
+    /// A run's set-up: every listed ship and asteroid back to the pool, then fresh dead flags (the
+    /// members just returned can no longer report their end, so a wave set up while members were
+    /// out would otherwise never end), and spawning restarts from the first wave at once.
+    void RestartForRun();
+    /// The player's game over: spawning stops at the first wave, the dead flags are emptied, then
+    /// every listed ship and asteroid goes back to the pool. (The members leave after the flags are
+    /// emptied and mark the first wave's flags; the next run's set-up clears them.)
+    void StopForGameOver();
     /// Debug: takes one object by short key ("ast_small", "inc_boss", ...) at the spawner's place
     /// and lists it, without behaviour, number or dead flag.
     void Spawn(std::string_view s);

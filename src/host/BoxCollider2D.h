@@ -10,6 +10,7 @@ public:
     Vec2 size{1.0f, 1.0f};
 
     Shape ShapeIn(const Frame& frame) const override;
+    Vec2 extent() const override { return size; }
 };
 
 }  // namespace host

@@ -11,6 +11,7 @@ public:
     float radius = 0.5f;
 
     Shape ShapeIn(const Frame& frame) const override;
+    Vec2 extent() const override { return {radius, 0.0f}; }
 };
 
 }  // namespace host

@@ -37,7 +37,7 @@ public:
     /// The nearest Rigidbody2D on this object or a parent, or null (a static collider).
     Rigidbody2D* attachedRigidbody() const;
     /// Whether the collider is in the physics world now.
-    bool simulated() const { return fixture_ != nullptr; }
+    bool simulated() const { return proxy_ >= 0; }
 
     /// Where a collider sits on its body: its position and angle (radians) in the body's frame,
     /// and its object's world scale.
@@ -57,6 +57,8 @@ public:
         bool NearlyEquals(const Shape& o, float eps) const;
     };
     virtual Shape ShapeIn(const Frame& frame) const = 0;
+    /// The size field that ShapeIn reads besides `offset` (a box's size; a circle's radius in x).
+    virtual Vec2 extent() const = 0;
     /// Box2D cannot take shapes without area: smaller half sizes and radii are kept at this.
     static constexpr float kMinExtent = 0.001f;
 
@@ -75,11 +77,17 @@ protected:
 
 private:
     friend class PhysicsWorld2D;
-    b2Fixture* fixture_ = nullptr;
-    Rigidbody2D* body_ = nullptr;  // the rigid body whose Box2D body holds the fixture
-    b2Body* ownBody_ = nullptr;    // the static body of a collider without a rigid body
-    Shape shape_{};                // what the fixture was last built from
-    bool sensor_ = false;
+    int32_t proxy_ = -1;           // its handle in the trigger broad phase, while in the world
+    uint32_t serial_ = 0;          // given once, when it first joins: orders its trigger pairs
+    b2Fixture* fixture_ = nullptr; // solid colliders only: Box2D's fixture
+    Rigidbody2D* body_ = nullptr;  // the rigid body it belongs to in the world
+    b2Body* ownBody_ = nullptr;    // the static body of a solid collider without a rigid body
+    bool lone_ = false;            // in the world without a rigid body
+    Shape shape_{};                // what the fixture and the proxy were last built from
+    bool sensor_ = false;          // the trigger flag it joined with
+    uint64_t shapeVersion_ = ~uint64_t{0};  // its transform's version when shape_ was worked out
+    Vec2 shapeOffset_{};                    // and the fields it was worked out from
+    Vec2 shapeExtent_{};
     uint16_t appliedCategory_ = 0x0001;  // the filter the fixture was last given
     uint16_t appliedMask_ = 0xFFFF;
     bool pending_ = false;         // waiting for the physics world to place it

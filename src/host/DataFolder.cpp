@@ -7,6 +7,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -48,6 +49,11 @@ void SyncFolder(const std::string& folder) {
         ::fsync(dfd);
         ::close(dfd);
     }
+}
+
+std::string SizeText(std::size_t bytes) {
+    if (bytes >= (1u << 20) && bytes % (1u << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
+    return std::to_string(bytes) + " bytes";
 }
 
 bool IsTemporaryOf(std::string_view file, std::string_view name) {
@@ -131,16 +137,46 @@ bool DataFolder::Exists(std::string_view name) const {
     return fs::is_regular_file(PathOf(name), ec);
 }
 
-std::optional<std::string> DataFolder::ReadFile(const std::string& path, std::string* error, int* errorNumber) {
+std::string DataFolder::Reason(int number) {
+    switch (number) {
+        case EINVAL: return "it is not a regular file";
+        case EFBIG: return "it is larger than the game reads";
+        default: return std::strerror(number);
+    }
+}
+
+std::optional<std::string> DataFolder::ReadFile(const std::string& path, std::string* error, int* errorNumber,
+                                                std::size_t maxBytes) {
     if (errorNumber) *errorNumber = 0;
     auto fail = [&](const char* what, int number) -> std::optional<std::string> {
-        if (error) *error = Errno(what, path, number);
+        if (error) *error = std::string(what) + " " + path + ": " + Reason(number);
         if (errorNumber) *errorNumber = number;
         return std::nullopt;
     };
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    auto tooLarge = [&]() -> std::optional<std::string> {
+        if (error) *error = "cannot read " + path + ": it is larger than " + SizeText(maxBytes) + ", the most it may hold";
+        if (errorNumber) *errorNumber = EFBIG;
+        return std::nullopt;
+    };
+    // Non-blocking, so that opening a pipe with no writer does not wait for one.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return fail("cannot open", errno == ENOTDIR ? ENOENT : errno);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        const int number = errno;
+        ::close(fd);
+        return fail("cannot read", number);
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return fail("cannot read", S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+    }
+    if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
+        ::close(fd);
+        return tooLarge();
+    }
     std::string bytes;
+    bytes.reserve(static_cast<size_t>(st.st_size));
     char buffer[16384];
     while (true) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -151,6 +187,11 @@ std::optional<std::string> DataFolder::ReadFile(const std::string& path, std::st
             return fail("cannot read", number);
         }
         if (n == 0) break;
+        // A file that grows while it is read is held to the same bound.
+        if (bytes.size() + static_cast<size_t>(n) > maxBytes) {
+            ::close(fd);
+            return tooLarge();
+        }
         bytes.append(buffer, static_cast<size_t>(n));
     }
     ::close(fd);
@@ -162,6 +203,13 @@ std::optional<std::string> DataFolder::Read(std::string_view name, std::string* 
 }
 
 bool DataFolder::WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error) {
+    // Only a regular file is ever replaced: a rename over a device, or over a link to one, would
+    // put a file where the system keeps something else.
+    struct stat existing {};
+    if (::stat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+        if (error) *error = "cannot write " + path + ": " + Reason(S_ISDIR(existing.st_mode) ? EISDIR : EINVAL);
+        return false;
+    }
     const fs::path target(path);
     const std::string folder = target.parent_path().string();
     std::string tmp = path + std::string(kTemporaryInfix) + std::string(kTemporaryTail, 'X');
@@ -185,6 +233,25 @@ bool DataFolder::WriteFileAtomic(const std::string& path, std::string_view bytes
         return false;
     }
     SyncFolder(folder);
+    return true;
+}
+
+bool DataFolder::WriteOutputFile(const std::string& path, std::string_view bytes, std::string* error) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))
+        return WriteFileAtomic(path, bytes, error);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        if (error) *error = Errno("cannot open", path);
+        return false;
+    }
+    const bool wrote = WriteAll(fd, bytes);
+    const int savedErrno = errno;
+    const bool closed = ::close(fd) == 0;
+    if (!wrote || !closed) {
+        if (error) *error = Errno("cannot write", path, wrote ? errno : savedErrno);
+        return false;
+    }
     return true;
 }
 

@@ -6,9 +6,13 @@
 // to disk and renamed over the target, so that at every instant the file is either the old whole
 // one or the new one. A temporary file left by a killed writer is stale: the owner of NAME
 // removes those when it starts (RemoveStaleTemporaries); one folder serves one running game.
+// Reads take regular files only (a device, a pipe or a folder is refused without waiting on it)
+// and at most a bounded size, so a file that never ends cannot exhaust the memory; writes never
+// replace anything but a regular file.
 // Nothing here throws: every failure is a false or empty result with a message that names the
 // file or folder and the reason, and failed writes are counted for the run's summary.
 
+#include <cstddef>
 #include <optional>
 #include <set>
 #include <string>
@@ -18,6 +22,10 @@ namespace host {
 
 class DataFolder {
 public:
+    /// The largest file a whole-file read takes unless its caller allows more: saves, settings
+    /// and designer data are far smaller. A larger file is refused with EFBIG.
+    static constexpr std::size_t kMaxReadBytes = 16u << 20;
+
     explicit DataFolder(std::string path = {});
 
     /// The folder's path, without a trailing separator.
@@ -30,6 +38,8 @@ public:
     /// The whole file, or nothing (with `error` set) when it cannot be read; `errorNumber` gets
     /// the system's reason (ENOENT for a missing file, EACCES, EIO, ...) or 0 on success.
     /// ENOTDIR (a file where the folder should be) is reported as ENOENT: there is no such file.
+    /// A folder gives EISDIR, anything else that is not a regular file EINVAL, a file larger
+    /// than kMaxReadBytes EFBIG (Reason() words them).
     std::optional<std::string> Read(std::string_view name, std::string* error = nullptr,
                                     int* errorNumber = nullptr) const;
     /// Replaces the file with `bytes` atomically (see above). False with `error` on failure, in
@@ -66,10 +76,20 @@ public:
     /// naming the folder and the reason.
     bool CheckUsable(std::string* error = nullptr) const;
 
-    /// Atomic whole-file write to any path (used by the save tools too).
+    /// Atomic whole-file write to any path (used by the save tools too). A path that names
+    /// something other than a regular file (a device, a folder) is refused, never replaced.
     static bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error);
+    /// An output the player named (a screenshot, a table): a regular file, or a new one, is
+    /// written atomically; anything else that takes writes (a pipe, a terminal, a device) gets
+    /// the bytes straight. Every write and the close are checked: false with `error` saying why
+    /// (a full disk too), in which case no cut file is left in the target's place.
+    static bool WriteOutputFile(const std::string& path, std::string_view bytes, std::string* error);
+    /// The whole regular file at `path`, at most `maxBytes` long (see Read).
     static std::optional<std::string> ReadFile(const std::string& path, std::string* error,
-                                               int* errorNumber = nullptr);
+                                               int* errorNumber = nullptr, std::size_t maxBytes = kMaxReadBytes);
+    /// The words for a read's `errorNumber`: the system's, and for EINVAL and EFBIG the ones that
+    /// say why a read refused the file.
+    static std::string Reason(int errorNumber);
 
 private:
     bool Untouchable(std::string_view name, std::string* error) const;

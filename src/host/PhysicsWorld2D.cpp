@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cmath>
 #include <numbers>
 
@@ -13,6 +14,7 @@
 #include "host/GameObject.h"
 #include "host/Rigidbody2D.h"
 #include "host/Transform.h"
+#include "host/TriggerBroadPhase.h"
 
 namespace host {
 
@@ -85,6 +87,16 @@ void BuildShape(const Collider2D::Shape& s, b2PolygonShape& box, b2CircleShape& 
     }
 }
 
+b2Transform TransformOf(Vec2 position, float angle) {
+    b2Transform xf;
+    xf.Set(ToB2(position), angle);
+    return xf;
+}
+
+bool SameTransform(const b2Transform& a, const b2Transform& b) {
+    return a.p == b.p && a.q.s == b.q.s && a.q.c == b.q.c;
+}
+
 bool Pushable(b2Body* b) {
     if (b->GetType() != b2_dynamicBody) return false;
     const Rigidbody2D* rb = RigidbodyOf(b);
@@ -111,8 +123,16 @@ private:
     PhysicsWorld2D& owner_;
 };
 
+struct PhysicsWorld2D::Overlaps {
+    TriggerBroadPhase phase;
+    std::vector<TriggerBroadPhase::Pair> ended;
+    std::vector<TriggerBroadPhase::Pair> begun;
+};
+
 PhysicsWorld2D::PhysicsWorld2D()
-    : listener_(std::make_unique<Listener>(*this)), world_(std::make_unique<b2World>(ToB2(gravity_))) {
+    : listener_(std::make_unique<Listener>(*this)),
+      world_(std::make_unique<b2World>(ToB2(gravity_))),
+      overlaps_(std::make_unique<Overlaps>()) {
     world_->SetContactListener(listener_.get());
     world_->SetAllowSleeping(false);
     bodies_.reserve(256);
@@ -121,6 +141,9 @@ PhysicsWorld2D::PhysicsWorld2D()
     pendingColliders_.reserve(256);
     scratch_.reserve(64);
     events_.reserve(1024);
+    flipped_.reserve(64);
+    overlaps_->ended.reserve(256);
+    overlaps_->begun.reserve(256);
 }
 
 // The components are gone by now (the world frees its objects first); Box2D frees the rest.
@@ -132,6 +155,13 @@ void PhysicsWorld2D::SetGravity(Vec2 g) {
 }
 
 int PhysicsWorld2D::bodyCount() const { return world_->GetBodyCount(); }
+int PhysicsWorld2D::triggerContactCount() const { return overlaps_->phase.touchingCount(); }
+
+void PhysicsWorld2D::ForEachCollider(const ColliderVisitor& f) const {
+    overlaps_->phase.ForEach([&](const TriggerBroadPhase::ProxyDef& def, const b2Shape& shape, const b2Transform& xf) {
+        f(*static_cast<const Collider2D*>(def.user), static_cast<const Rigidbody2D*>(def.body), shape, xf);
+    });
+}
 float PhysicsWorld2D::lastBox2DStepMilliseconds() const { return world_->GetProfile().step; }
 
 // ---------------------------------------------------------------------------------------------
@@ -161,13 +191,16 @@ void PhysicsWorld2D::Withdraw(Rigidbody2D& rb) {
         rb.velocity_ = {};
         rb.angularVelocity_ = 0.0f;
     }
-    // Its colliders leave with it; those still enabled wait for it (or another body) to return.
-    for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
-        Collider2D* c = ColliderOf(f);
+    // Its colliders leave with it (their trigger contacts end here, the solid ones as Box2D
+    // destroys the body); those still enabled wait for it (or another body) to return.
+    for (Collider2D* c : rb.colliders_) {
+        RemoveProxy(*c);
         c->fixture_ = nullptr;
         c->body_ = nullptr;
         if (c->isActiveAndEnabled()) Enlist(*c);
     }
+    rb.colliders_.clear();
+    rb.poseVersion_ = ~uint64_t{0};
     rb.body_ = nullptr;
     rb.force_ = {};
     rb.torque_ = 0.0f;
@@ -237,7 +270,11 @@ void PhysicsWorld2D::ApplySettings(Rigidbody2D& rb, bool joining) {
         rb.angularVelocity_ = 0.0f;
     }
     const b2BodyType type = wanted.bodyType == RigidbodyType2D::Static ? b2_staticBody : b2_dynamicBody;
-    if (body->GetType() != type) body->SetType(type);
+    if (body->GetType() != type) {
+        body->SetType(type);
+        for (Collider2D* c : rb.colliders_)
+            overlaps_->phase.SetFilter(c->proxy_, c->appliedCategory_, c->appliedMask_, type == b2_staticBody);
+    }
     body->SetGravityScale(dynamic ? wanted.gravityScale : 0.0f);
     body->SetLinearDamping(dynamic ? std::max(wanted.linearDrag, 0.0f) : 0.0f);
     body->SetAngularDamping(dynamic ? std::max(wanted.angularDrag, 0.0f) : 0.0f);
@@ -261,10 +298,34 @@ void PhysicsWorld2D::UpdateMass(Rigidbody2D& rb) {
         body->SetMassData(&heavy);
         return;
     }
-    // The shapes (all of density 1) give the centre and the spread; the mass is the body's own.
-    body->ResetMassData();
+    // The shapes (all of density 1, triggers too) give the centre and the spread; the mass is the
+    // body's own. Summed newest first and rounded as Box2D's own ResetMassData does.
+    float total = 0.0f;
+    b2Vec2 center(0.0f, 0.0f);
+    float inertia = 0.0f;
+    for (auto it = rb.colliders_.rbegin(); it != rb.colliders_.rend(); ++it) {
+        b2PolygonShape box;
+        b2CircleShape circle;
+        BuildShape((*it)->shape_, box, circle);
+        b2MassData m;
+        if ((*it)->shape_.kind == Collider2D::Shape::Kind::Box) {
+            box.ComputeMass(&m, 1.0f);
+        } else {
+            circle.ComputeMass(&m, 1.0f);
+        }
+        total += m.mass;
+        center += m.mass * m.center;
+        inertia += m.I;
+    }
     b2MassData md;
-    body->GetMassData(&md);
+    if (total > 0.0f) {
+        const float inverse = 1.0f / total;
+        center *= inverse;
+        const float aboutCenter = inertia - total * b2Dot(center, center);
+        md = {total, center, aboutCenter + total * b2Dot(center, center)};
+    } else {
+        md = {1.0f, {0.0f, 0.0f}, 0.0f};
+    }
     const float mass = std::max(rb.applied_.mass, 1.0e-4f);
     if (md.mass > 0.0f) {
         md.I *= mass / md.mass;
@@ -287,96 +348,170 @@ void PhysicsWorld2D::Place(Collider2D& c) {
         Detach(c);
         return;
     }
-    const bool placed = c.fixture_ && (rb ? c.body_ == rb : c.ownBody_ != nullptr);
+    const bool placed = c.proxy_ >= 0 && (rb ? c.body_ == rb : c.lone_);
     if (placed) return;
     Detach(c);
     Attach(c, rb);
 }
 
 void PhysicsWorld2D::Attach(Collider2D& c, Rigidbody2D* rb) {
+    if (c.serial_ == 0) c.serial_ = nextSerial_++;
+    c.sensor_ = c.isTrigger;
+    c.appliedCategory_ = c.categoryBits;
+    c.appliedMask_ = c.maskBits;
+    c.shapeVersion_ = c.transform().version();
+    c.shapeOffset_ = c.offset;
+    c.shapeExtent_ = c.extent();
+    c.shape_ = c.ShapeIn(FrameOf(c, rb));
     b2Body* body = nullptr;
+    b2Transform xf;
     if (rb) {
         body = rb->body_;
+        xf = body->GetTransform();
     } else {
         const Pose pose = PoseOf(c.transform());
-        b2BodyDef def;
-        def.type = b2_staticBody;
-        def.position = ToB2(pose.position);
-        def.angle = pose.angle;
-        body = world_->CreateBody(&def);
-        c.ownBody_ = body;
+        xf = TransformOf(pose.position, pose.angle);
+        c.lone_ = true;
         loneColliders_.push_back(&c);
+        if (!c.sensor_) {
+            // A solid collider without a rigid body is a static Box2D body of its own.
+            b2BodyDef def;
+            def.type = b2_staticBody;
+            def.position = ToB2(pose.position);
+            def.angle = pose.angle;
+            body = world_->CreateBody(&def);
+            c.ownBody_ = body;
+        }
     }
-    c.shape_ = c.ShapeIn(FrameOf(c, rb));
-    c.sensor_ = c.isTrigger;
     b2PolygonShape box;
     b2CircleShape circle;
     BuildShape(c.shape_, box, circle);
-    b2FixtureDef def;
-    def.shape = c.shape_.kind == Collider2D::Shape::Kind::Box ? static_cast<b2Shape*>(&box) : &circle;
-    def.density = 1.0f;
-    def.friction = kFriction;
-    def.isSensor = c.sensor_;
-    c.appliedCategory_ = c.categoryBits;
-    c.appliedMask_ = c.maskBits;
-    def.filter.categoryBits = c.appliedCategory_;
-    def.filter.maskBits = c.appliedMask_;
-    def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
-    c.fixture_ = body->CreateFixture(&def);
+    const b2Shape& shape = c.shape_.kind == Collider2D::Shape::Kind::Box ? static_cast<const b2Shape&>(box) : circle;
+    if (!c.sensor_) {
+        b2FixtureDef def;
+        def.shape = &shape;
+        def.density = 1.0f;
+        def.friction = kFriction;
+        def.filter.categoryBits = c.appliedCategory_;
+        def.filter.maskBits = c.appliedMask_;
+        def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
+        c.fixture_ = body->CreateFixture(&def);
+    }
+    TriggerBroadPhase::ProxyDef def;
+    def.user = &c;
+    def.body = rb;
+    def.serial = c.serial_;
+    def.category = c.appliedCategory_;
+    def.mask = c.appliedMask_;
+    def.trigger = c.sensor_;
+    def.fixed = !rb || rb->body_->GetType() == b2_staticBody;
+    c.proxy_ = overlaps_->phase.Create(def, shape, xf);
     c.body_ = rb;
-    if (rb) UpdateMass(*rb);
+    if (rb) {
+        rb->colliders_.push_back(&c);
+        UpdateMass(*rb);
+    }
+}
+
+void PhysicsWorld2D::RemoveProxy(Collider2D& c) {
+    if (c.proxy_ < 0) return;
+    std::vector<TriggerBroadPhase::Pair>& ended = overlaps_->ended;
+    ended.clear();
+    overlaps_->phase.Destroy(c.proxy_, ended);
+    c.proxy_ = -1;
+    for (const TriggerBroadPhase::Pair& p : ended)
+        events_.push_back({static_cast<Collider2D*>(p.a), static_cast<Collider2D*>(p.b), ContactKind::TriggerExit});
 }
 
 void PhysicsWorld2D::Detach(Collider2D& c) {
-    if (c.ownBody_) {
-        b2Body* body = c.ownBody_;
-        c.ownBody_ = nullptr;
-        c.fixture_ = nullptr;
+    RemoveProxy(c);  // its trigger contacts end
+    if (c.lone_) {
+        c.lone_ = false;
         std::erase(loneColliders_, &c);
-        world_->DestroyBody(body);  // reports the end of its contacts
+        c.fixture_ = nullptr;
+        if (b2Body* body = c.ownBody_) {
+            c.ownBody_ = nullptr;
+            world_->DestroyBody(body);  // reports the end of its collision contacts
+        }
         return;
     }
-    if (!c.fixture_) return;
-    b2Fixture* f = c.fixture_;
     Rigidbody2D* rb = c.body_;
-    c.fixture_ = nullptr;
+    if (b2Fixture* f = c.fixture_) {
+        c.fixture_ = nullptr;
+        f->GetBody()->DestroyFixture(f);  // reports the end of its collision contacts
+    }
     c.body_ = nullptr;
-    f->GetBody()->DestroyFixture(f);  // reports the end of its contacts
-    if (rb && rb->body_) UpdateMass(*rb);
+    if (rb) {
+        std::erase(rb->colliders_, &c);
+        if (rb->body_) UpdateMass(*rb);
+    }
+}
+
+void PhysicsWorld2D::Reattach(Collider2D& c) {
+    // A trigger that turns solid (or back) leaves and joins again: its contacts end as one kind
+    // and begin anew as the other.
+    if (!c.simulated()) return;
+    Rigidbody2D* rb = c.body_;
+    Detach(c);
+    Attach(c, rb);
 }
 
 void PhysicsWorld2D::RefreshShape(Collider2D& c, Rigidbody2D* rb) {
-    const Collider2D::Shape shape = c.ShapeIn(FrameOf(c, rb));
     if (c.isTrigger != c.sensor_) {
-        c.sensor_ = c.isTrigger;
-        c.fixture_->SetSensor(c.sensor_);
+        flipped_.push_back(&c);  // joins again once the bodies are placed
+        return;
     }
     if (c.categoryBits != c.appliedCategory_ || c.maskBits != c.appliedMask_) {
         c.appliedCategory_ = c.categoryBits;
         c.appliedMask_ = c.maskBits;
-        b2Filter filter = c.fixture_->GetFilterData();
-        filter.categoryBits = c.appliedCategory_;
-        filter.maskBits = c.appliedMask_;
-        c.fixture_->SetFilterData(filter);  // contacts it now refuses end at this step
+        if (c.fixture_) {
+            b2Filter filter = c.fixture_->GetFilterData();
+            filter.categoryBits = c.appliedCategory_;
+            filter.maskBits = c.appliedMask_;
+            c.fixture_->SetFilterData(filter);  // contacts it now refuses end at this step
+        }
+        overlaps_->phase.SetFilter(c.proxy_, c.appliedCategory_, c.appliedMask_,
+                                   !rb || rb->body_->GetType() == b2_staticBody);
     }
+    // Nothing to work out while neither its transform (nor a parent's) nor its fields moved.
+    const uint64_t version = c.transform().version();
+    const Vec2 extent = c.extent();
+    if (version == c.shapeVersion_ && c.offset == c.shapeOffset_ && extent == c.shapeExtent_) return;
+    c.shapeVersion_ = version;
+    c.shapeOffset_ = c.offset;
+    c.shapeExtent_ = extent;
+    const Collider2D::Shape shape = c.ShapeIn(FrameOf(c, rb));
     if (shape.NearlyEquals(c.shape_, kShapeEpsilon)) return;
     if (shape.kind != c.shape_.kind) {
         // A collider never changes kind; keep the fixture as it is.
         return;
     }
     c.shape_ = shape;
-    b2Shape* s = c.fixture_->GetShape();
-    if (shape.kind == Collider2D::Shape::Kind::Box) {
-        static_cast<b2PolygonShape*>(s)->SetAsBox(shape.halfSize.x, shape.halfSize.y, ToB2(shape.center), shape.angle);
-    } else {
-        auto* circle = static_cast<b2CircleShape*>(s);
-        circle->m_p = ToB2(shape.center);
-        circle->m_radius = shape.radius;
+    b2PolygonShape box;
+    b2CircleShape circle;
+    BuildShape(shape, box, circle);
+    const b2Shape& built = shape.kind == Collider2D::Shape::Kind::Box ? static_cast<const b2Shape&>(box) : circle;
+    overlaps_->phase.SetShape(c.proxy_, built);
+    if (c.fixture_) {
+        b2Shape* s = c.fixture_->GetShape();
+        if (shape.kind == Collider2D::Shape::Kind::Box) {
+            *static_cast<b2PolygonShape*>(s) = box;
+        } else {
+            *static_cast<b2CircleShape*>(s) = circle;
+        }
+        // Placing the body where it is refreshes its shapes' bounds in the broad phase.
+        b2Body* body = c.fixture_->GetBody();
+        body->SetTransform(body->GetPosition(), body->GetAngle());
     }
-    // Placing the body where it is refreshes its shapes' bounds in the broad phase.
-    b2Body* body = c.fixture_->GetBody();
-    body->SetTransform(body->GetPosition(), body->GetAngle());
     if (rb) UpdateMass(*rb);
+}
+
+void PhysicsWorld2D::SyncProxies(Rigidbody2D& rb) {
+    if (rb.colliders_.empty()) return;
+    const b2Transform& xf = rb.body_->GetTransform();
+    // All of a body's proxies share its pose.
+    if (SameTransform(overlaps_->phase.transform(rb.colliders_.front()->proxy_), xf)) return;
+    for (Collider2D* c : rb.colliders_) overlaps_->phase.SetTransform(c->proxy_, xf);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -386,6 +521,7 @@ void PhysicsWorld2D::Step(float seconds) {
     if (!(seconds >= 0.0f) || !std::isfinite(seconds)) seconds = 0.0f;
     JoinPending();
     BeforeStep(seconds);
+    FindTriggerContacts();
     world_->Step(seconds, kVelocityIterations, kPositionIterations);
     AfterStep();
     Deliver();
@@ -399,12 +535,16 @@ void PhysicsWorld2D::BeforeStep(float seconds) {
         b2Body* body = rb.body_;
         Transform& t = rb.transform();
         if (rb.applied_.bodyType == RigidbodyType2D::Dynamic) {
-            const Pose pose = PoseOf(t);
-            if ((pose.position - rb.writtenPosition_).Length() > kMovedEpsilon ||
-                AngleGap(pose.angle, rb.writtenAngle_) > kMovedEpsilon) {
-                body->SetTransform(ToB2(pose.position), pose.angle);
-                rb.writtenPosition_ = pose.position;
-                rb.writtenAngle_ = pose.angle;
+            // Its transform moved since the body wrote it: moved by hand.
+            if (const uint64_t version = t.version(); version != rb.poseVersion_) {
+                rb.poseVersion_ = version;
+                const Pose pose = PoseOf(t);
+                if ((pose.position - rb.writtenPosition_).Length() > kMovedEpsilon ||
+                    AngleGap(pose.angle, rb.writtenAngle_) > kMovedEpsilon) {
+                    body->SetTransform(ToB2(pose.position), pose.angle);
+                    rb.writtenPosition_ = pose.position;
+                    rb.writtenAngle_ = pose.angle;
+                }
             }
             if (rb.force_.x != 0.0f || rb.force_.y != 0.0f) body->ApplyForceToCenter(ToB2(rb.force_), true);
             if (rb.torque_ != 0.0f) body->ApplyTorque(rb.torque_, true);
@@ -420,39 +560,66 @@ void PhysicsWorld2D::BeforeStep(float seconds) {
                     t.SetRotation(Quaternion::Euler(e.x, e.y, e.z + rb.angularVelocity_ * seconds));
                 }
             }
-            const Pose pose = PoseOf(t);
-            if (body->GetPosition() != ToB2(pose.position) || body->GetAngle() != pose.angle)
-                body->SetTransform(ToB2(pose.position), pose.angle);
+            if (const uint64_t version = t.version(); version != rb.poseVersion_) {
+                rb.poseVersion_ = version;
+                const Pose pose = PoseOf(t);
+                rb.writtenPosition_ = pose.position;
+                rb.writtenAngle_ = pose.angle;
+            }
+            // Also where a solid contact nudged it: a driven body is where its transform says.
+            if (body->GetPosition() != ToB2(rb.writtenPosition_) || body->GetAngle() != rb.writtenAngle_)
+                body->SetTransform(ToB2(rb.writtenPosition_), rb.writtenAngle_);
             if (body->GetType() == b2_dynamicBody) {
                 body->SetLinearVelocity({0.0f, 0.0f});
                 body->SetAngularVelocity(0.0f);
             }
-            rb.writtenPosition_ = pose.position;
-            rb.writtenAngle_ = pose.angle;
         }
         uint16_t categories = 0;
-        for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
-            Collider2D& c = *ColliderOf(f);
+        const bool fixed = body->GetType() == b2_staticBody;
+        const bool driven = rb.applied_.bodyType != RigidbodyType2D::Dynamic;
+        for (size_t i = 0; i < rb.colliders_.size(); ++i) {
+            Collider2D& c = *rb.colliders_[i];
             RefreshShape(c, &rb);
             categories = static_cast<uint16_t>(categories | c.appliedCategory_);
-            if (body->GetType() == b2_staticBody) {
+            if (fixed) {
                 AddToMasks(staticMasks_, c);
-            } else if (rb.applied_.bodyType != RigidbodyType2D::Dynamic) {
+            } else if (driven) {
                 AddToMasks(drivenMasks_, c);
             }
         }
         rb.categories_ = categories;
+        SyncProxies(rb);
     }
     for (Collider2D* cp : loneColliders_) {
         Collider2D& c = *cp;
-        const Pose pose = PoseOf(c.transform());
-        b2Body* body = c.ownBody_;
-        if (body->GetPosition() != ToB2(pose.position) || body->GetAngle() != pose.angle)
-            body->SetTransform(ToB2(pose.position), pose.angle);
+        if (c.shapeVersion_ != c.transform().version()) {
+            const Pose pose = PoseOf(c.transform());
+            if (b2Body* body = c.ownBody_; body && (body->GetPosition() != ToB2(pose.position) || body->GetAngle() != pose.angle))
+                body->SetTransform(ToB2(pose.position), pose.angle);
+            const b2Transform xf = TransformOf(pose.position, pose.angle);
+            if (!SameTransform(overlaps_->phase.transform(c.proxy_), xf)) overlaps_->phase.SetTransform(c.proxy_, xf);
+        }
         RefreshShape(c, nullptr);
         AddToMasks(staticMasks_, c);
     }
+    for (Collider2D* c : flipped_) Reattach(*c);
+    flipped_.clear();
     PutDrivenBodiesToSleep();
+}
+
+void PhysicsWorld2D::FindTriggerContacts() {
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<TriggerBroadPhase::Pair>& ended = overlaps_->ended;
+    std::vector<TriggerBroadPhase::Pair>& begun = overlaps_->begun;
+    ended.clear();
+    begun.clear();
+    overlaps_->phase.Update(ended, begun);
+    for (const TriggerBroadPhase::Pair& p : ended)
+        events_.push_back({static_cast<Collider2D*>(p.a), static_cast<Collider2D*>(p.b), ContactKind::TriggerExit});
+    for (const TriggerBroadPhase::Pair& p : begun)
+        events_.push_back({static_cast<Collider2D*>(p.a), static_cast<Collider2D*>(p.b), ContactKind::TriggerEnter});
+    triggerMilliseconds_ =
+        std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -468,8 +635,10 @@ void PhysicsWorld2D::BeforeStep(float seconds) {
 // puts things are the same either way; only the bookkeeping of idle islands goes.
 
 void PhysicsWorld2D::AddToMasks(CategoryMasks& masks, const Collider2D& c) {
-    for (int i = 0; i < 16; ++i)
-        if (c.appliedCategory_ & (1u << i)) masks[i] = static_cast<uint16_t>(masks[i] | c.appliedMask_);
+    for (unsigned bits = c.appliedCategory_; bits != 0; bits &= bits - 1) {
+        const int i = std::countr_zero(bits);
+        masks[i] = static_cast<uint16_t>(masks[i] | c.appliedMask_);
+    }
 }
 
 uint16_t PhysicsWorld2D::AwakeCategories(const CategoryMasks& driven, const CategoryMasks& fixed,
@@ -566,6 +735,8 @@ void PhysicsWorld2D::AfterStep() {
         }
         rb.writtenPosition_ = FromB2(p);
         rb.writtenAngle_ = a;
+        rb.poseVersion_ = t.version();
+        SyncProxies(rb);  // rays see where it went
     }
 }
 
@@ -584,7 +755,7 @@ void PhysicsWorld2D::Record(b2Contact& contact, bool begin) {
 Rigidbody2D* PhysicsWorld2D::BodyOf(const Collider2D& c) {
     if (c.body_) return c.body_;
     // Out of the world (its contact ended as it left): the nearest in its hierarchy.
-    return c.ownBody_ ? nullptr : c.attachedRigidbody();
+    return c.lone_ ? nullptr : c.attachedRigidbody();
 }
 
 void PhysicsWorld2D::Deliver() {
@@ -677,19 +848,32 @@ RaycastHit2D PhysicsWorld2D::Raycast(Vec2 origin, Vec2 direction, float distance
     box.lowerBound = ToB2(origin - Vec2{1.0e-4f, 1.0e-4f});
     box.upperBound = ToB2(origin + Vec2{1.0e-4f, 1.0e-4f});
     world_->QueryAABB(&inside, box);
-    if (inside.hit) {
-        result.collider = ColliderOf(inside.hit);
+    Collider2D* within = inside.hit ? ColliderOf(inside.hit) : static_cast<Collider2D*>(overlaps_->phase.TriggerAt(ToB2(origin)));
+    if (within) {
+        result.collider = within;
         result.point = origin;
         result.normal = -dir;
         result.distance = 0.0f;
     } else if (reach > 0.0f) {
+        // The solid shapes are Box2D's, the triggers the broad phase's: the nearer hit counts.
+        const b2Vec2 from = ToB2(origin);
+        const b2Vec2 to = ToB2(origin + dir * reach);
         ClosestRay ray;
-        world_->RayCast(&ray, ToB2(origin), ToB2(origin + dir * reach));
-        if (!ray.hit) return result;
-        result.collider = ColliderOf(ray.hit);
-        result.point = FromB2(ray.point);
-        result.normal = FromB2(ray.normal);
-        result.distance = ray.fraction * reach;
+        world_->RayCast(&ray, from, to);
+        const TriggerBroadPhase::RayHit trigger = overlaps_->phase.RayCastTriggers(from, to);
+        if (trigger.user && (!ray.hit || trigger.fraction < ray.fraction)) {
+            result.collider = static_cast<Collider2D*>(trigger.user);
+            result.point = FromB2((1.0f - trigger.fraction) * from + trigger.fraction * to);
+            result.normal = FromB2(trigger.normal);
+            result.distance = trigger.fraction * reach;
+        } else if (ray.hit) {
+            result.collider = ColliderOf(ray.hit);
+            result.point = FromB2(ray.point);
+            result.normal = FromB2(ray.normal);
+            result.distance = ray.fraction * reach;
+        } else {
+            return result;
+        }
     } else {
         return result;
     }

@@ -18,6 +18,7 @@
 // (velocity changes by force / mass × step time), then it is gone.
 
 #include <cstdint>
+#include <vector>
 
 #include "host/Component.h"
 #include "host/Vec2.h"
@@ -26,6 +27,7 @@ class b2Body;
 
 namespace host {
 
+class Collider2D;
 class PhysicsWorld2D;
 
 enum class RigidbodyType2D { Dynamic, Kinematic, Static };
@@ -93,6 +95,8 @@ private:
     float writtenAngle_ = 0.0f;     // radians
     bool pending_ = false;
     uint16_t categories_ = 0;       // collision categories of its colliders, as of the last step
+    uint64_t poseVersion_ = ~uint64_t{0};  // its transform's version when writtenPosition_ was read
+    std::vector<Collider2D*> colliders_;   // its colliders in the world, in the order they joined
 };
 
 }  // namespace host

@@ -1,5 +1,8 @@
 #include "host/WavAudioBackend.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -23,7 +26,7 @@ void Put16(unsigned char* p, uint16_t v) {
 
 }  // namespace
 
-WavAudioBackend::WavAudioBackend(const std::string& path, std::string* error) {
+WavAudioBackend::WavAudioBackend(const std::string& path, std::string* error) : path_(path) {
     buffer_.resize(kChunk);
     pcm_.resize(kChunk);
     file_ = std::fopen(path.c_str(), "wb");
@@ -31,13 +34,33 @@ WavAudioBackend::WavAudioBackend(const std::string& path, std::string* error) {
         if (error) *error = "cannot write " + path + ": " + std::strerror(errno);
         return;
     }
+    // A pipe or a terminal takes the sound as it comes; only a file gets its sizes filled in.
+    struct stat st {};
+    seekable_ = ::fstat(::fileno(file_), &st) == 0 && S_ISREG(st.st_mode);
     WriteHeader();
 }
 
-WavAudioBackend::~WavAudioBackend() {
-    if (!file_) return;
-    WriteHeader();
-    std::fclose(file_);
+WavAudioBackend::~WavAudioBackend() { Finish(nullptr); }
+
+void WavAudioBackend::Put(const void* bytes, size_t size) {
+    if (failure_ != 0) return;
+    errno = 0;
+    if (std::fwrite(bytes, 1, size, file_) != size) failure_ = errno != 0 ? errno : EIO;
+}
+
+bool WavAudioBackend::Finish(std::string* error) {
+    if (!file_) return true;
+    if (seekable_) WriteHeader();
+    errno = 0;
+    if (std::fflush(file_) != 0 && failure_ == 0) failure_ = errno != 0 ? errno : EIO;
+    errno = 0;
+    if (std::fclose(file_) != 0 && failure_ == 0) failure_ = errno != 0 ? errno : EIO;
+    file_ = nullptr;
+    if (failure_ == 0) return true;
+    std::string what = "cannot write " + path_ + ": " + std::strerror(failure_);
+    if (seekable_ && ::unlink(path_.c_str()) == 0) what += "; the cut file was removed";
+    if (error) *error = what;
+    return false;
 }
 
 void WavAudioBackend::WriteHeader() {
@@ -55,13 +78,13 @@ void WavAudioBackend::WriteHeader() {
     Put16(h + 34, 16);
     std::memcpy(h + 36, "data", 4);
     Put32(h + 40, bytes);
-    std::fseek(file_, 0, SEEK_SET);
-    std::fwrite(h, 1, sizeof h, file_);
-    std::fseek(file_, 0, SEEK_END);
+    if (seekable_ && std::fseek(file_, 0, SEEK_SET) != 0 && failure_ == 0) failure_ = errno;
+    Put(h, sizeof h);
+    if (seekable_ && std::fseek(file_, 0, SEEK_END) != 0 && failure_ == 0) failure_ = errno;
 }
 
 void WavAudioBackend::Submit(const AudioSystem& audio) {
-    if (!file_) return;
+    if (!file_ || failure_ != 0) return;
     mix_.Capture(audio);
     owed_ += static_cast<double>(std::max(audio.lastStep(), 0.0f)) * kRate;
     auto frames = static_cast<int64_t>(owed_);
@@ -73,7 +96,7 @@ void WavAudioBackend::Submit(const AudioSystem& audio) {
         for (int i = 0; i < n; ++i)
             pcm_[static_cast<size_t>(i)] =
                 static_cast<int16_t>(std::lround(std::clamp(buffer_[static_cast<size_t>(i)], -1.0f, 1.0f) * 32767.0f));
-        std::fwrite(pcm_.data(), sizeof(int16_t), static_cast<size_t>(n), file_);
+        Put(pcm_.data(), sizeof(int16_t) * static_cast<size_t>(n));
         written_ += n;
         frames -= n;
     }

@@ -1,7 +1,8 @@
 #pragma once
 // An audio backend without a device: after each frame it mixes that frame's time of the live
 // voices (as the SDL2 device would play them) and appends it to a 16-bit mono WAV file. Headless
-// runs use it so that a check can listen to a game without speakers.
+// runs use it so that a check can listen to a game without speakers. Every write is checked:
+// the first failure (a full disk) stops the writing, and Finish reports it.
 
 #include <cstdint>
 #include <cstdio>
@@ -19,20 +20,29 @@ public:
 
     /// Creates (or truncates) the file; check ok(), `error` says why it failed.
     WavAudioBackend(const std::string& path, std::string* error);
-    /// Writes the header's sizes and closes the file.
+    /// Finishes the file if Finish was not called (a failure then goes unreported).
     ~WavAudioBackend() override;
     WavAudioBackend(const WavAudioBackend&) = delete;
     WavAudioBackend& operator=(const WavAudioBackend&) = delete;
 
     bool ok() const { return file_ != nullptr; }
     void Submit(const AudioSystem& audio) override;
+    /// Writes the header's sizes, flushes and closes the file. False with `error` when any
+    /// write, the flush or the close failed; a regular file cut short that way is removed, so
+    /// no half recording is left that looks whole. Later frames write nothing.
+    bool Finish(std::string* error);
     /// Samples written so far.
     int64_t samplesWritten() const { return written_; }
 
 private:
     void WriteHeader();
+    /// Writes `bytes` at the current place; the first failure is kept in failure_.
+    void Put(const void* bytes, size_t size);
 
+    std::string path_;
     std::FILE* file_ = nullptr;
+    bool seekable_ = false;
+    int failure_ = 0;  ///< errno of the first failed write, 0 while all went well
     AudioMixdown mix_;
     std::vector<float> buffer_;
     std::vector<int16_t> pcm_;

@@ -176,8 +176,8 @@ void PlayerShip::Update() {
     self.Translate({0.0f, vertical * movementSpeed * dt, 0.0f});
     // 10. Limits.
     const float y = self.position().y;
-    if (y < lowerLimit) self.SetPosition({-6.0f, lowerLimit, 0.0f});
-    else if (y > upperLimit) self.SetPosition({-6.0f, upperLimit, 0.0f});
+    if (y < lowerLimit) self.SetPosition({kFlightX, lowerLimit, 0.0f});
+    else if (y > upperLimit) self.SetPosition({kFlightX, upperLimit, 0.0f});
     // 11. Fire.
     // The fire action: Space by default (and J, a controller's A or right trigger), remappable.
     if (world().input().GetActionDown(host::Action::Fire)) Fire();
@@ -287,13 +287,7 @@ void PlayerShip::GameOver(bool showCoinsEarned) {
     GameManager* gm = GameManager::gManager;
     if (!gm) return;
     gm->SetupDailyDisplay();
-    if (EnemySpawner* spawner = gm->enemySpawner) {
-        spawner->counting = false;
-        spawner->currentWave = 0;
-        spawner->currentEnemy = 0;
-        spawner->SetAllDead(false, spawner->currentWave);
-        spawner->DestroyAllEnemies();
-    }
+    if (EnemySpawner* spawner = gm->enemySpawner) spawner->StopForGameOver();
     gm->GameOver(showCoinsEarned);
 }
 

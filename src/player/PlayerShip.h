@@ -21,6 +21,9 @@ struct PlayerShipData;
 
 class PlayerShip : public host::BehaviourOf<PlayerShip> {
 public:
+    /// The x the ship flies at: it moves only up and down, and its limits put it back here.
+    static constexpr float kFlightX = -6.0f;
+
     // Every pointer is an editor value (a non-owning reference into the scene or to a shared
     // definition) unless stated otherwise.
     PlayerShipData* pShipData = nullptr;

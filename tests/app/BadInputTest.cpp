@@ -143,9 +143,41 @@ TEST(BadInputTest, EachBadInputGivesItsExitCodeAndAClearMessage) {
          "--screenshot the folder"},
         {"screenshot onto a folder", [](const std::string& d) { return std::vector<std::string>{"--screenshot", d}; },
          2, "is a folder, not a file"},
+        {"autoplay of a hundred million runs", [](auto&) { return std::vector<std::string>{"--headless", "--autoplay", "--runs", "100000000"}; },
+         2, "--runs needs a whole number of runs from 1 to 100000"},
+        {"the sound and the picture in one file",
+         [](const std::string& d) {
+             return std::vector<std::string>{"--headless", "--audio-out", d + "/out", "--screenshot", d + "/out"};
+         },
+         2, "--screenshot and --audio-out name the same file"},
         {"screenshot in a window run that never ends",
          [](const std::string& d) { return std::vector<std::string>{"--screenshot", d + "/shot.png"}; }, 2,
          "--screenshot in a window run needs --frames N or --at-frame N"},
+        // Outputs that cannot be written whole: said, and the run fails.
+        {"a screenshot onto a full device",
+         [](const std::string& d) {
+             return std::vector<std::string>{"--headless", "--frames", "2", "--screenshot", "/dev/full",
+                                             "--data-dir", d + "/save"};
+         },
+         1, "--screenshot: cannot write /dev/full: No space left on device"},
+        {"the sound onto a full device",
+         [](const std::string& d) {
+             return std::vector<std::string>{"--headless", "--frames", "2", "--audio-out", "/dev/full",
+                                             "--data-dir", d + "/save"};
+         },
+         1, "--audio-out: cannot write /dev/full: No space left on device"},
+        {"a recording onto a full device",
+         [](const std::string& d) {
+             return std::vector<std::string>{"--headless", "--frames", "2", "--record", "/dev/full", "--data-dir",
+                                             d + "/save"};
+         },
+         1, "/dev/full: the recording could not be written whole (No space left on device)"},
+        {"the balance table onto a full device",
+         [](const std::string& d) {
+             return std::vector<std::string>{"--data-dir", d + "/save", "balance", "--runs", "1", "--csv", "/dev/full",
+                                             "1"};
+         },
+         1, "starlane balance: cannot write /dev/full: No space left on device"},
         // Designer data.
         {"number too large for a double",
          [](const std::string& d) {
@@ -227,6 +259,12 @@ TEST(BadInputTest, EachBadInputGivesItsExitCodeAndAClearMessage) {
              return std::vector<std::string>{"save", "from-json", d + "/in.json", d + "/out.dat"};
          },
          2, "a save record holds no nested arrays or objects"},
+        {"from-json onto a device",
+         [](const std::string& d) {
+             WriteText(d + "/in.json", "{\"coins\": 5}");
+             return std::vector<std::string>{"save", "from-json", d + "/in.json", "/dev/full"};
+         },
+         1, "cannot write /dev/full: it is not a regular file"},
         {"check of a damaged save",
          [](const std::string& d) {
              WriteText(d + "/bad.dat", "not a save");
@@ -242,7 +280,35 @@ TEST(BadInputTest, EachBadInputGivesItsExitCodeAndAClearMessage) {
              return std::vector<std::string>{"dev", "save", "--data-dir", d + "/file"};
          },
          1, "saves failed (see the errors above); the save in "},
+        {"from-json onto its own input",
+         [](const std::string& d) {
+             WriteText(d + "/in.json", "{\"coins\": 5}");
+             return std::vector<std::string>{"save", "from-json", d + "/in.json", d + "/./in.json"};
+         },
+         2, "IN.json and OUT name the same file"},
         {"unknown tool", [](auto&) { return std::vector<std::string>{"save", "mend"}; }, 2, "unknown tool \"mend\""},
+        // Files that never end: refused at once, never read into memory.
+        {"show of a save that never ends", [](auto&) { return std::vector<std::string>{"save", "show", "/dev/zero"}; },
+         1, "cannot read /dev/zero: it is not a regular file"},
+        {"an input script that never ends",
+         [](auto&) { return std::vector<std::string>{"--headless", "--input-script", "/dev/zero"}; }, 2,
+         "/dev/zero: cannot read the input script (cannot read /dev/zero: it is not a regular file)"},
+        {"a replay that never ends", [](auto&) { return std::vector<std::string>{"--headless", "--replay", "/dev/zero"}; },
+         2, "/dev/zero: cannot read the replay (cannot read /dev/zero: it is not a regular file)"},
+        {"a save that is a link to a file that never ends",
+         [](const std::string& d) {
+             fs::create_directories(d + "/save");
+             fs::create_symlink("/dev/zero", d + "/save/configData.dat");
+             return std::vector<std::string>{"--headless", "--frames", "2", "--data-dir", d + "/save"};
+         },
+         1, "configData.dat: it is not a regular file). It is left where it is and this run will not save over it."},
+        {"settings that are a link to a file that never ends",
+         [](const std::string& d) {
+             fs::create_directories(d + "/save");
+             fs::create_symlink("/dev/zero", d + "/save/settings.json");
+             return std::vector<std::string>{"--headless", "--frames", "2", "--data-dir", d + "/save"};
+         },
+         1, "settings.json: it is not a regular file); using defaults"},
         // Folders that cannot be used: said at start-up, and the run fails.
         {"a file as the data folder",
          [](const std::string& d) {

@@ -292,6 +292,31 @@ TEST_F(EnemySpawnerTest, MembersAreListedConfiguredAndNumbered) {
     EXPECT_EQ(spawner->enemyWaves[0]->Dead, (std::vector<bool>{false, false, false}));
 }
 
+TEST_F(EnemySpawnerTest, AShipStartsWithItsWavesBehaviourAndOnlyAnUnknownOneIsReported) {
+    // Fresh copies of the pool's stock: their first enable step already has the wave's behaviour.
+    pools.easyList = {&MakeWave("known", {kShip, {"inc_enemy_small", "ramNormal", 0.0f}}),
+                      &MakeWave("unknown", {{"inc_enemy_small", "RamNormal", 0.0f}})};
+    pools.hardList = pools.bossList = {pools.easyList[1]};
+    Build([](EnemySpawner& s) { s.howManyWavesToAdd = 1; });
+    RunUntilCounting();
+    log().ClearCaptured();
+    EnemyEntity* a = NextSpawn()->GetComponent<EnemyEntity>();
+    EnemyEntity* b = NextSpawn()->GetComponent<EnemyEntity>();
+    EXPECT_EQ(a->actions, (std::vector<std::string_view>{"enterMiddle", "waitForever"}));
+    EXPECT_EQ(b->actions, (std::vector<std::string_view>{"enterPlayer", "ramStraight"}));
+    EXPECT_TRUE(log().LinesAt(host::LogLevel::Warning).empty());
+    EXPECT_FALSE(Logged("Actions array empty."));
+    // A behaviour the table lacks is still reported, once, with the empty list it gives.
+    Kill(&a->gameObject());
+    Kill(&b->gameObject());
+    ASSERT_EQ(spawner->currentWave, 1);
+    log().ClearCaptured();
+    const EnemyEntity* c = NextSpawn()->GetComponent<EnemyEntity>();
+    EXPECT_TRUE(c->actions.empty());
+    EXPECT_EQ(log().LinesAt(host::LogLevel::Warning), std::vector<std::string>{"Behavior: RamNormal. -Invalid."});
+    EXPECT_TRUE(Logged("Actions array empty."));
+}
+
 TEST_F(EnemySpawnerTest, AMemberThePoolCannotGiveIsSkippedWithoutAFlag) {
     pools.easyList = {&MakeWave("gap", {{"inc_enemy_huge", "waitForever", 0.0f}, kShip})};
     pools.hardList = pools.bossList = {&MakeWave("next", {kShip})};

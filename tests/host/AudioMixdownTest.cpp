@@ -2,8 +2,10 @@
 // "master" level in decibels; the WAV writer holds what was mixed.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -184,6 +186,23 @@ TEST(WavAudioBackendTest, AnUnwritablePathIsAClearError) {
     host::WavAudioBackend wav("/nonexistent-folder/x.wav", &error);
     EXPECT_FALSE(wav.ok());
     EXPECT_NE(error.find("/nonexistent-folder/x.wav"), std::string::npos) << error;
+}
+
+TEST_F(AudioMixdownTest, AWriteThatFailsIsReportedWhenTheRecordingFinishes) {
+    host::AudioSource& s = Source();
+    s.clip = Constant("c", 16384, 100000);
+    s.Play();
+    std::string error;
+    auto wav = std::make_unique<host::WavAudioBackend>("/dev/full", &error);
+    ASSERT_TRUE(wav->ok()) << "a device opens like a file: " << error;
+    host::WavAudioBackend* out = wav.get();
+    world().audio().SetBackend(std::move(wav));
+    Step(60);
+    EXPECT_FALSE(out->Finish(&error)) << "a device that takes nothing is a failed recording";
+    EXPECT_EQ(error, std::string("cannot write /dev/full: ") + std::strerror(ENOSPC));
+    EXPECT_TRUE(out->Finish(&error)) << "finished once";
+    Step(1);  // later frames write nothing
+    world().audio().SetBackend(nullptr);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "host/DataFolder.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -153,6 +154,50 @@ TEST(DataFolderTest, ReadGivesTheSystemsReason) {
     ASSERT_TRUE(folder.Write("f", std::string(100000, 'z')));
     EXPECT_EQ(folder.Read("f", &error, &number)->size(), 100000u);
     EXPECT_EQ(number, 0);
+}
+
+// A file that never ends (a device, a pipe nobody writes to, a link to either) or one too large
+// is refused at once, without reading it into memory or waiting on it; a write never puts a
+// file in the place of a device or a pipe.
+TEST(DataFolderTest, ReadsTakeRegularFilesOfABoundedSizeAndWritesReplaceOnlyFiles) {
+    TempDir dir;
+    const std::string fifo = dir.path() + "/pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", dir.path() + "/zero-link");
+    std::ofstream(dir.path() + "/big") << std::string(2000, 'b');
+    struct Case {
+        const char* what;
+        std::string path;
+        std::size_t limit;
+        int number;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"a device that never ends", "/dev/zero", host::DataFolder::kMaxReadBytes, EINVAL, "it is not a regular file"},
+        {"a link to it", dir.path() + "/zero-link", host::DataFolder::kMaxReadBytes, EINVAL, "it is not a regular file"},
+        {"a pipe with no writer", fifo, host::DataFolder::kMaxReadBytes, EINVAL, "it is not a regular file"},
+        {"a file over the limit", dir.path() + "/big", 1999, EFBIG,
+         "it is larger than 1999 bytes, the most it may hold"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        int number = 0;
+        EXPECT_FALSE(host::DataFolder::ReadFile(c.path, &error, &number, c.limit)) << c.what;
+        EXPECT_EQ(number, c.number) << c.what;
+        EXPECT_EQ(error, "cannot read " + c.path + ": " + c.reason) << c.what;
+    }
+    EXPECT_EQ(host::DataFolder::ReadFile(dir.path() + "/big", nullptr, nullptr, 2000)->size(), 2000u) << "at the limit";
+    EXPECT_EQ(host::DataFolder::Reason(EFBIG), "it is larger than the game reads");
+
+    std::string error;
+    EXPECT_FALSE(host::DataFolder::WriteFileAtomic(fifo, "bytes", &error));
+    EXPECT_EQ(error, "cannot write " + fifo + ": it is not a regular file");
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo)) << "the pipe is still there";
+    std::filesystem::create_directory(dir.path() + "/folder");
+    EXPECT_FALSE(host::DataFolder::WriteFileAtomic(dir.path() + "/folder", "bytes", &error));
+    EXPECT_EQ(error, "cannot write " + dir.path() + "/folder: " + std::strerror(EISDIR));
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << "no temporary file left: " << e.path();
 }
 
 TEST(LogTest, LinesBeforeTheFirstSinkReachIt) {

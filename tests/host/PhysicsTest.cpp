@@ -481,4 +481,83 @@ TEST_F(PhysicsTest, DrivenBodiesLeftAsleepStillReportEveryContactTheirFiltersAll
     EXPECT_EQ(Seen(ship), (Lines{"TriggerEnter shot", "TriggerExit shot"}));
 }
 
+TEST_F(PhysicsTest, TriggerContactsOfAStepArriveEndsFirstThenBeginsInTheOrderTheCollidersJoined) {
+    // All four meet the probe in one step; they joined in the order c, a, d, b.
+    GameObject& probe = Thing("probe", {0, 0}, RigidbodyType2D::Kinematic, true);
+    for (const char* name : {"c", "a", "d", "b"}) Thing(name, {20, 0}, RigidbodyType2D::Kinematic, true);
+    GameObject& leaving = Thing("leaving", {0.5f, 0}, RigidbodyType2D::Kinematic, true);
+    Step(2);
+    Seen(probe).clear();
+    Seen(*world().Find("b")).clear();
+    for (const char* name : {"b", "d", "a", "c"}) world().Find(name)->transform().SetPosition({0.3f, 0.2f, 0});
+    leaving.transform().SetPosition({20, 5, 0});
+    Step(1);
+    EXPECT_EQ(Seen(probe), (Lines{"TriggerExit leaving", "TriggerEnter c", "TriggerEnter a", "TriggerEnter d",
+                                  "TriggerEnter b"}));
+    EXPECT_EQ(Seen(*world().Find("b")), (Lines{"TriggerEnter probe"}));
+}
+
+TEST_F(PhysicsTest, RayHitsTheNearerOfASolidColliderAndATrigger) {
+    for (const bool solidFirst : {true, false}) {
+        GameObject& solid = Thing("solid", {solidFirst ? 4.0f : 8.0f, 0}, std::nullopt, false);
+        GameObject& trigger = Thing("trigger", {solidFirst ? 8.0f : 4.0f, 0}, RigidbodyType2D::Kinematic, true);
+        Step(1);
+        const host::RaycastHit2D hit = physics().Raycast({0, 0}, {1, 0});
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit.gameObject(), solidFirst ? &solid : &trigger);
+        EXPECT_NEAR(hit.distance, 3.5f, 1e-3f);
+        EXPECT_NEAR(hit.point.x, 3.5f, 1e-3f);
+        EXPECT_NEAR(hit.normal.x, -1.0f, 1e-3f);
+        EXPECT_EQ(hit.rigidbody, solidFirst ? nullptr : &Body(trigger));
+        EXPECT_EQ(physics().Raycast({8.1f, 0.1f}, {1, 0}).distance, 0.0f) << "from inside either kind";
+        EXPECT_EQ(physics().Raycast({8.1f, 0.1f}, {1, 0}).gameObject(), solidFirst ? &trigger : &solid);
+        solid.SetActive(false);
+        trigger.SetActive(false);
+    }
+}
+
+TEST_F(PhysicsTest, ADynamicBodysTriggerSpreadsItsMassLikeASolidShape) {
+    // The same torque turns a body of one trigger exactly as fast as a body of one solid shape.
+    float turned[2] = {};
+    for (const bool trigger : {false, true}) {
+        GameObject& rock = Thing(trigger ? "trigger" : "solid", {trigger ? 10.0f : -10.0f, 0}, RigidbodyType2D::Dynamic,
+                                 trigger);
+        rock.GetComponent<host::BoxCollider2D>()->size = {2, 1};
+        auto& rb = Body(rock);
+        rb.mass = 2.0f;
+        rb.angularDrag = 0.0f;
+        rb.AddTorque(10.0f);
+        Step(1);
+        turned[trigger] = rb.angularVelocity();
+    }
+    EXPECT_NEAR(turned[0], 10.0f / (2.0f * 5.0f / 12.0f) * 57.29578f / 60.0f, 1e-2f) << "a 2×1 box of 2 kg";
+    EXPECT_FLOAT_EQ(turned[1], turned[0]);
+}
+
+TEST_F(PhysicsTest, AColliderThatTurnsTriggerEndsItsContactAsOneKindAndBeginsItAsTheOther) {
+    GameObject& a = Thing("a", {0, 0}, RigidbodyType2D::Kinematic, false);
+    GameObject& b = Thing("b", {0.5f, 0}, RigidbodyType2D::Kinematic, false);
+    Step(2);
+    a.GetComponent<host::BoxCollider2D>()->isTrigger = true;
+    Step(2);
+    a.GetComponent<host::BoxCollider2D>()->isTrigger = false;
+    Step(2);
+    EXPECT_EQ(Seen(b), (Lines{"CollisionEnter a", "CollisionExit a", "TriggerEnter a", "TriggerExit a",
+                              "CollisionEnter a"}));
+}
+
+TEST_F(PhysicsTest, ATriggerWithoutARigidBodyFollowsItsTransformAndItsParents) {
+    GameObject& shot = Thing("shot", {0, 0}, RigidbodyType2D::Kinematic, true);
+    GameObject& holder = world().CreateObject("holder");
+    GameObject& zone = Thing("zone", {0, 3}, std::nullopt, true, &holder);
+    Step(2);
+    EXPECT_EQ(Seen(zone), Lines{});
+    holder.transform().SetPosition({0, -3, 0});  // the zone now sits on the shot
+    Step(1);
+    EXPECT_EQ(Seen(zone), (Lines{"TriggerEnter shot"}));
+    zone.GetComponent<host::BoxCollider2D>()->offset = {5, 0};  // a field change, no move
+    Step(1);
+    EXPECT_EQ(Seen(shot), (Lines{"TriggerEnter zone", "TriggerExit zone"}));
+}
+
 }  // namespace

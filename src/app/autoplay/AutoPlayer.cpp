@@ -52,7 +52,9 @@ bool InList(const std::vector<Wave*>& list, const Wave* w) { return std::find(li
 }  // namespace
 
 AutoPlayer::AutoPlayer(int runs, uint64_t seed, std::FILE* out) : runsWanted_(runs), seed_(seed), out_(out) {
-    done_.reserve(static_cast<size_t>(std::max(runs, 0)));
+    // Room for the first runs only: the count comes from the command line, and the records grow
+    // as the runs are played.
+    done_.reserve(static_cast<size_t>(std::clamp(runs, 0, 64)));
 }
 
 void AutoPlayer::Begin(host::World& world) {

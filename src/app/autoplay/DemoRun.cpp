@@ -23,8 +23,7 @@ void DemoRun::NewRun() {
             Invoke<&DemoRun::NewRun>(restartDelay);  // paused or in a video: try again later
             return;
         }
-        PutWreckBack();
-        front->Play();
+        front->Play();  // puts the wreck back too
         running_ = true;
         ++runs_;
         return;
@@ -33,7 +32,7 @@ void DemoRun::NewRun() {
     if (runs_ > 0) gm->ClearPreviousSessionInfo();
     // The return to the menu closes the results screen, so the next run's end opens it afresh.
     if (gm->coinsEarned3) gm->coinsEarned3->gameObject().SetActive(false);
-    PutWreckBack();
+    FrontEnd::PutWreckBack(wreckParts, wreckPlaces);
     if (ship && !gm->allShips.empty()) {
         const int last = static_cast<int>(gm->allShips.size()) - 1;
         ship->pShipData = gm->allShips[static_cast<size_t>(std::clamp(gm->currentlyEquippedShip, 0, last))];
@@ -52,18 +51,6 @@ void DemoRun::Update() {
     coins_ += gm->currentSessionCoinsCollected;
     running_ = false;
     Invoke<&DemoRun::NewRun>(restartDelay);
-}
-
-void DemoRun::PutWreckBack() {
-    // The wreck leaves its parts where they drifted; each death starts from the whole ship.
-    for (size_t i = 0; i < wreckParts.size() && i < wreckPlaces.size(); ++i) {
-        host::Rigidbody2D* part = wreckParts[i];
-        if (!part) continue;
-        part->transform().SetLocalPosition(wreckPlaces[i]);
-        part->transform().SetLocalRotation(host::Quaternion::Identity());
-        part->SetVelocity({0.0f, 0.0f});
-        part->SetAngularVelocity(0.0f);
-    }
 }
 
 DemoRun* DemoRun::Find(host::World& world) {

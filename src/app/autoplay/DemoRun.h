@@ -49,7 +49,6 @@ protected:
     void Update() override;
 
 private:
-    void PutWreckBack();
 
     bool running_ = false;
     int runs_ = 0;

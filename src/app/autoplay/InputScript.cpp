@@ -82,7 +82,7 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
 
 std::optional<InputScript> InputScript::Load(const std::string& path, std::string& error) {
     std::string why;
-    const std::optional<std::string> text = host::DataFolder::ReadFile(path, &why);
+    const std::optional<std::string> text = host::DataFolder::ReadFile(path, &why, nullptr, kMaxBytes);
     if (!text) {
         error = path + ": cannot read the input script (" + why + ")";
         return std::nullopt;

@@ -39,6 +39,8 @@ public:
     /// Reads a script from text. On a bad line returns nothing and sets `error` to
     /// "NAME:LINE: what is wrong", NAME being `name` (the file's path).
     static std::optional<InputScript> Parse(std::string_view text, std::string_view name, std::string& error);
+    /// The largest script file read (a regular file only; see host::DataFolder::ReadFile).
+    static constexpr size_t kMaxBytes = 256u << 20;
     /// Reads the script file at `path`; an unreadable file is an error like a bad line.
     static std::optional<InputScript> Load(const std::string& path, std::string& error);
     /// A script of these entries, which must be in frame order.

@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <type_traits>
 
 #include "app/autoplay/StateHash.h"
@@ -124,7 +126,7 @@ bool Base64Decode(const std::string& text, std::string& out) {
 
 std::optional<ReplayFile> ReplayFile::Load(const std::string& path, std::string& error) {
     std::string why;
-    const std::optional<std::string> text = host::DataFolder::ReadFile(path, &why);
+    const std::optional<std::string> text = host::DataFolder::ReadFile(path, &why, nullptr, kMaxBytes);
     if (!text) {
         error = path + ": cannot read the replay (" + why + ")";
         return std::nullopt;
@@ -163,9 +165,14 @@ std::optional<ReplayFile> ReplayFile::Parse(const std::string& text, const std::
             if (!line.contains("starlane-replay")) return fail("not a starlane replay (no \"starlane-replay\" header)");
             int version = 0;
             if (!Field(line, "starlane-replay", version, what)) return fail("the header " + what);
-            if (version != kVersion)
-                return fail("replay format version " + std::to_string(version) + "; this game reads version " +
+            if (version != kVersion) {
+                // Why a recording of an older version would not play the same.
+                const char* why = version == 1 ? " (recorded before contacts were delivered in their fixed order, so "
+                                                 "the run would not play the same)"
+                                               : "";
+                return fail("replay format version " + std::to_string(version) + why + "; this game reads version " +
                             std::to_string(kVersion));
+            }
             if (!Field(line, "seed", r.seed, what) || !Hash(line, "data", r.dataHash, what) ||
                 !Field(line, "date", r.date, what) || !Field(line, "step", r.step, what))
                 return fail("the header " + what);
@@ -267,10 +274,13 @@ bool ReplayFile::Writer::End(int64_t frames, uint64_t hash, std::string& error) 
     std::fprintf(file_, "{\"end\":%lld,\"state\":\"%016llx\"}\n", static_cast<long long>(frames),
                  static_cast<unsigned long long>(hash));
     const bool ok = std::ferror(file_) == 0;
+    errno = 0;
     const bool closed = std::fclose(file_) == 0;
+    const int why = errno;
     file_ = nullptr;
     if (!ok || !closed) {
-        error = path_ + ": the recording could not be written whole";
+        error = path_ + ": the recording could not be written whole" +
+                (why != 0 ? std::string(" (") + std::strerror(why) + ")" : std::string());
         return false;
     }
     return true;

@@ -1,7 +1,7 @@
 #pragma once
 // A recorded run: JSON lines a person can read.
 //
-//   {"starlane-replay":1,"seed":7,"data":"9f0c…","date":"2026-12-23","step":0.0166666675,
+//   {"starlane-replay":2,"seed":7,"data":"9f0c…","date":"2026-12-23","step":0.0166666675,
 //    "files":{"configData.dat":"<base64>","settings.json":"<base64>"}}
 //   {"frame":31,"input":"key down Space"}
 //   {"frame":60,"state":"3e1d…"}              (every 60 frames, after the frame)
@@ -16,6 +16,7 @@
 // the game-state fingerprint (app/autoplay/StateHash.h) after that frame; the end line the number of
 // frames run and the final fingerprint.
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -26,9 +27,13 @@
 #include "host/InputEvent.h"
 
 struct ReplayFile {
-    static constexpr int kVersion = 1;
+    /// 2: trigger contacts are delivered in a fixed pair order, so a run recorded with version 1
+    /// may not play the same.
+    static constexpr int kVersion = 2;
     /// Frames between two state lines.
     static constexpr int64_t kCheckEvery = 60;
+    /// The largest replay file read (a regular file only; see host::DataFolder::ReadFile).
+    static constexpr size_t kMaxBytes = 256u << 20;
 
     uint64_t seed = 1;
     uint64_t dataHash = 0;
@@ -46,7 +51,8 @@ struct ReplayFile {
     uint64_t endState = 0;
 
     /// Reads a replay. On a fault returns nothing with `error` saying "PATH:LINE: what"; a file
-    /// of another format version is refused with a message naming both versions.
+    /// of another format version is refused with a message naming both versions (and, for an
+    /// older one, why it no longer plays).
     static std::optional<ReplayFile> Load(const std::string& path, std::string& error);
     static std::optional<ReplayFile> Parse(const std::string& text, const std::string& path, std::string& error);
 

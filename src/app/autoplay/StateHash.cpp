@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "core/GameManager.h"
 #include "enemies/EnemySpawner.h"
 #include "host/Collider2D.h"
+#include "host/DataFolder.h"
 #include "host/GameObject.h"
 #include "host/World.h"
 #include "player/PlayerShip.h"
@@ -118,14 +118,14 @@ bool StateHash::OfDataFolder(const std::string& folder, uint64_t& out, std::stri
     std::sort(files.begin(), files.end());
     Fnv1a h;
     for (const auto& [name, path] : files) {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) {
-            error = path.string() + ": cannot read";
+        std::string why;
+        const std::optional<std::string> bytes = host::DataFolder::ReadFile(path.string(), &why);
+        if (!bytes) {
+            error = path.string() + ": cannot read (" + why + ")";
             return false;
         }
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         h.Text(name);
-        h.Text(bytes);
+        h.Text(*bytes);
     }
     out = h.value();
     return true;

@@ -3,7 +3,9 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string_view>
+#include <utility>
 
 #include "app/cli/OutputPath.h"
 
@@ -19,8 +21,11 @@ bool ParseNumber(std::string_view text, T& out) {
 }  // namespace
 
 const char* CommandLine::Usage() {
+    // The manual page (dist/starlane.6.in) lists the same flags, tools, files and variables.
     return "Usage: starlane [options]\n"
            "       starlane [--data-dir DIR] save show [FILE] | save check [FILE] | save from-json IN OUT\n"
+           "       starlane dev daily-change|save|delete-all --yes|update-store [--data-dir DIR]\n"
+           "       starlane balance [--runs N] [--csv FILE] [SEED...]\n"
            "\n"
            "A side-scrolling space shooter. With no options it opens a window and plays.\n"
            "\n"
@@ -28,37 +33,59 @@ const char* CommandLine::Usage() {
            "  --headless          run the game loop without a window or sound\n"
            "  --frames N          stop after N frames (headless default: 600)\n"
            "  --seed N            seed of the game's chance (default: 1)\n"
-           "  --data-dir DIR      folder for progress and settings (default: $STARLANE_DATA_DIR,\n"
-           "                      else $XDG_DATA_HOME/starlane, else ~/.local/share/starlane)\n"
+           "  --data-dir DIR      folder for progress, settings and the log (default: see Files)\n"
            "  --screenshot FILE   save a frame of the canvas as a PNG image (headless runs too)\n"
            "  --at-frame N        the frame --screenshot saves (default: the last one)\n"
            "  --audio-out FILE    with --headless: write the run's mixed sound to a WAV file\n"
            "  --verbose           show warnings in the terminal as well as errors\n"
-           "  --game-data DIR     folder of the designer data files (default: the game's data/)\n"
+           "  --game-data DIR     folder of the designer data files (default: the installed data,\n"
+           "                      else $STARLANE_GAME_DATA, else the source tree's data/)\n"
            "  --autopilot         window runs: a demo pilot flies the ship (headless runs always)\n"
            "  --test-card         show the front end's test card instead of the game\n"
-           "  --input-script FILE feed input events by frame number, one a line (see the README)\n"
+           "  --input-script FILE feed input events by frame number, one a line (see the manual)\n"
            "  --record FILE       record the run (seed, data, start, every input) as a replay\n"
            "  --replay FILE       play a recorded run back\n"
            "  --verify            with --replay: check the game state against the recording\n"
            "                      (exit 1 naming the first frame that differs)\n"
            "  --autoplay          the autoplayer plays whole runs through the screens; headless it\n"
            "                      prints one JSON line per run and a summary\n"
-           "  --runs N            with --autoplay: how many runs (default: 1)\n"
+           "  --runs N            with --autoplay: how many runs, 1 to 100000 (default: 1)\n"
            "  --today YYYY-MM-DD  play as if today were this date (default: $STARLANE_TODAY, else\n"
            "                      the local date)\n"
-           "  --help              show this help\n"
+           "  --help, -h          show this help\n"
+           "  --version           print the version\n"
            "\n"
            "Tools:\n"
-           "  balance [--runs N] [--csv FILE] [SEED...]\n"
-           "                            autoplay N runs (10) from a new player for each seed (1-5)\n"
-           "                            and print the balance report (scripts/balance)\n"
            "  save show [FILE]          print the save record as JSON (default: the data folder's save)\n"
            "  save check [FILE]         exit 0 if the save reads as a whole record, 1 with the reason if not\n"
            "  save from-json IN OUT     write a save record from a JSON object\n"
-           "  dev daily-change|save|delete-all --yes|update-store [--data-dir DIR]\n"
-           "                            developer commands on the save in the data folder\n";
+           "  dev daily-change          draw three new dailies and save\n"
+           "  dev save                  load the save and save it again\n"
+           "  dev delete-all --yes      reset all progress to a first start\n"
+           "  dev update-store          print the store: balance, owned and equipped ships\n"
+           "  balance [--runs N] [--csv FILE] [SEED...]\n"
+           "                            autoplay N runs (10) from a new player for each seed (1-5)\n"
+           "                            and print the balance report\n"
+           "\n"
+           "Files (in the data folder: --data-dir, else $STARLANE_DATA_DIR, else\n"
+           "$XDG_DATA_HOME/starlane, else ~/.local/share/starlane):\n"
+           "  configData.dat              the save; configData.dat.bak the previous good one\n"
+           "  configData.dat.damaged-N    a save that did not read, set aside\n"
+           "  settings.json               volume, screen, prompts and bindings;\n"
+           "                              settings.json.damaged-N when it did not read\n"
+           "  starlane.log                the log of the last run; starlane.log.1 the one before\n"
+           "\n"
+           "Environment:\n"
+           "  STARLANE_DATA_DIR    the data folder when --data-dir is not given\n"
+           "  XDG_DATA_HOME        the data folder is $XDG_DATA_HOME/starlane without either\n"
+           "  STARLANE_GAME_DATA   the designer data when --game-data is not given and none is\n"
+           "                       installed beside the game\n"
+           "  STARLANE_TODAY       the date for today when --today is not given\n"
+           "\n"
+           "Exit codes: 0 success, 1 a failed check or run, 2 bad usage, 128+N ended by signal N.\n";
 }
+
+const char* CommandLine::Version() { return "starlane " STARLANE_VERSION "\n"; }
 
 std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv, std::string& error) {
     CommandLine cl;
@@ -87,6 +114,8 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
         }
         if (arg == "--help" || arg == "-h") {
             cl.help = true;
+        } else if (arg == "--version") {
+            cl.version = true;
         } else if (name == "--today") {
             if (!value(i, "--today", v)) return std::nullopt;
             cl.today = host::Calendar::Parse(v, &error);
@@ -148,8 +177,9 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
             cl.autoplay = true;
         } else if (name == "--runs") {
             if (!value(i, "--runs", v)) return std::nullopt;
-            if (!ParseNumber(v, cl.runs) || cl.runs < 1) {
-                error = "--runs needs a whole number of runs, 1 or more (got \"" + std::string(v) + "\")";
+            if (!ParseNumber(v, cl.runs) || cl.runs < 1 || cl.runs > kMaxRuns) {
+                error = "--runs needs a whole number of runs from 1 to " + std::to_string(kMaxRuns) + " (got \"" +
+                        std::string(v) + "\")";
                 return std::nullopt;
             }
             cl.runsGiven = true;
@@ -206,6 +236,20 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
                 std::to_string(cl.frames) + ")";
         return std::nullopt;
     }
+    // Two outputs in one file would overwrite each other; an output over an input destroys it.
+    const std::pair<const char*, const std::string*> files[] = {{"--screenshot", &cl.screenshot},
+                                                                {"--audio-out", &cl.audioOut},
+                                                                {"--record", &cl.record},
+                                                                {"--input-script", &cl.inputScript},
+                                                                {"--replay", &cl.replay}};
+    constexpr size_t kOutputs = 3;
+    for (size_t a = 0; a < kOutputs; ++a)
+        for (size_t b = a + 1; b < std::size(files); ++b)
+            if (!files[a].second->empty() && !files[b].second->empty() && SameFile(*files[a].second, *files[b].second)) {
+                error = std::string(files[a].first) + " and " + files[b].first + " name the same file \"" +
+                        *files[a].second + "\"";
+                return std::nullopt;
+            }
     if (!cl.today) {
         if (const char* env = std::getenv("STARLANE_TODAY"); env && *env) {
             cl.today = host::Calendar::Parse(env, &error);

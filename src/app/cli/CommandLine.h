@@ -10,6 +10,7 @@
 
 struct CommandLine {
     bool help = false;
+    bool version = false;
     bool headless = false;
     int64_t frames = -1;  ///< −1: run until the player quits (headless default: 600)
     uint64_t seed = 1;
@@ -31,7 +32,9 @@ struct CommandLine {
     std::string replay;       ///< play this replay file back (app/autoplay/ReplayFile.h)
     bool verify = false;      ///< with `replay`: check the game state against the recording
     bool autoplay = false;    ///< the autoplayer plays whole runs through the screens
-    int runs = 1;             ///< with `autoplay`: how many runs
+    /// The most runs one `--autoplay` plays (a record of each run is kept for the summary).
+    static constexpr int kMaxRuns = 100000;
+    int runs = 1;             ///< with `autoplay`: how many runs, 1 to kMaxRuns
     bool runsGiven = false;
     /// The date the game takes for today (`--today`, else $STARLANE_TODAY); none: the local date.
     std::optional<host::Date> today;
@@ -40,5 +43,8 @@ struct CommandLine {
 
     /// Parses argv; on bad usage returns nothing and sets `error` to a message for the player.
     static std::optional<CommandLine> Parse(int argc, const char* const* argv, std::string& error);
+    /// The help: every flag, tool, file and environment variable, as the manual page lists them.
     static const char* Usage();
+    /// "starlane VERSION" and a newline, the version the build, the metadata and the package share.
+    static const char* Version();
 };

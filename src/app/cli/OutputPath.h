@@ -7,3 +7,6 @@
 /// Whether `path` names a file that can be written: not empty, not a folder, in a folder that
 /// exists and this user may write into. False with `error` saying what is wrong.
 bool CheckOutputPath(const std::string& path, std::string& error);
+/// Whether two paths name the same file: the same file when both exist (hard links and symbolic
+/// links included), else the same place once made absolute and resolved.
+bool SameFile(const std::string& a, const std::string& b);

@@ -1,10 +1,10 @@
 #include "app/data/Assets.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <optional>
 
 #include "app/data/DataReader.h"
+#include "host/DataFolder.h"
 
 namespace {
 
@@ -62,13 +62,6 @@ bool ReadParticles(const std::string& where, const json& obj, const Assets& asse
     return r.Finish();
 }
 
-std::string ReadText(const std::string& path, bool& ok) {
-    std::ifstream in(path, std::ios::binary);
-    ok = static_cast<bool>(in);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 }  // namespace
 
@@ -150,14 +143,14 @@ std::unique_ptr<Assets> Assets::Load(const std::string& dataFolder, std::string&
     if (!a->art) return nullptr;
     a->sound = SoundData::Load(dataFolder, error);
     if (!a->sound) return nullptr;
-    bool ok = false;
     const std::string path = dataFolder + "/" + kFile;
-    const std::string text = ReadText(path, ok);
-    if (!ok) {
-        error = path + ": cannot be read";
+    int number = 0;
+    const std::optional<std::string> text = host::DataFolder::ReadFile(path, nullptr, &number);
+    if (!text) {
+        error = path + ": cannot be read (" + host::DataFolder::Reason(number) + ")";
         return nullptr;
     }
-    if (!ReadEffects(text, *a->sound, *a, error)) return nullptr;
+    if (!ReadEffects(*text, *a->sound, *a, error)) return nullptr;
     return a;
 }
 

@@ -439,12 +439,13 @@ std::unique_ptr<GameData> GameData::Load(const std::string& folder, std::string&
         std::optional<std::string> text = host::DataFolder::ReadFile(folder + "/" + name, &why, &number);
         if (!text && number == ENOENT) continue;  // reported as missing, with the file's name
         if (!text) {
-            error = folder + "/" + name + ": cannot be read (" + std::strerror(number) + ")";
+            error = folder + "/" + name + ": cannot be read (" + host::DataFolder::Reason(number) + ")";
             return nullptr;
         }
         files[name] = std::move(*text);
     }
     auto d = FromTexts(files, error);
     if (!d) error = folder + "/" + error;
+    else d->folder = folder;
     return d;
 }

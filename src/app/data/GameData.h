@@ -142,6 +142,8 @@ public:
     PresentationData presentation;
     /// The screens' layouts (layout/*.json).
     LayoutData layouts;
+    /// The folder the data was read from (empty when made from texts).
+    std::string folder;
 
     /// The ship names in store order.
     static const std::vector<std::string>& ShipNames();

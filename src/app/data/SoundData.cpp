@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 
 #include "app/data/DataReader.h"
+#include "host/DataFolder.h"
 
 namespace {
 
@@ -204,12 +205,12 @@ bool ReadScore(const std::string& file, const std::string& text, synth::Score& s
     return true;
 }
 
-std::string ReadText(const std::filesystem::path& p, bool& ok) {
-    std::ifstream in(p, std::ios::binary);
-    ok = static_cast<bool>(in);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+// The whole file, or nothing with `error` naming it and the reason.
+std::optional<std::string> ReadText(const std::filesystem::path& p, std::string& error) {
+    int number = 0;
+    std::optional<std::string> text = host::DataFolder::ReadFile(p.string(), nullptr, &number);
+    if (!text) error = p.string() + ": cannot be read (" + host::DataFolder::Reason(number) + ")";
+    return text;
 }
 
 }  // namespace
@@ -238,22 +239,17 @@ std::unique_ptr<SoundData> SoundData::FromTexts(const std::map<std::string, std:
 std::unique_ptr<SoundData> SoundData::Load(const std::string& folder, std::string& error) {
     namespace fs = std::filesystem;
     std::map<std::string, std::string> files;
-    bool ok = false;
     const fs::path root(folder);
-    files["sounds.json"] = ReadText(root / "sounds.json", ok);
-    if (!ok) {
-        error = (root / "sounds.json").string() + ": cannot be read";
-        return nullptr;
-    }
+    std::optional<std::string> sounds = ReadText(root / "sounds.json", error);
+    if (!sounds) return nullptr;
+    files["sounds.json"] = std::move(*sounds);
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(root / "music", ec)) {
         if (entry.path().extension() != ".json") continue;
         const std::string key = "music/" + entry.path().filename().string();
-        files[key] = ReadText(entry.path(), ok);
-        if (!ok) {
-            error = entry.path().string() + ": cannot be read";
-            return nullptr;
-        }
+        std::optional<std::string> text = ReadText(entry.path(), error);
+        if (!text) return nullptr;
+        files[key] = std::move(*text);
     }
     return FromTexts(files, error);
 }

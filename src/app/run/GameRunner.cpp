@@ -114,6 +114,7 @@ int GameRunner::RunHeadless(const CommandLine& given) {
     MakeWorld(cl, lw);
     host::World& world = *lw.world;
     QuitSignal::Install();
+    host::WavAudioBackend* wavOut = nullptr;  // owned by the world's audio
     if (!cl.audioOut.empty()) {
         std::string error;
         auto wav = std::make_unique<host::WavAudioBackend>(cl.audioOut, &error);
@@ -121,6 +122,7 @@ int GameRunner::RunHeadless(const CommandLine& given) {
             std::fprintf(stderr, "starlane: --audio-out: %s\n", error.c_str());
             return 1;
         }
+        wavOut = wav.get();
         world.audio().SetBackend(std::move(wav));
     }
     session->Prepare(world);
@@ -138,7 +140,7 @@ int GameRunner::RunHeadless(const CommandLine& given) {
             canvas->Draw(world);
             std::string error;
             if (!canvas->SaveScreenshot(cl.screenshot, error)) {
-                std::fprintf(stderr, "starlane: cannot write %s: %s\n", cl.screenshot.c_str(), error.c_str());
+                std::fprintf(stderr, "starlane: --screenshot: %s\n", error.c_str());
                 code = 1;
             }
         }
@@ -147,6 +149,10 @@ int GameRunner::RunHeadless(const CommandLine& given) {
     }
     code = session->End(world, code);
     world.Quit();
+    if (std::string error; wavOut && !wavOut->Finish(&error)) {
+        std::fprintf(stderr, "starlane: --audio-out: %s\n", error.c_str());
+        code = code ? code : 1;
+    }
     if (session->printsSummary()) return code;
     char game[160] = "";
     if (const DemoRun* run = DemoRun::Find(world))
@@ -238,7 +244,7 @@ int GameRunner::RunWindow(const CommandLine& given) {
             if (ran == shotAt) {
                 sdl->Draw(world);
                 if (!sdl->SaveScreenshot(cl.screenshot, error)) {
-                    std::fprintf(stderr, "starlane: cannot write %s: %s\n", cl.screenshot.c_str(), error.c_str());
+                    std::fprintf(stderr, "starlane: --screenshot: %s\n", error.c_str());
                     code = 1;
                 }
             }

@@ -47,6 +47,8 @@ void Boot::Start(host::World& world, GameData* data, bool autopilot) {
         world.scenes().LoadSceneNow(TestCardScene::kIndex);
         return;
     }
+    // Says which copy of the data a run took: an installed tree's own, --game-data's, the source tree's.
+    if (!data->folder.empty()) world.log().Info("Designer data from " + data->folder);
     SplashScene::Register(world, data->layouts);
     GameScene::Register(world, *data, {autopilot, data->assets.get()});
     // The player meets the splash first; the demo pilot goes straight to the game.

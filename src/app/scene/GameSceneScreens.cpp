@@ -32,12 +32,6 @@
 
 using host::GameObject;
 
-namespace {
-
-constexpr int kShips = 8;
-
-}  // namespace
-
 void GameSceneAssembly::BuildManagerHud() {
     // The HUD is the manager's "game" screen: score, coins and distance here, the ship's bars
     // with the ship.
@@ -79,10 +73,10 @@ void GameSceneAssembly::BuildScreens() {
     // Hangar: the store and a stat card per ship.
     front.hangar = BuildScreen(w_, layouts.Screen("hangar"));
     auto& store = front.hangar.root->AddComponent<StoreMk2>();
-    store.ownedShips.assign(kShips, false);
+    store.ownedShips.assign(GameManager::kShipCount, false);
     store.ownedShips[0] = true;
     store.coinDisplay = front.hangar.Get("coins").text;
-    for (int i = 0; i < kShips && i < static_cast<int>(gm_->allShips.size()); ++i) {
+    for (int i = 0; i < GameManager::kShipCount && i < static_cast<int>(gm_->allShips.size()); ++i) {
         PlayerShipData* ship = gm_->allShips[static_cast<size_t>(i)];
         store.allShips.push_back(ship);
         store.buyButtons.push_back(front.hangar.Get("buy", i).object);

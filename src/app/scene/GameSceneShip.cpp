@@ -26,17 +26,10 @@ using host::GameObject;
 using host::Vec3;
 using namespace scene_parts;
 
-namespace {
-
-/// Where the ship flies (its x is kept there by the ship itself).
-constexpr float kShipX = -6.0f;
-
-}  // namespace
-
 void GameSceneAssembly::BuildShip() {
     const GameData::Settings& s = d_.settings;
     GameObject& o = w_.CreateObject("PlayerShip");
-    o.transform().SetPosition({kShipX, 0.0f, 0.0f});
+    o.transform().SetPosition({PlayerShip::kFlightX, 0.0f, 0.0f});
     o.SetTag(tags::kPlayer);
     Body(o, host::RigidbodyType2D::Kinematic);
     Box(o, s.shipCollider, true);

@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iomanip>
 #include <map>
 #include <ostream>
@@ -14,6 +13,7 @@
 #include "app/cli/CommandLine.h"
 #include "app/data/GameData.h"
 #include "app/scene/Boot.h"
+#include "host/DataFolder.h"
 #include "host/World.h"
 #include "player/PlayerShipData.h"
 
@@ -271,10 +271,8 @@ int RunBalanceTool(const std::vector<std::string>& args, std::ostream& out, std:
     out << "Balance over " << seeds.size() << " seeds, " << runs << " runs each, from a new player\n\n";
     AutoPlayerBalance::Report(played, ships, out, csv);
     if (!csvPath.empty()) {
-        std::ofstream file(csvPath, std::ios::binary | std::ios::trunc);
-        file << csv.str();
-        if (!file) {
-            err << "starlane balance: cannot write " << csvPath << "\n";
+        if (std::string error; !host::DataFolder::WriteOutputFile(csvPath, csv.str(), &error)) {
+            err << "starlane balance: " << error << "\n";
             return 1;
         }
         out << "CSV: " << csvPath << "\n";

@@ -10,6 +10,7 @@
 #include <ostream>
 #include <type_traits>
 
+#include "app/cli/OutputPath.h"
 #include "app/data/DataReader.h"
 #include "host/DataFolder.h"
 #include "progression/PlayerData.h"
@@ -171,6 +172,7 @@ int RunSaveTool(const std::vector<std::string>& args, std::ostream& out, std::os
 
     if (tool == "from-json") {
         if (args.size() != 3) return BadUsage(err, "from-json takes IN.json and OUT");
+        if (SameFile(args[1], args[2])) return BadUsage(err, "IN.json and OUT name the same file \"" + args[1] + "\"");
         std::string error;
         const std::optional<std::string> text = host::DataFolder::ReadFile(args[1], &error);
         if (!text) {

@@ -150,7 +150,7 @@ void FrontEnd::Wire() {
         Click(settings.Get("pad0", row), [this, a] { Rebind(a, 0, true); });
     }
     // Hangar: buy and equip by ship index.
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < GameManager::kShipCount; ++i) {
         Click(hangar.Get("buy", i), [this, i] {  // the store plays "purchased" or "notEnough"
             GameManager* g = gm();
             if (!store || !g) return;
@@ -265,14 +265,7 @@ void FrontEnd::Play() {
         const int i = g->currentlyEquippedShip;
         g->playerScript->pShipData = g->allShips[i < 0 ? 0 : std::min(static_cast<size_t>(i), last)];
     }
-    for (size_t i = 0; i < wreckParts.size() && i < wreckPlaces.size(); ++i) {
-        host::Rigidbody2D* part = wreckParts[i];
-        if (!part) continue;
-        part->transform().SetLocalPosition(wreckPlaces[i]);
-        part->transform().SetLocalRotation(host::Quaternion::Identity());
-        part->SetVelocity({0.0f, 0.0f});
-        part->SetAngularVelocity(0.0f);
-    }
+    PutWreckBack(wreckParts, wreckPlaces);
     g->SetupGame();
     g->StartGame();
     ShowPhase(Phase::Running);
@@ -430,7 +423,7 @@ void FrontEnd::RefreshSettings() {
 void FrontEnd::RefreshHangar() {
     GameManager* g = gm();
     if (!g) return;
-    for (int i = 0; i < 8 && i < static_cast<int>(g->allShips.size()); ++i) {
+    for (int i = 0; i < GameManager::kShipCount && i < static_cast<int>(g->allShips.size()); ++i) {
         const PlayerShipData& ship = *g->allShips[static_cast<size_t>(i)];
         SetText(hangar.Get("name", i), ship.name);
         SetText(hangar.Get("price", i), g->OwnsShip(i) ? "Owned" : std::to_string(ship.cost) + " coins");
@@ -564,4 +557,16 @@ void FrontEnd::Update() {
 FrontEnd* FrontEnd::Find(host::World& world) {
     host::GameObject* o = world.Find("FrontEnd");
     return o ? o->GetComponent<FrontEnd>() : nullptr;
+}
+
+void FrontEnd::PutWreckBack(const std::vector<host::Rigidbody2D*>& parts, const std::vector<host::Vec3>& places) {
+    // The wreck leaves its parts where they drifted; each death starts from the whole ship.
+    for (size_t i = 0; i < parts.size() && i < places.size(); ++i) {
+        host::Rigidbody2D* part = parts[i];
+        if (!part) continue;
+        part->transform().SetLocalPosition(places[i]);
+        part->transform().SetLocalRotation(host::Quaternion::Identity());
+        part->SetVelocity({0.0f, 0.0f});
+        part->SetAngularVelocity(0.0f);
+    }
 }

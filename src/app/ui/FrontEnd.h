@@ -46,6 +46,8 @@ class FrontEnd : public host::BehaviourOf<FrontEnd> {
 public:
     /// The screens of the game scene (the object "FrontEnd"), or null (splash, test card).
     static FrontEnd* Find(host::World& world);
+    /// Puts the wreck's parts back where they sit on the whole ship, at rest (before each run).
+    static void PutWreckBack(const std::vector<host::Rigidbody2D*>& parts, const std::vector<host::Vec3>& places);
 
     enum class Phase { Menu, Running, Paused, Results, Advert };
     enum class Panel { None, Quit, Hangar, Dailies, Settings, Tutorial };

@@ -34,15 +34,12 @@ float Next(uint32_t& seed) {
 
 }  // namespace
 
-SdlRenderer::~SdlRenderer() {
-    for (auto& [key, t] : textCache_)
-        if (t.texture) SDL_DestroyTexture(t.texture);
-}
+SdlRenderer::~SdlRenderer() = default;
 
 void SdlRenderer::Attach(SDL_Renderer* renderer) {
     renderer_ = renderer;
     art_.SetRenderer(renderer);
-    fonts_.Init();
+    texts_.Attach(renderer);
 }
 
 bool SdlRenderer::PreloadArt(const SpriteLibrary& sprites, std::string* error) { return art_.Preload(sprites, error); }
@@ -110,26 +107,9 @@ void SdlRenderer::DrawText(const void* key, const std::string& text, int size, f
         sign_->AddPixels(y);
         return;
     }
-    CachedText& c = textCache_[key];
-    c.used = true;
-    if (!c.texture || c.text != text || c.size != size || c.rgba != rgba) {
-        if (c.texture) SDL_DestroyTexture(c.texture);
-        c.texture = nullptr;
-        c.text = text;
-        c.size = size;
-        c.rgba = rgba;
-        TTF_Font* font = fonts_.Get(size, 6);
-        if (!font) return;
-        const SDL_Color col{static_cast<Uint8>(rgba >> 24), static_cast<Uint8>(rgba >> 16),
-                            static_cast<Uint8>(rgba >> 8), static_cast<Uint8>(rgba)};
-        SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), col);
-        if (!s) return;
-        c.texture = SDL_CreateTextureFromSurface(renderer_, s);
-        c.w = s->w;
-        c.h = s->h;
-        SDL_FreeSurface(s);
-    }
-    if (!c.texture) return;
+    const SdlTextCache::Texture* t = texts_.Get(key, text, size, 6, rgba);
+    if (!t) return;
+    const SdlTextCache::Texture& c = *t;
     float left = x;
     if (align == 1) left = x - c.w * 0.5f;
     if (align == 2) left = x - c.w;
@@ -166,17 +146,9 @@ void SdlRenderer::Clear() {
 void SdlRenderer::DrawPrepared(World& world) {
     if (!renderer_) return;
     Clear();
-    for (auto& [key, t] : textCache_) t.used = false;
+    texts_.BeginFrame();
     DrawScene(world);
-    // Forget the textures of texts that are gone.
-    for (auto it = textCache_.begin(); it != textCache_.end();) {
-        if (!it->second.used) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-            it = textCache_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    texts_.EndFrame();  // forget the textures of texts that are gone
 }
 
 void SdlRenderer::Sign(World& world, FrameSignature& signature) {

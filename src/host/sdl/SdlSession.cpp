@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "host/Canvas.h"
 #include "host/AudioSystem.h"
+#include "host/DataFolder.h"
 #include "host/World.h"
 #include "host/sdl/SdlAudioBackend.h"
 #include "host/sdl/SdlInputSource.h"
@@ -18,6 +20,34 @@
 namespace host {
 
 namespace {
+
+/// An SDL stream that appends what is written to `out` (not owned); it frees itself on close.
+SDL_RWops* StringSink(std::string& out) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return nullptr;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &out;
+    rw->size = [](SDL_RWops* c) -> Sint64 {
+        return static_cast<Sint64>(static_cast<std::string*>(c->hidden.unknown.data1)->size());
+    };
+    rw->seek = [](SDL_RWops* c, Sint64 offset, int whence) -> Sint64 {
+        // Only where it stands (the end) can be asked; the encoder writes straight through.
+        const auto size = static_cast<Sint64>(static_cast<std::string*>(c->hidden.unknown.data1)->size());
+        if ((whence == RW_SEEK_CUR || whence == RW_SEEK_END) && offset == 0) return size;
+        if (whence == RW_SEEK_SET && offset == size) return size;
+        return SDL_SetError("a picture being encoded cannot seek");
+    };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* c, const void* p, size_t size, size_t n) -> size_t {
+        static_cast<std::string*>(c->hidden.unknown.data1)->append(static_cast<const char*>(p), size * n);
+        return n;
+    };
+    rw->close = [](SDL_RWops* c) -> int {
+        SDL_FreeRW(c);
+        return 0;
+    };
+    return rw;
+}
 
 // Machines without a sound card or sound server (servers, CI) get silence without SDL's audio
 // drivers complaining on every start.
@@ -236,10 +266,17 @@ bool SdlSession::SaveScreenshot(const std::string& path, std::string& error) {
     }
     if (ok) ok = src.w == canvas::kWidth && src.h == canvas::kHeight ? SDL_BlitSurface(raw, nullptr, out, nullptr) == 0
                                                                       : SDL_BlitScaled(raw, nullptr, out, nullptr) == 0;
-    if (ok) ok = IMG_SavePNG(out, path.c_str()) == 0;
-    if (!ok) error = SDL_GetError();
+    // Encoded in memory, then written with every write checked: a full disk or a device that
+    // takes nothing is an error, not a cut picture.
+    std::string png;
+    if (ok) {
+        SDL_RWops* sink = StringSink(png);
+        ok = sink && IMG_SavePNG_RW(out, sink, 1) == 0;
+    }
+    if (!ok) error = "cannot write " + path + ": " + SDL_GetError();
     if (raw) SDL_FreeSurface(raw);
     if (out) SDL_FreeSurface(out);
+    if (ok && !DataFolder::WriteOutputFile(path, png, &error)) ok = false;
     return ok;
 }
 

@@ -67,7 +67,9 @@ public:
     bool Draw(World& world, bool onlyIfChanged = false);
     /// Whether the window can be seen: neither minimised nor hidden (always, headless).
     bool visible() const;
-    /// Writes the canvas as last drawn to a PNG file (1280×720). False with `error` on failure.
+    /// Writes the canvas as last drawn to a PNG file (1280×720), encoded in memory and then
+    /// written as host::DataFolder::WriteOutputFile does. False with `error` ("cannot write
+    /// PATH: why") on failure.
     bool SaveScreenshot(const std::string& path, std::string& error);
 
     bool fullscreen() const { return fullscreen_; }

@@ -85,20 +85,17 @@ void SdlWidgetDrawer::Outline(SDL_FRect box, float thickness) {
     }
 }
 
-SdlWidgetDrawer::~SdlWidgetDrawer() {
-    for (auto& [key, t] : cache_)
-        if (t.texture) SDL_DestroyTexture(t.texture);
-}
+SdlWidgetDrawer::~SdlWidgetDrawer() = default;
 
 void SdlWidgetDrawer::Attach(SDL_Renderer* renderer) {
     renderer_ = renderer;
-    fonts_.Init();
+    texts_.Attach(renderer);
 }
 
 void SdlWidgetDrawer::DrawText(const Component& key, const std::string& text, int size, unsigned rgba, int align,
                                float x, float y, float w, float h) {
-    if (text.empty()) return;
     size = std::max(size, kMinFontSize);
+    if (text.empty()) return;
     if (sign_) {
         sign_->Add(&key);
         sign_->Add(text);
@@ -106,38 +103,10 @@ void SdlWidgetDrawer::DrawText(const Component& key, const std::string& text, in
         for (const float v : {x, y, w, h}) sign_->AddPixels(v);
         return;
     }
-    CachedText& c = cache_[&key];
-    c.used = true;
-    const int width = static_cast<int>(w);
-    if (!c.texture || c.text != text || c.size != size || c.rgba != rgba || c.wrap != width) {
-        if (c.texture) SDL_DestroyTexture(c.texture);
-        c.texture = nullptr;
-        c.text = text;
-        c.size = size;
-        c.rgba = rgba;
-        c.wrap = width;
-        TTF_Font* font = fonts_.Get(size, kMinFontSize);
-        if (!font) return;
-        // A text wider than its rectangle (or with line breaks) wraps onto more lines.
-        int tw = 0;
-        int th = 0;
-        TTF_SizeUTF8(font, text.c_str(), &tw, &th);
-        const int wrap = (text.find('\n') != std::string::npos || tw > width) && width > 0 ? width : 0;
-        const SDL_Color col{static_cast<Uint8>(rgba >> 24), static_cast<Uint8>(rgba >> 16),
-                            static_cast<Uint8>(rgba >> 8), static_cast<Uint8>(rgba)};
-        if (wrap > 0)
-            TTF_SetFontWrappedAlign(font, align == 1   ? TTF_WRAPPED_ALIGN_CENTER
-                                          : align == 2 ? TTF_WRAPPED_ALIGN_RIGHT
-                                                       : TTF_WRAPPED_ALIGN_LEFT);
-        SDL_Surface* s = wrap > 0 ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), col, static_cast<Uint32>(wrap))
-                                  : TTF_RenderUTF8_Blended(font, text.c_str(), col);
-        if (!s) return;
-        c.texture = SDL_CreateTextureFromSurface(renderer_, s);
-        c.w = s->w;
-        c.h = s->h;
-        SDL_FreeSurface(s);
-    }
-    if (!c.texture) return;
+    // A text wider than its rectangle (or with line breaks) wraps onto more lines.
+    const SdlTextCache::Texture* t = texts_.Get(&key, text, size, kMinFontSize, rgba, static_cast<int>(w), align);
+    if (!t) return;
+    const SdlTextCache::Texture& c = *t;
     float left = x;
     if (align == 1) left = x + (w - static_cast<float>(c.w)) * 0.5f;
     if (align == 2) left = x + w - static_cast<float>(c.w);
@@ -258,17 +227,9 @@ void SdlWidgetDrawer::Draw(World& world) {
 
 void SdlWidgetDrawer::DrawCollected() {
     if (!renderer_) return;
-    for (auto& [key, t] : cache_) t.used = false;
+    texts_.BeginFrame();
     for (size_t i = first_; i < items_.size(); ++i) DrawItem(items_[i]);
-    // Forget the textures of texts that are gone.
-    for (auto it = cache_.begin(); it != cache_.end();) {
-        if (!it->second.used) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-            it = cache_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    texts_.EndFrame();  // forget the textures of texts that are gone
 }
 
 void SdlWidgetDrawer::Sign(FrameSignature& signature) {

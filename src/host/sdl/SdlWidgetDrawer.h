@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "host/sdl/SdlFonts.h"
+#include "host/sdl/SdlTextCache.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -59,16 +59,6 @@ private:
         uint64_t serial;
         const Component* widget;
     };
-    struct CachedText {
-        std::string text;
-        int size = 0;
-        unsigned rgba = 0;
-        int wrap = 0;
-        SDL_Texture* texture = nullptr;
-        int w = 0;
-        int h = 0;
-        bool used = false;
-    };
 
     void DrawItem(const Item& item);
     // The drawing calls, which feed the signature instead while one is set.
@@ -82,8 +72,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SdlRenderer* art_ = nullptr;
     FrameSignature* sign_ = nullptr;
-    SdlFonts fonts_;
-    std::map<const void*, CachedText> cache_;
+    SdlTextCache texts_;
     std::vector<Item> items_;
     size_t first_ = 0;      // the first collected item that shows (the covering panel, if any)
     bool covered_ = false;  // items_[first_] covers the canvas

@@ -17,7 +17,7 @@ namespace {
 using host::InputEvent;
 
 const std::string kHeader =
-    "{\"starlane-replay\":1,\"seed\":7,\"data\":\"00000000000000ff\",\"date\":\"2026-12-23\",\"step\":0.0166666675}\n";
+    "{\"starlane-replay\":2,\"seed\":7,\"data\":\"00000000000000ff\",\"date\":\"2026-12-23\",\"step\":0.0166666675}\n";
 
 TEST(ReplayFileTest, WhatIsWrittenReadsBack) {
     testing_support::TempDir dir;
@@ -64,23 +64,26 @@ TEST(ReplayFileTest, AFaultNamesTheLine) {
         {"{\"frame\":1,\"input\":\"key down Space\"}\n", "r:1: not a starlane replay (no \"starlane-replay\" header)"},
         {"hello\n", "r:1: not a JSON line"},
         {"[1,2]\n", "r:1: not a JSON object"},
-        {"{\"starlane-replay\":3}\n", "r:1: replay format version 3; this game reads version 1"},
+        {"{\"starlane-replay\":3}\n", "r:1: replay format version 3; this game reads version 2"},
+        {"{\"starlane-replay\":1}\n",
+         "r:1: replay format version 1 (recorded before contacts were delivered in their fixed order, so the run "
+         "would not play the same); this game reads version 2"},
         {"{\"starlane-replay\":\"1\"}\n", "r:1: the header \"starlane-replay\" is not a whole number"},
-        {"{\"starlane-replay\":1,\"seed\":-1,\"data\":\"00000000000000ff\",\"date\":\"d\",\"step\":0.01}\n",
+        {"{\"starlane-replay\":2,\"seed\":-1,\"data\":\"00000000000000ff\",\"date\":\"d\",\"step\":0.01}\n",
          "r:1: the header \"seed\" is not a whole number, 0 or more"},
-        {"{\"starlane-replay\":1,\"seed\":1,\"data\":\"ff\",\"date\":\"d\",\"step\":0.01}\n",
+        {"{\"starlane-replay\":2,\"seed\":1,\"data\":\"ff\",\"date\":\"d\",\"step\":0.01}\n",
          "r:1: the header \"data\" is not 16 hex digits"},
-        {"{\"starlane-replay\":1,\"seed\":1,\"data\":\"00000000000000ff\",\"step\":0.01}\n",
+        {"{\"starlane-replay\":2,\"seed\":1,\"data\":\"00000000000000ff\",\"step\":0.01}\n",
          "r:1: the header has no \"date\""},
-        {"{\"starlane-replay\":1,\"seed\":1,\"data\":\"00000000000000ff\",\"date\":\"d\",\"step\":0}\n",
+        {"{\"starlane-replay\":2,\"seed\":1,\"data\":\"00000000000000ff\",\"date\":\"d\",\"step\":0}\n",
          "r:1: the header's \"step\" is not a frame time"},
-        {"{\"starlane-replay\":1,\"seed\":1,\"data\":\"00000000000000ff\",\"date\":\"d\",\"step\":0.01,"
+        {"{\"starlane-replay\":2,\"seed\":1,\"data\":\"00000000000000ff\",\"date\":\"d\",\"step\":0.01,"
          "\"files\":{\"../configData.dat\":\"\"}}\n",
          "r:1: the header names a file \"../configData.dat\" that is not a plain file name"},
-        {"{\"starlane-replay\":1,\"seed\":1,\"data\":\"00000000000000ff\",\"date\":\"d\",\"step\":0.01,"
+        {"{\"starlane-replay\":2,\"seed\":1,\"data\":\"00000000000000ff\",\"date\":\"d\",\"step\":0.01,"
          "\"files\":{\"a\":\"abc\"}}\n",
          "r:1: the header's file \"a\" is not base64 text"},
-        {"{\"starlane-replay\":1,\"seed\":1,\"data\":\"00000000000000ff\",\"date\":\"2026-02-30\",\"step\":0.01}\n",
+        {"{\"starlane-replay\":2,\"seed\":1,\"data\":\"00000000000000ff\",\"date\":\"2026-02-30\",\"step\":0.01}\n",
          "r:1: the header: \"2026-02-30\" is not a date YYYY-MM-DD: that month has 28 days"},
         {kHeader + "{\"frame\":0,\"input\":\"key down Space\"}\n", "r:2: frame numbers start at 1"},
         {kHeader + "{\"input\":\"key down Space\"}\n", "r:2: the line has no \"frame\""},

@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <vector>
 
 #include "app/cli/CommandLine.h"
@@ -72,12 +76,76 @@ TEST(CommandLineTest, BadUsageNamesTheProblem) {
         {{"--at-frame", "0", "--screenshot", "a.png"}, "--at-frame needs a frame number, 1 or more"},
         {{"--at-frame", "5"}, "--at-frame needs --screenshot FILE"},
         {{"--frames", "10", "--at-frame", "11", "--screenshot", "a.png"}, "--at-frame 11 lies after the last frame"},
+        {{"--autoplay", "--runs", "100001"}, "--runs needs a whole number of runs from 1 to 100000 (got \"100001\")"},
+        {{"--autoplay", "--runs", "100000000"}, "--runs needs a whole number of runs from 1 to 100000"},
+        {{"--autoplay", "--runs", "0"}, "--runs needs a whole number of runs from 1 to 100000 (got \"0\")"},
+        // Outputs that name one file, or an input.
+        {{"--headless", "--audio-out", "out", "--screenshot", "out"},
+         "--screenshot and --audio-out name the same file \"out\""},
+        {{"--headless", "--audio-out", "out", "--screenshot", "./out"}, "name the same file"},
+        {{"--headless", "--record", "r", "--screenshot", "r"}, "--screenshot and --record name the same file \"r\""},
+        {{"--headless", "--record", "sub/../r", "--replay", "r"}, "--record and --replay name the same file"},
+        {{"--headless", "--input-script", "s", "--audio-out", "s"}, "--audio-out and --input-script name the same file"},
     };
     for (const auto& c : cases) {
         std::string error;
         EXPECT_FALSE(Parse(c.args, error));
         EXPECT_NE(error.find(c.says), std::string::npos) << error;
     }
+}
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+/// Every match of the first group of `pattern` in `text`, once each.
+std::set<std::string> Matches(const std::string& text, const std::regex& pattern) {
+    std::set<std::string> out;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), pattern); it != std::sregex_iterator(); ++it)
+        out.insert((*it)[1].str());
+    return out;
+}
+
+/// The manual page as a reader sees its words: roff's escaped dashes and font changes undone.
+std::string ManualWords(std::string roff) {
+    roff = std::regex_replace(roff, std::regex(R"(\\-)"), "-");
+    roff = std::regex_replace(roff, std::regex(R"(\\f[BIRP])"), "");
+    return std::regex_replace(roff, std::regex(R"(\")"), "");
+}
+
+TEST(CommandLineTest, HelpAndManualListWhatTheReadmeDocuments) {
+    const std::string readme = ReadText(STARLANE_SOURCE_DIR "/README.md");
+    const std::string manual = ManualWords(ReadText(STARLANE_SOURCE_DIR "/dist/starlane.6.in"));
+    const std::string help = CommandLine::Usage();
+    ASSERT_FALSE(readme.empty());
+    ASSERT_FALSE(manual.empty());
+    // Flags of other programs the README shows: cmake's and ctest's, and the benchmark's.
+    const std::set<std::string> notTheGames = {"--preset", "--build", "--test-dir", "--target", "--install",
+                                               "--prefix", "--warmup", "--game-only"};
+    std::set<std::string> flags = Matches(readme, std::regex(R"((--[a-z][a-z0-9-]*))"));
+    for (const std::string& other : notTheGames) flags.erase(other);
+    flags.insert("--version");
+    // The game's variables; the scripts' own (STARLANE_BALANCE_RUNS for scripts/balance) are theirs.
+    std::set<std::string> variables = Matches(readme, std::regex(R"(\$([A-Z_][A-Z0-9_]+))"));
+    // The tools as the README's command lines start them.
+    std::set<std::string> tools =
+        Matches(readme, std::regex(R"(\n *starlane ((?:save|dev) [a-z-]+|balance))"));
+    // The files of the data folder, as the README names them.
+    std::set<std::string> files =
+        Matches(readme, std::regex(R"(`((?:configData\.dat|settings\.json|starlane\.log)[^`]*)`)"));
+    // The patterns still find what the README has (a reworded README must not empty the check).
+    EXPECT_GE(flags.size(), 20u);
+    EXPECT_GE(variables.size(), 4u);
+    EXPECT_GE(tools.size(), 8u) << "save show/check/from-json, dev daily-change/save/delete-all/update-store, balance";
+    EXPECT_GE(files.size(), 7u);
+    for (const std::set<std::string>* group : {&flags, &variables, &tools, &files})
+        for (const std::string& word : *group) {
+            EXPECT_NE(help.find(word), std::string::npos) << "--help does not mention " << word;
+            EXPECT_NE(manual.find(word), std::string::npos) << "the manual page does not mention " << word;
+        }
 }
 
 }  // namespace

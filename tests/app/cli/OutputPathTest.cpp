@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -34,6 +35,31 @@ TEST(OutputPathTest, APathIsRefusedOnlyWhenTheFileCannotBeWritten) {
         EXPECT_EQ(CheckOutputPath(c.path, error), c.error.empty()) << c.path << ": " << error;
         EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.path << ": " << error;
     }
+}
+
+TEST(OutputPathTest, TwoPathsOfOneFileAreTheSameFile) {
+    testing_support::TempDir dir;
+    const std::string d = dir.path();
+    std::ofstream(d + "/a") << "a";
+    std::ofstream(d + "/b") << "b";
+    std::filesystem::create_hard_link(d + "/a", d + "/hard");
+    std::filesystem::create_symlink(d + "/a", d + "/soft");
+    std::filesystem::create_directory(d + "/sub");
+    struct Case {
+        std::string a, b;
+        bool same;
+    };
+    const Case cases[] = {
+        {d + "/a", d + "/a", true},
+        {d + "/a", d + "/sub/../a", true},
+        {d + "/a", d + "/hard", true},
+        {d + "/a", d + "/soft", true},
+        {d + "/new", d + "/sub/../new", true},  // neither there yet
+        {d + "/a", d + "/b", false},
+        {d + "/new", d + "/other", false},
+        {d + "/a", d + "/sub/a", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SameFile(c.a, c.b), c.same) << c.a << " and " << c.b;
 }
 
 }  // namespace

@@ -120,6 +120,25 @@ TEST(GameRunnerTest, AnInputScriptWalksTheLoopAndQuitsFromTheMenu) {
         EXPECT_NE(log.find(line), std::string::npos) << line;
 }
 
+TEST(GameRunnerTest, AScriptedRunFromTheSplashLogsNoWarning) {
+    // Every wave of the run takes fresh ships from the pool's stock, which once reported an
+    // invalid behaviour and an empty action list each.
+    testing_support::TempDir dir;
+    const std::string script = dir.path() + "/play.txt";
+    std::ofstream(script) << "30 key tap Return\n60 key tap Return\n90 key down Space\n";
+    CommandLine cl = Headless(dir.path(), 900);
+    cl.inputScript = script;
+    cl.seed = 7;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(GameRunner::RunHeadless(cl), 0);
+    const std::string summary = testing::internal::GetCapturedStdout();
+    EXPECT_NE(summary.find("900 frames"), std::string::npos) << summary;
+    EXPECT_NE(summary.find(" 0 warnings, 0 errors"), std::string::npos) << summary;
+    const std::string log = ReadAll(dir.path() + "/starlane.log");
+    EXPECT_EQ(log.find("-Invalid."), std::string::npos);
+    EXPECT_EQ(log.find("Actions array empty."), std::string::npos);
+}
+
 TEST(GameRunnerTest, AnUnwritableScreenshotFails) {
     testing_support::TempDir dir;
     CommandLine cl = Headless(dir.path(), 5);

@@ -99,7 +99,7 @@ protected:
 TEST_F(ReplaySessionTest, AScriptedRunReplaysAndVerifies) {
     Record();
     const std::string text = ReadAll(recording_);
-    EXPECT_EQ(text.rfind("{\"starlane-replay\":1,\"seed\":11,", 0), 0u) << text.substr(0, 80);
+    EXPECT_EQ(text.rfind("{\"starlane-replay\":2,\"seed\":11,", 0), 0u) << text.substr(0, 80);
     EXPECT_NE(text.find("{\"frame\":60,\"input\":\"axis Vertical 1\"}\n"), std::string::npos);
     EXPECT_NE(text.find("{\"frame\":240,\"state\":\""), std::string::npos);
     EXPECT_NE(text.find("{\"end\":400,\"state\":\""), std::string::npos);
@@ -203,11 +203,11 @@ TEST_F(ReplaySessionTest, OtherDesignerDataIsRefused) {
 TEST_F(ReplaySessionTest, AnotherFormatOrACutShortRecordingIsRefused) {
     Record(120);
     const std::string text = ReadAll(recording_);
-    const std::string other = dir_.path() + "/v2.replay";
-    WriteAll(other, Replace(text, "{\"starlane-replay\":1,", "{\"starlane-replay\":2,"));
+    const std::string other = dir_.path() + "/v3.replay";
+    WriteAll(other, Replace(text, "{\"starlane-replay\":2,", "{\"starlane-replay\":3,"));
     std::string err;
     EXPECT_EQ(Verify(other, &err), 2);
-    EXPECT_NE(err.find(other + ":1: replay format version 2; this game reads version 1"), std::string::npos) << err;
+    EXPECT_NE(err.find(other + ":1: replay format version 3; this game reads version 2"), std::string::npos) << err;
 
     const std::string cut = dir_.path() + "/cut.replay";
     WriteAll(cut, text.substr(0, text.find("{\"end\"")));

@@ -7,6 +7,8 @@
 
 #include <cmath>
 #include <map>
+#include <tuple>
+#include <type_traits>
 #include <utility>
 #include <memory>
 #include <string>
@@ -37,6 +39,13 @@
 #include "presentation/CoinsEarnedMk3.h"
 #include "presentation/MusicController.h"
 #include "presentation/SettingsMenu.h"
+#include "enemies/EnemySpawner.h"
+#include "host/Animator.h"
+#include "host/Transform.h"
+#include "presentation/AudioPlayer.h"
+#include "presentation/UIController.h"
+#include "progression/RealDebug.h"
+#include "progression/StoreMk2.h"
 #include "support/ShippedData.h"
 #include "support/WorldFixture.h"
 
@@ -451,12 +460,36 @@ TEST_F(FrontEndTest, ASecondLoadOfTheGameSceneLeavesNoDanglingReference) {
     ASSERT_EQ(GameManager::gManager, survivor) << "the first manager survives";
     front_ = FrontEnd::Find(world());
     ASSERT_NE(front_, nullptr);
-    // Every reference of the survivor points into the new scene.
-    for (const host::GameObject* o : {gm().menu, gm().game, gm().adScreen, gm().playerShip, gm().panelGoDark})
-        EXPECT_TRUE(world().Exists(o));
-    EXPECT_TRUE(world().Exists(&gm().playerScript->gameObject()));
-    EXPECT_TRUE(world().Exists(&gm().scoreText->gameObject()));
-    EXPECT_TRUE(world().Exists(&gm().coinsEarned3->gameObject()));
+    // Every reference of the survivor into its scene is set and points into the new scene. (The
+    // sanitizer build reuses no freed memory, so there a reference the rebind forgot fails here.)
+    const auto objectOf = [](const auto* p) -> const host::GameObject* {
+        using T = std::remove_cv_t<std::remove_pointer_t<decltype(p)>>;
+        if constexpr (std::is_base_of_v<host::GameObject, T>) return p;
+        else return p ? &p->gameObject() : nullptr;
+    };
+    std::vector<std::string_view> unset;
+    const auto expectLive = [&](std::string_view name, const auto* p) {
+        const host::GameObject* o = objectOf(p);
+        if (!o) unset.push_back(name);
+        if (o) {
+            EXPECT_TRUE(world().Exists(o)) << name << " dangles";
+        }
+    };
+    std::apply(
+        [&](const auto&... ref) {
+            const auto check = [&](const auto& r) {
+                const auto& value = gm().*(r.member);
+                if constexpr (std::is_pointer_v<std::remove_cvref_t<decltype(value)>>) {
+                    expectLive(r.name, value);
+                } else {
+                    for (const auto* element : value) expectLive(r.name, element);
+                }
+            };
+            (check(ref), ...);
+        },
+        kSceneReferences);
+    EXPECT_EQ(unset, std::vector<std::string_view>{"godModeToggle"}) << "the screens place no god-mode toggle";
+    EXPECT_TRUE(gm().coinsToDisable.empty());
     EXPECT_EQ(gm().menu, front().menu.root);
     // A whole run on the new scene, under the sanitizers in the sanitizer build.
     Choose(front().menu, "play");
