@@ -58,7 +58,8 @@ const std::vector<ScreenNeeds>& Needs() {
           {"stat0", Kind::Bar, 8}, {"stat1", Kind::Bar, 8}, {"stat2", Kind::Bar, 8}, {"stat3", Kind::Bar, 8},
           {"stat4", Kind::Bar, 8}, {"value0", Kind::Text, 8}, {"value1", Kind::Text, 8}, {"value2", Kind::Text, 8},
           {"value3", Kind::Text, 8}, {"value4", Kind::Text, 8}, {"buy", Kind::Button, 8}, {"equip", Kind::Button, 8},
-          {"equipped", Kind::Text, 8}, {"back", Kind::Button}}},
+          {"equipped", Kind::Text, 8}, {"shipId", Kind::Text, 8}, {"ship", Kind::Image, 8}, {"short", Kind::Text, 8},
+          {"priceCoin", Kind::Image, 8}, {"equippedFrame", Kind::Image, 8}, {"back", Kind::Button}}},
         {"dailies",
          {{"title", Kind::Text, 3}, {"bar", Kind::Bar, 3}, {"progress", Kind::Text, 3}, {"goal", Kind::Text, 3},
           {"done", Kind::Toggle, 3}, {"threeBar", Kind::Bar}, {"threeText", Kind::Text}, {"chest", Kind::Button},
@@ -133,7 +134,13 @@ bool ReadWidget(const std::string& file, const json& w, size_t index, WidgetLayo
         else if (r.ok()) r.Fail("align", "\"" + align + "\" is not left, center or right");
     }
     r.String("sprite", out.sprite, false);
+    r.String("fillSprite", out.fillSprite, false);
+    r.String("onSprite", out.onSprite, false);
+    r.String("offSprite", out.offSprite, false);
+    r.Bool("preserveAspect", out.preserveAspect, false);
     r.Colour("colour", out.colour, false);
+    out.altColour = out.colour;
+    r.Colour("altColour", out.altColour, false);
     r.Colour("background", out.background, false);
     r.Colour("fill", out.fill, false);
     r.Float("min", out.min, -1000.0f, 1000.0f, false);

@@ -2,8 +2,8 @@
 // The game's first real scene, assembled from designer data: sprites, the pool's templates
 // (shots, rocket, coins, effects, sounds, points labels, asteroids, enemy ships), the pool, the
 // game manager with its HUD, the behaviour table, the player's ship with its parts, bars, wreck
-// and dark panel, the wave spawner over the wave pools, and the stand-in for the menu that starts
-// a run once the scene is awake and a new one after each run's end.
+// and dark panel, the wave spawner over the wave pools, the screens, and, for the demo pilot, the
+// demo run that plays run after run through them.
 
 class GameData;
 struct Assets;

@@ -82,6 +82,9 @@ void GameSceneAssembly::BuildScreens() {
         store.buyButtons.push_back(front.hangar.Get("buy", i).object);
         store.equipButtons.push_back(front.hangar.Get("equip", i).object);
         store.equippedImages.push_back(front.hangar.Get("equipped", i).object);
+        // The card shows the ship's own hull art, and its title beside its name.
+        if (host::Image* picture = front.hangar.Get("ship", i).image) picture->sprite = ship->bodyGraphic;
+        if (static_cast<size_t>(i) < d_.shipLooks.size()) front.shipTitles.push_back(d_.shipLooks[static_cast<size_t>(i)].title);
         const Widget& card = front.hangar.Get("card", i);
         if (!card.object) continue;
         auto& adjuster = card.object->AddComponent<CardAdjuster>();

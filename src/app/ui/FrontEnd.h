@@ -66,6 +66,8 @@ public:
     CoinsEarnedMk3* tally = nullptr;
     TutorialSlides* slides = nullptr;
     AdManager* adManager = nullptr;
+    /// The hangar's title of each ship, by store index (the ship's `name` shows beside it).
+    std::vector<std::string> shipTitles;
     /// The wreck's parts and where they sit on the wreck: put back before each run, since the
     /// wreck leaves them where they drifted.
     std::vector<host::Rigidbody2D*> wreckParts;
@@ -126,6 +128,7 @@ private:
     int captureSlot_ = 0;
     bool captureController_ = false;
     int promptDevice_ = -1;
+    std::array<std::string, 4> promptText_;  // menu, HUD, pause, results: kept, composed in place
     bool videoShown_ = false;
     // What the HUD shows of the run's coins and the balance (texts made only when they change).
     int shownRunCoins_ = -1;

@@ -85,6 +85,21 @@ void SdlWidgetDrawer::Outline(SDL_FRect box, float thickness) {
     }
 }
 
+namespace {
+
+/// The largest box of the sprite's proportions that fits in `r`, centred.
+SDL_FRect Fit(const Sprite& sprite, const SDL_FRect& r) {
+    if (sprite.widthPx <= 0 || sprite.heightPx <= 0) return r;
+    const float aspect = static_cast<float>(sprite.widthPx) / static_cast<float>(sprite.heightPx);
+    const float w = std::min(r.w, r.h * aspect);
+    const float h = w / aspect;
+    return {r.x + (r.w - w) * 0.5f, r.y + (r.h - h) * 0.5f, w, h};
+}
+
+}  // namespace
+
+bool SdlWidgetDrawer::HasArt(const Sprite* sprite) const { return art_ && sprite && !sprite->file.empty(); }
+
 SdlWidgetDrawer::~SdlWidgetDrawer() = default;
 
 void SdlWidgetDrawer::Attach(SDL_Renderer* renderer) {
@@ -125,8 +140,9 @@ void SdlWidgetDrawer::DrawItem(const Item& item) {
             Color colour = img.sprite ? Multiply(img.sprite->fallback, img.color) : img.color;
             // The face of a button that cannot be pressed now is dimmed.
             if (const Button* b = c.GetComponent<Button>(); b && !b->interactable) colour.a *= 0.4f;
-            if (art_ && img.sprite && !img.sprite->file.empty() && img.fillAmount >= 1.0f && !img.round) {
-                art_->DrawSprite(*img.sprite, r, {img.color.r, img.color.g, img.color.b, colour.a});
+            if (HasArt(img.sprite) && img.fillAmount >= 1.0f && !img.round) {
+                art_->DrawSprite(*img.sprite, img.preserveAspect ? Fit(*img.sprite, r) : r,
+                                 {img.color.r, img.color.g, img.color.b, colour.a});
                 break;
             }
             Colour(Channel(colour.r), Channel(colour.g), Channel(colour.b), Channel(colour.a));
@@ -138,12 +154,22 @@ void SdlWidgetDrawer::DrawItem(const Item& item) {
         }
         case kBar: {
             const auto& s = static_cast<const Slider&>(c);
-            Colour(Channel(s.backColor.r), Channel(s.backColor.g), Channel(s.backColor.b), Channel(s.backColor.a));
-            Fill(r);
+            if (HasArt(s.backSprite)) {
+                art_->DrawSprite(*s.backSprite, r, Color::White());
+            } else {
+                Colour(Channel(s.backColor.r), Channel(s.backColor.g), Channel(s.backColor.b), Channel(s.backColor.a));
+                Fill(r);
+            }
             SDL_FRect fill = r;
             fill.w = r.w * s.normalizedValue();
-            Colour(Channel(s.fillColor.r), Channel(s.fillColor.g), Channel(s.fillColor.b), Channel(s.fillColor.a));
-            if (fill.w >= 1.0f) Fill(fill);
+            if (fill.w >= 1.0f) {
+                if (HasArt(s.fillSprite)) {
+                    art_->DrawSprite(*s.fillSprite, fill, Color::White());
+                } else {
+                    Colour(Channel(s.fillColor.r), Channel(s.fillColor.g), Channel(s.fillColor.b), Channel(s.fillColor.a));
+                    Fill(fill);
+                }
+            }
             if (s.showHandle) {
                 const float hw = std::max(8.0f, r.h * 0.5f);
                 const SDL_FRect handle{r.x + fill.w - hw * 0.5f, r.y - 4.0f, hw, r.h + 8.0f};
@@ -156,6 +182,13 @@ void SdlWidgetDrawer::DrawItem(const Item& item) {
             const auto& sel = static_cast<const Selectable&>(c);
             const Toggle* t = sel.toggle();
             if (!t) break;
+            Sprite* art = t->isOn() ? t->onSprite : t->offSprite;
+            if (HasArt(art)) {
+                // The state's art, square, at the right end (or filling a toggle that is only a box).
+                const float side = std::min(r.h, r.w);
+                art_->DrawSprite(*art, {r.x + r.w - side, r.y + (r.h - side) * 0.5f, side, side}, Color::White());
+                break;
+            }
             const float side = std::min(r.h, 28.0f);
             const SDL_FRect box{r.x + r.w - side - 8.0f, r.y + (r.h - side) * 0.5f, side, side};
             Colour(20, 24, 44, 255);

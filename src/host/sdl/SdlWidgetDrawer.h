@@ -1,7 +1,8 @@
 #pragma once
-// Draws the canvas widgets over the world on the session's renderer: images (rectangles or discs,
-// with their fill), bars and sliders (track, fill, and a handle on sliders the player drags),
-// toggles (a box with a tick), texts with SDL2_ttf (never below 12 px), and a frame round the
+// Draws the canvas widgets over the world on the session's renderer: images (their art, stretched
+// or in its own proportions, or rectangles and discs with their fill), bars and sliders (track and
+// fill, as art or flat, and a handle on sliders the player drags), toggles (the art of their state,
+// or a box with a tick), texts with SDL2_ttf (never below 12 px), and a frame round the
 // widget that has the focus. Widgets are drawn by their rectangle's layer, so a dialog covers the
 // screen under it. It only reads the scene.
 //
@@ -24,6 +25,7 @@ namespace host {
 class Component;
 class FrameSignature;
 class SdlRenderer;
+struct Sprite;
 class World;
 
 class SdlWidgetDrawer {
@@ -66,6 +68,8 @@ private:
     void Fill(const SDL_FRect& box);
     void Disc(const SDL_FRect& box);
     void Outline(SDL_FRect box, float thickness);
+    /// Whether `sprite` is file-backed art this drawer can draw (the world renderer is attached).
+    bool HasArt(const Sprite* sprite) const;
     void DrawText(const Component& key, const std::string& text, int size, unsigned rgba, int align, float x,
                   float y, float w, float h);
 

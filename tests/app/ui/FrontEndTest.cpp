@@ -11,6 +11,7 @@
 #include <type_traits>
 #include <utility>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "app/data/GameData.h"
@@ -36,6 +37,7 @@
 #include "host/Toggle.h"
 #include "host/World.h"
 #include "player/PlayerShip.h"
+#include "player/PlayerShipData.h"
 #include "presentation/CoinsEarnedMk3.h"
 #include "presentation/MusicController.h"
 #include "presentation/SettingsMenu.h"
@@ -441,6 +443,52 @@ TEST_F(FrontEndTest, TheMenuIsWorkedByTheMouseAlone) {
     world().input().Feed(InputEvent::Pointer(InputEvent::Type::PointerUp, 0, r->x + 10, r->y + 10));
     Step();
     EXPECT_EQ(front().panel(), Panel::Dailies);
+}
+
+TEST_F(FrontEndTest, TheHangarShowsEachShipByItsArtTitleAndWhetherItIsInReach) {
+    Boot();
+    gm().odyssey = true;
+    gm().coins = 1200;
+    Choose(front().menu, "hangar");
+    ASSERT_EQ(front().panel(), Panel::Hangar);
+    const BuiltScreen& h = front().hangar;
+    std::set<std::string> titles;
+    std::set<const host::Sprite*> pictures;
+    for (int i = 0; i < 8; ++i) {
+        const PlayerShipData& ship = *gm().allShips[static_cast<size_t>(i)];
+        SCOPED_TRACE(ship.name);
+        ASSERT_NE(h.Get("ship", i).image, nullptr);
+        EXPECT_EQ(h.Get("ship", i).image->sprite, ship.bodyGraphic) << "the card shows the ship's own hull";
+        pictures.insert(ship.bodyGraphic);
+        EXPECT_EQ(h.Get("name", i).text->text(), data_->shipLooks[static_cast<size_t>(i)].title);
+        EXPECT_EQ(h.Get("shipId", i).text->text(), ship.name) << "the save's name beside the title";
+        titles.insert(h.Get("name", i).text->text());
+    }
+    EXPECT_EQ(titles.size(), 8u);
+    EXPECT_EQ(pictures.size(), 8u);
+    // Owned, in reach (the phantom at 1200 with 1200 coins) and out of reach (the nebulaTerror at 2500).
+    struct Row {
+        int ship;
+        const char* price;
+        const char* shortBy;
+        bool coinShown, outOfReach;
+    };
+    for (const Row& r : {Row{0, "Owned", "", false, false}, Row{1, "Owned", "", false, false},
+                         Row{2, "1200", "", true, false}, Row{3, "2500", "need 1300 more", true, true}}) {
+        SCOPED_TRACE(r.ship);
+        const Widget& price = h.Get("price", r.ship);
+        EXPECT_EQ(price.text->text(), r.price);
+        EXPECT_EQ(h.Get("short", r.ship).text->text(), r.shortBy);
+        EXPECT_EQ(h.Get("priceCoin", r.ship).object->activeSelf(), r.coinShown);
+        EXPECT_EQ(price.text->color, r.outOfReach ? price.layout->altColour : price.layout->colour);
+        const Widget& buy = h.Get("buy", r.ship);
+        EXPECT_EQ(buy.text->color, r.outOfReach ? buy.layout->altColour : buy.layout->colour);
+    }
+    EXPECT_NE(h.Get("price", 3).layout->altColour, h.Get("price", 3).layout->colour) << "told apart at a glance";
+    // The equipped ship's card is marked, and the mark follows the equip.
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(h.Get("equippedFrame", i).object->activeSelf(), i == 0) << i;
+    Choose(h, "equip", 1);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(h.Get("equippedFrame", i).object->activeSelf(), i == 1) << i;
 }
 
 TEST_F(FrontEndTest, BackspaceIsNeverAMenusBackKey) {
