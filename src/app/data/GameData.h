@@ -142,6 +142,9 @@ public:
     PresentationData presentation;
     /// The screens' layouts (layout/*.json).
     LayoutData layouts;
+    /// What loading noticed that does not stop the game (a fallback taken); the runner logs each
+    /// as a warning once the world's log is up.
+    std::vector<std::string> warnings;
 
     /// The ship names in store order.
     static const std::vector<std::string>& ShipNames();
