@@ -18,6 +18,10 @@ int main(int argc, char** argv) {
         std::fputs(CommandLine::Usage(), stdout);
         return 0;
     }
+    if (cl->version) {
+        std::fputs(CommandLine::Version(), stdout);
+        return 0;
+    }
     if (!cl->tool.empty()) return RunTool(*cl);
     return cl->headless ? GameRunner::RunHeadless(*cl) : GameRunner::RunWindow(*cl);
 }

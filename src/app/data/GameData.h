@@ -36,8 +36,10 @@ public:
         host::Color colour = host::Color::White();
     };
 
-    /// The sprites of one ship definition (PlayerShipData points at sprites made from these).
+    /// The sprites of one ship definition (PlayerShipData points at sprites made from these), and
+    /// the title the hangar shows beside the ship's `name` (which stays the save's field name).
     struct ShipLooks {
+        std::string title;
         Look body, gun, muzzleFlash, thruster, projectile, missile, missileThruster;
     };
 
@@ -142,6 +144,8 @@ public:
     PresentationData presentation;
     /// The screens' layouts (layout/*.json).
     LayoutData layouts;
+    /// The folder the data was read from (empty when made from texts).
+    std::string folder;
     /// What loading noticed that does not stop the game (a fallback taken); the runner logs each
     /// as a warning once the world's log is up.
     std::vector<std::string> warnings;

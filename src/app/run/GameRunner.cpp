@@ -74,10 +74,25 @@ bool QuitRequested(host::World& world) {
     return (front && front->quitRequested()) || QuitSignal::Requested();
 }
 
-/// The frame whose picture --screenshot saves: --at-frame, else the last one.
-int64_t ScreenshotFrame(const CommandLine& cl, int64_t frames) {
-    if (cl.screenshot.empty()) return -1;
-    return cl.atFrame > 0 ? cl.atFrame : frames;
+/// Why the game asked to end, in the words of the messages about what a run did not deliver.
+std::string QuitReason(host::World& world) {
+    if (QuitSignal::Requested()) return std::string(QuitSignal::Name()) + " stopped it";
+    (void)world;
+    return "the game was quit from the menu";
+}
+
+/// Why a loop that ran all its frames ended.
+std::string FramesReason(const CommandLine& given, const CommandLine& cl, int64_t frames) {
+    if (!cl.replay.empty()) return "the recording ends there";
+    if (given.frames >= 0) return "--frames " + std::to_string(frames) + " ran out";
+    return "the headless default of " + std::to_string(frames) + " frames ran out; --frames N runs longer";
+}
+
+/// A screenshot of --at-frame that the run never reached: says so and gives the exit code.
+int MissedScreenshot(const CommandLine& cl, int64_t ran, const std::string& why) {
+    std::fprintf(stderr, "starlane: no screenshot written to %s: the run ended at frame %lld, before --at-frame %lld (%s)\n",
+                 cl.screenshot.c_str(), static_cast<long long>(ran), static_cast<long long>(cl.atFrame), why.c_str());
+    return RunOutcome::Shortfall();
 }
 
 }  // namespace
@@ -91,11 +106,11 @@ int GameRunner::RunHeadless(const CommandLine& given) {
     const std::unique_ptr<GameData> data = Boot::LoadData(cl, failed);
     if (failed) return 1;
     const int64_t frames = cl.frames < 0 ? 600 : cl.frames;
-    const int64_t shotAt = ScreenshotFrame(cl, frames);
+    const bool wantShot = !cl.screenshot.empty();
 #ifdef STARLANE_HAS_SDL
     // A screenshot is drawn by SDL's software renderer into memory: no window, no display.
     std::unique_ptr<host::SdlSession> canvas;
-    if (shotAt > 0) {
+    if (wantShot) {
         std::string error;
         host::SdlSession::Options options;
         options.headless = true;
@@ -106,7 +121,7 @@ int GameRunner::RunHeadless(const CommandLine& given) {
         }
     }
 #else
-    if (shotAt > 0) {
+    if (wantShot) {
         std::fprintf(stderr, "starlane: built without SDL2, so it cannot draw a screenshot\n");
         return 1;
     }
@@ -127,28 +142,43 @@ int GameRunner::RunHeadless(const CommandLine& given) {
         world.audio().SetBackend(std::move(wav));
     }
     session->Prepare(world);
-    Boot::Start(world, data.get(), !session->feedsInput());
+    Boot::Start(world, data.get(), !session->feedsInput(), cl.developer);
     // A recording holds the music from its first frame, the same on every run.
     if (!cl.audioOut.empty()) world.audio().WaitForPendingClips();
     session->Begin(world);
+    const auto shoot = [&] {
+#ifdef STARLANE_HAS_SDL
+        canvas->Draw(world);
+        std::string error;
+        if (!canvas->SaveScreenshot(cl.screenshot, error)) {
+            std::fprintf(stderr, "starlane: --screenshot: %s\n", error.c_str());
+            code = 1;
+        }
+#endif
+    };
     int64_t ran = 0;
+    std::string stoppedBy;  // why the loop ended, for what it did not deliver
     while (ran < frames) {
         session->BeforeStep(world);
         world.Step();
         ++ran;
-#ifdef STARLANE_HAS_SDL
-        if (ran == shotAt) {
-            canvas->Draw(world);
-            std::string error;
-            if (!canvas->SaveScreenshot(cl.screenshot, error)) {
-                std::fprintf(stderr, "starlane: --screenshot: %s\n", error.c_str());
-                code = 1;
-            }
+        if (wantShot && ran == cl.atFrame) shoot();
+        if (!session->AfterStep(world)) {
+            stoppedBy = session->stopReason();
+            break;
         }
-#endif
-        if (!session->AfterStep(world) || QuitRequested(world)) break;
+        if (QuitRequested(world)) {
+            stoppedBy = QuitReason(world);
+            break;
+        }
     }
-    code = session->End(world, code);
+    if (stoppedBy.empty()) stoppedBy = FramesReason(given, cl, frames);
+    // Without --at-frame the picture is of the last frame that ran, however the run ended.
+    if (wantShot && cl.atFrame < 0) shoot();
+    if (wantShot && cl.atFrame > ran) {
+        if (const int missed = MissedScreenshot(cl, ran, stoppedBy); code == 0) code = missed;
+    }
+    code = session->End(world, code, stoppedBy);
     world.Quit();
     if (std::string error; wavOut && !wavOut->Finish(&error)) {
         std::fprintf(stderr, "starlane: --audio-out: %s\n", error.c_str());
@@ -195,7 +225,7 @@ int GameRunner::RunWindow(const CommandLine& given) {
     sdl->AttachAudio(world);
     QuitSignal::Install();  // after SDL's start-up, whose own handlers only queue a quit event
     session->Prepare(world);
-    Boot::Start(world, data.get(), cl.autopilot && !session->feedsInput());
+    Boot::Start(world, data.get(), cl.autopilot && !session->feedsInput(), cl.developer);
     if (!sdl->PreloadArt(world, error)) {
         std::fprintf(stderr, "starlane: bad art: %s\n", error.c_str());
         return 1;
@@ -207,11 +237,22 @@ int GameRunner::RunWindow(const CommandLine& given) {
     host::FixedStep clock;
     double last = sdl->Seconds();
     int64_t ran = 0;
-    const int64_t shotAt = ScreenshotFrame(cl, cl.frames);
+    const bool wantShot = !cl.screenshot.empty();
+    const auto shoot = [&] {
+        sdl->Draw(world);
+        if (!sdl->SaveScreenshot(cl.screenshot, error)) {
+            std::fprintf(stderr, "starlane: --screenshot: %s\n", error.c_str());
+            code = 1;
+        }
+    };
+    std::string stoppedBy;  // why the loop ended, for what it did not deliver
     bool goOn = true;
     while (goOn && (cl.frames < 0 || ran < cl.frames)) {
         const host::SdlSession::Events events = sdl->Poll(world);
-        if (events.quit) break;
+        if (events.quit) {
+            stoppedBy = QuitSignal::Requested() ? QuitReason(world) : "the window was closed";
+            break;
+        }
         if (events.fullscreenChanged) settings.SetFloat(kFullscreenKey, sdl->fullscreen() ? 1.0f : 0.0f);
         // The settings screen switches fullscreen through the stored settings.
         const bool wantFullscreen = settings.GetFloat(kFullscreenKey) != 0.0f;
@@ -223,13 +264,13 @@ int GameRunner::RunWindow(const CommandLine& given) {
             session->BeforeStep(world);
             world.Step(clock.step());
             ++ran;
-            goOn = session->AfterStep(world) && !QuitRequested(world);
-            if (ran == shotAt) {
-                sdl->Draw(world);
-                if (!sdl->SaveScreenshot(cl.screenshot, error)) {
-                    std::fprintf(stderr, "starlane: --screenshot: %s\n", error.c_str());
-                    code = 1;
-                }
+            if (wantShot && ran == cl.atFrame) shoot();
+            if (!session->AfterStep(world)) {
+                stoppedBy = session->stopReason();
+                goOn = false;
+            } else if (QuitRequested(world)) {
+                stoppedBy = QuitReason(world);
+                goOn = false;
             }
         }
         sdl->Draw(world);
@@ -242,7 +283,12 @@ int GameRunner::RunWindow(const CommandLine& given) {
         settings.SetFloat(kWindowHeightKey, static_cast<float>(sdl->windowHeight()));
     }
     settings.SetFloat(kFullscreenKey, sdl->fullscreen() ? 1.0f : 0.0f);
-    code = session->End(world, code);
+    if (stoppedBy.empty()) stoppedBy = FramesReason(given, cl, ran);
+    if (wantShot && cl.atFrame < 0) shoot();
+    if (wantShot && cl.atFrame > ran) {
+        if (const int missed = MissedScreenshot(cl, ran, stoppedBy); code == 0) code = missed;
+    }
+    code = session->End(world, code, stoppedBy);
     world.Quit();
     if (const int outcome = RunOutcome::Report(world); code == 0) code = outcome;
     lw.world.reset();  // the world and its sound device go before SDL does

@@ -9,6 +9,7 @@
 #include "host/GameObject.h"
 #include "host/Image.h"
 #include "host/MenuNavigator.h"
+#include "host/TextFormat.h"
 #include "host/Rigidbody2D.h"
 #include "host/Selectable.h"
 #include "host/Slider.h"
@@ -24,6 +25,7 @@
 #include "presentation/SettingsMenu.h"
 #include "presentation/TutorialSlides.h"
 #include "progression/AdManager.h"
+#include "progression/RealDebug.h"
 #include "progression/StoreMk2.h"
 
 namespace {
@@ -48,6 +50,11 @@ void Click(const Widget& w, std::function<void()> f, std::string_view sound = "r
 
 void SetText(const Widget& w, std::string_view text) {
     if (w.text) w.text->SetText(text);
+}
+
+/// A text in its layout colour, or in the colour of its second state.
+void SetAltColour(const Widget& w, bool alt) {
+    if (w.text && w.layout) w.text->color = alt ? w.layout->altColour : w.layout->colour;
 }
 
 void SetActive(host::GameObject* o, bool on) {
@@ -424,33 +431,58 @@ void FrontEnd::RefreshHangar() {
     GameManager* g = gm();
     if (!g) return;
     for (int i = 0; i < GameManager::kShipCount && i < static_cast<int>(g->allShips.size()); ++i) {
-        const PlayerShipData& ship = *g->allShips[static_cast<size_t>(i)];
-        SetText(hangar.Get("name", i), ship.name);
-        SetText(hangar.Get("price", i), g->OwnsShip(i) ? "Owned" : std::to_string(ship.cost) + " coins");
+        const auto at = static_cast<size_t>(i);
+        const PlayerShipData& ship = *g->allShips[at];
+        const bool owned = g->OwnsShip(i);
+        const bool outOfReach = !owned && g->coins < ship.cost;
+        SetText(hangar.Get("name", i), at < shipTitles.size() ? shipTitles[at] : ship.name);
+        SetText(hangar.Get("shipId", i), ship.name);
+        SetText(hangar.Get("price", i), owned ? "Owned" : std::to_string(ship.cost));
+        SetText(hangar.Get("short", i), outOfReach ? "need " + std::to_string(ship.cost - g->coins) + " more" : "");
+        // An offer out of reach shows at a glance: its price and its Buy in the second colour.
+        SetAltColour(hangar.Get("price", i), outOfReach);
+        SetAltColour(hangar.Get("buy", i), outOfReach);
+        hangar.Show("priceCoin", i, !owned);
+        hangar.Show("equippedFrame", i, g->currentlyEquippedShip == i);
     }
 }
 
 void FrontEnd::RefreshPrompts(bool force) {
     const host::InputDevice last = world().input().lastDevice();
     const Prompts forced = prompts();
-    const bool pad = forced == Prompts::Controller || (forced == Prompts::Automatic && last == host::InputDevice::Controller);
+    const bool pad =
+        forced == Prompts::Controller || (forced == Prompts::Automatic && last == host::InputDevice::Controller);
     if (!force && promptDevice_ == (pad ? 1 : 0)) return;
     promptDevice_ = pad ? 1 : 0;
+    // Composed into kept buffers (a flip of the last device, or a new screen, allocates nothing
+    // once they have grown); the texts set only change where the words do.
     const host::InputBindings& b = world().input().bindings();
-    auto key = [&](Action a) { return KeyLabel(b.key(a, 0)); };
-    auto button = [&](Action a) { return PadLabel(b.pad(a, 0)); };
+    auto key = [&](Action a) {
+        return b.key(a, 0) == host::Key::Count ? std::string_view("-") : host::KeyName(b.key(a, 0));
+    };
+    auto button = [&](Action a) {
+        return b.pad(a, 0) == host::PadButton::Count ? std::string_view("-") : host::PadButtonName(b.pad(a, 0));
+    };
+    // Developer mode says so where the debug keys act.
+    const std::string_view dev = gm() && gm()->debugKeys ? "    Developer mode: Backspace ends the run, F3 read-out" : "";
     if (pad) {
-        SetText(menu.Get("prompt"), "D-pad or stick: move    " + button(Action::Confirm) + ": choose    " +
-                                        button(Action::Back) + ": back");
-        SetText(hud.Get("prompt"), button(Action::Pause) + ": pause    " + button(Action::Fire) + " (hold): fire");
-        SetText(pause.Get("prompt"), button(Action::Confirm) + ": choose    " + button(Action::Back) + ": resume");
-        SetText(results.Get("prompt"), button(Action::Confirm) + ": continue");
+        SetText(menu.Get("prompt"),
+                host::ComposeInto(promptText_[0], "D-pad or stick: move    ", button(Action::Confirm), ": choose    ",
+                                  button(Action::Back), ": back"));
+        SetText(hud.Get("prompt"), host::ComposeInto(promptText_[1], button(Action::Pause), ": pause    ",
+                                                     button(Action::Fire), " (hold): fire", dev));
+        SetText(pause.Get("prompt"), host::ComposeInto(promptText_[2], button(Action::Confirm), ": choose    ",
+                                                       button(Action::Back), ": resume"));
+        SetText(results.Get("prompt"), host::ComposeInto(promptText_[3], button(Action::Confirm), ": continue"));
     } else {
-        SetText(menu.Get("prompt"), "Arrows: move    " + key(Action::Confirm) + ": choose    " + key(Action::Back) +
-                                        ": back    F11: fullscreen    M: mute");
-        SetText(hud.Get("prompt"), key(Action::Pause) + ": pause    " + key(Action::Fire) + " (hold): fire    M: mute");
-        SetText(pause.Get("prompt"), key(Action::Confirm) + ": choose    " + key(Action::Back) + ": resume");
-        SetText(results.Get("prompt"), key(Action::Confirm) + ": continue");
+        SetText(menu.Get("prompt"),
+                host::ComposeInto(promptText_[0], "Arrows: move    ", key(Action::Confirm), ": choose    ",
+                                  key(Action::Back), ": back    F11: fullscreen    M: mute"));
+        SetText(hud.Get("prompt"), host::ComposeInto(promptText_[1], key(Action::Pause), ": pause    ",
+                                                     key(Action::Fire), " (hold): fire    M: mute", dev));
+        SetText(pause.Get("prompt"),
+                host::ComposeInto(promptText_[2], key(Action::Confirm), ": choose    ", key(Action::Back), ": resume"));
+        SetText(results.Get("prompt"), host::ComposeInto(promptText_[3], key(Action::Confirm), ": continue"));
     }
 }
 
@@ -511,6 +543,11 @@ void FrontEnd::Update() {
         else settingsMenu->Mute();
         RefreshSettings();
     }
+    // The developer's read-out, over every screen.
+    if (g->debugKeys && in.GetKeyDown(host::Key::F3) && g->rDebug) {
+        g->rDebug->ToggleShown();
+        readout.Show("panel", g->rDebug->shown());
+    }
     RefreshPrompts(false);
     if (capturing_) {
         Capture();
@@ -532,6 +569,9 @@ void FrontEnd::Update() {
             break;
         case Phase::Advert: UpdateAdvert(); break;
         case Phase::Results:
+            // The prompt to go on shows once the count is over: the reward is on its bar.
+            results.Show("prompt", !tally || tally->counted());
+            break;
         case Phase::Menu: break;
     }
     if (panel_ == Panel::Settings) RefreshSettings();

@@ -1,6 +1,6 @@
 #pragma once
-// The game's font (DejaVu Sans), opened once per pixel size; the world renderer and the widget
-// drawer each hold a set. Private to the SDL backends.
+// The game's font (DejaVu Sans), opened once per pixel size; each text cache holds a set.
+// Private to the SDL backends.
 
 #include <map>
 

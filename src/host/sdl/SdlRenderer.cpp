@@ -33,15 +33,12 @@ float Next(uint32_t& seed) {
 
 }  // namespace
 
-SdlRenderer::~SdlRenderer() {
-    for (auto& [key, t] : textCache_)
-        if (t.texture) SDL_DestroyTexture(t.texture);
-}
+SdlRenderer::~SdlRenderer() = default;
 
 void SdlRenderer::Attach(SDL_Renderer* renderer) {
     renderer_ = renderer;
     art_.SetRenderer(renderer);
-    fonts_.Init();
+    texts_.Attach(renderer);
 }
 
 bool SdlRenderer::PreloadArt(const SpriteLibrary& sprites, std::string* error) { return art_.Preload(sprites, error); }
@@ -92,27 +89,9 @@ void SdlRenderer::WorldToCanvas(Vec3 p, float& x, float& y) {
 
 void SdlRenderer::DrawText(const void* key, const std::string& text, int size, float x, float y, unsigned rgba,
                            int align) {
-    if (text.empty()) return;
-    CachedText& c = textCache_[key];
-    c.used = true;
-    if (!c.texture || c.text != text || c.size != size || c.rgba != rgba) {
-        if (c.texture) SDL_DestroyTexture(c.texture);
-        c.texture = nullptr;
-        c.text = text;
-        c.size = size;
-        c.rgba = rgba;
-        TTF_Font* font = fonts_.Get(size, 6);
-        if (!font) return;
-        const SDL_Color col{static_cast<Uint8>(rgba >> 24), static_cast<Uint8>(rgba >> 16),
-                            static_cast<Uint8>(rgba >> 8), static_cast<Uint8>(rgba)};
-        SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), col);
-        if (!s) return;
-        c.texture = SDL_CreateTextureFromSurface(renderer_, s);
-        c.w = s->w;
-        c.h = s->h;
-        SDL_FreeSurface(s);
-    }
-    if (!c.texture) return;
+    const SdlTextCache::Texture* t = texts_.Get(key, text, size, 6, rgba);
+    if (!t) return;
+    const SdlTextCache::Texture& c = *t;
     float left = x;
     if (align == 1) left = x - c.w * 0.5f;
     if (align == 2) left = x - c.w;
@@ -124,7 +103,7 @@ void SdlRenderer::Draw(World& world) {
     if (!renderer_) return;
     SDL_SetRenderDrawColor(renderer_, 6, 8, 20, 255);
     SDL_RenderClear(renderer_);
-    for (auto& [key, t] : textCache_) t.used = false;
+    texts_.BeginFrame();
 
     int outW = 0;
     int outH = 0;
@@ -150,15 +129,7 @@ void SdlRenderer::Draw(World& world) {
         DrawText(tm, tm->text(), size, x, y - size * 0.5f, Pack(tm->color), 1);
     }
 
-    // Forget the textures of texts that are gone.
-    for (auto it = textCache_.begin(); it != textCache_.end();) {
-        if (!it->second.used) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-            it = textCache_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    texts_.EndFrame();  // forget the textures of texts that are gone
 }
 
 void SdlRenderer::Shake(World& world, float realStep) {

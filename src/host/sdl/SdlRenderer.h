@@ -16,7 +16,7 @@
 #include "host/Canvas.h"
 #include "host/Color.h"
 #include "host/Vec3.h"
-#include "host/sdl/SdlFonts.h"
+#include "host/sdl/SdlTextCache.h"
 #include "host/sdl/SdlRendererArt.h"
 
 struct SDL_Window;
@@ -71,15 +71,6 @@ private:
                   Color flat, bool additive);
     float OutputScale() const;
 
-    struct CachedText {
-        std::string text;
-        int size = 0;
-        unsigned rgba = 0;
-        SDL_Texture* texture = nullptr;
-        int w = 0;
-        int h = 0;
-        bool used = false;
-    };
     struct Entry {
         SpriteRenderer* renderer;
         int order;
@@ -88,8 +79,7 @@ private:
     };
 
     SDL_Renderer* renderer_ = nullptr;
-    SdlFonts fonts_;
-    std::map<const void*, CachedText> textCache_;
+    SdlTextCache texts_;
     std::vector<Entry> drawOrder_;
     SdlRendererArt art_;
     // The view's shake: time left, its strength in world units, and this frame's offset.

@@ -50,8 +50,10 @@ SDL_RWops* StringSink(std::string& out) {
 }
 
 // Machines without a sound card or sound server (servers, CI) get silence without SDL's audio
-// drivers complaining on every start.
+// drivers complaining on every start. A driver named in SDL_AUDIODRIVER is always tried (the
+// disk and dummy drivers need no device at all).
 bool SoundDeviceLikely() {
+    if (const char* driver = std::getenv("SDL_AUDIODRIVER"); driver && *driver) return true;
     std::error_code ec;
     if (std::filesystem::exists("/dev/snd", ec)) return true;
     if (std::getenv("PULSE_SERVER")) return true;

@@ -62,54 +62,33 @@ void Frame(SDL_Renderer* r, SDL_FRect box, float thickness) {
     }
 }
 
+/// The largest box of the sprite's proportions that fits in `r`, centred.
+SDL_FRect Fit(const Sprite& sprite, const SDL_FRect& r) {
+    if (sprite.widthPx <= 0 || sprite.heightPx <= 0) return r;
+    const float aspect = static_cast<float>(sprite.widthPx) / static_cast<float>(sprite.heightPx);
+    const float w = std::min(r.w, r.h * aspect);
+    const float h = w / aspect;
+    return {r.x + (r.w - w) * 0.5f, r.y + (r.h - h) * 0.5f, w, h};
+}
+
 }  // namespace
 
-SdlWidgetDrawer::~SdlWidgetDrawer() {
-    for (auto& [key, t] : cache_)
-        if (t.texture) SDL_DestroyTexture(t.texture);
-}
+bool SdlWidgetDrawer::HasArt(const Sprite* sprite) const { return art_ && sprite && !sprite->file.empty(); }
+
+SdlWidgetDrawer::~SdlWidgetDrawer() = default;
 
 void SdlWidgetDrawer::Attach(SDL_Renderer* renderer) {
     renderer_ = renderer;
-    fonts_.Init();
+    texts_.Attach(renderer);
 }
 
 void SdlWidgetDrawer::DrawText(const Component& key, const std::string& text, int size, unsigned rgba, int align,
                                float x, float y, float w, float h) {
-    if (text.empty()) return;
     size = std::max(size, kMinFontSize);
-    CachedText& c = cache_[&key];
-    c.used = true;
-    const int width = static_cast<int>(w);
-    if (!c.texture || c.text != text || c.size != size || c.rgba != rgba || c.wrap != width) {
-        if (c.texture) SDL_DestroyTexture(c.texture);
-        c.texture = nullptr;
-        c.text = text;
-        c.size = size;
-        c.rgba = rgba;
-        c.wrap = width;
-        TTF_Font* font = fonts_.Get(size, kMinFontSize);
-        if (!font) return;
-        // A text wider than its rectangle (or with line breaks) wraps onto more lines.
-        int tw = 0;
-        int th = 0;
-        TTF_SizeUTF8(font, text.c_str(), &tw, &th);
-        const int wrap = (text.find('\n') != std::string::npos || tw > width) && width > 0 ? width : 0;
-        const SDL_Color col{static_cast<Uint8>(rgba >> 24), static_cast<Uint8>(rgba >> 16),
-                            static_cast<Uint8>(rgba >> 8), static_cast<Uint8>(rgba)};
-        if (wrap > 0)
-            TTF_SetFontWrappedAlign(font, align == 1   ? TTF_WRAPPED_ALIGN_CENTER
-                                          : align == 2 ? TTF_WRAPPED_ALIGN_RIGHT
-                                                       : TTF_WRAPPED_ALIGN_LEFT);
-        SDL_Surface* s = wrap > 0 ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), col, static_cast<Uint32>(wrap))
-                                  : TTF_RenderUTF8_Blended(font, text.c_str(), col);
-        if (!s) return;
-        c.texture = SDL_CreateTextureFromSurface(renderer_, s);
-        c.w = s->w;
-        c.h = s->h;
-        SDL_FreeSurface(s);
-    }
-    if (!c.texture) return;
+    // A text wider than its rectangle (or with line breaks) wraps onto more lines.
+    const SdlTextCache::Texture* t = texts_.Get(&key, text, size, kMinFontSize, rgba, static_cast<int>(w), align);
+    if (!t) return;
+    const SdlTextCache::Texture& c = *t;
     float left = x;
     if (align == 1) left = x + (w - static_cast<float>(c.w)) * 0.5f;
     if (align == 2) left = x + w - static_cast<float>(c.w);
@@ -128,8 +107,9 @@ void SdlWidgetDrawer::DrawItem(const Item& item) {
             Color colour = img.sprite ? Multiply(img.sprite->fallback, img.color) : img.color;
             // The face of a button that cannot be pressed now is dimmed.
             if (const Button* b = c.GetComponent<Button>(); b && !b->interactable) colour.a *= 0.4f;
-            if (art_ && img.sprite && !img.sprite->file.empty() && img.fillAmount >= 1.0f && !img.round) {
-                art_->DrawSprite(*img.sprite, r, {img.color.r, img.color.g, img.color.b, colour.a});
+            if (HasArt(img.sprite) && img.fillAmount >= 1.0f && !img.round) {
+                art_->DrawSprite(*img.sprite, img.preserveAspect ? Fit(*img.sprite, r) : r,
+                                 {img.color.r, img.color.g, img.color.b, colour.a});
                 break;
             }
             SetColour(renderer_, colour);
@@ -141,12 +121,22 @@ void SdlWidgetDrawer::DrawItem(const Item& item) {
         }
         case kBar: {
             const auto& s = static_cast<const Slider&>(c);
-            SetColour(renderer_, s.backColor);
-            SDL_RenderFillRectF(renderer_, &r);
+            if (HasArt(s.backSprite)) {
+                art_->DrawSprite(*s.backSprite, r, Color::White());
+            } else {
+                SetColour(renderer_, s.backColor);
+                SDL_RenderFillRectF(renderer_, &r);
+            }
             SDL_FRect fill = r;
             fill.w = r.w * s.normalizedValue();
-            SetColour(renderer_, s.fillColor);
-            if (fill.w >= 1.0f) SDL_RenderFillRectF(renderer_, &fill);
+            if (fill.w >= 1.0f) {
+                if (HasArt(s.fillSprite)) {
+                    art_->DrawSprite(*s.fillSprite, fill, Color::White());
+                } else {
+                    SetColour(renderer_, s.fillColor);
+                    SDL_RenderFillRectF(renderer_, &fill);
+                }
+            }
             if (s.showHandle) {
                 const float hw = std::max(8.0f, r.h * 0.5f);
                 const SDL_FRect handle{r.x + fill.w - hw * 0.5f, r.y - 4.0f, hw, r.h + 8.0f};
@@ -159,6 +149,13 @@ void SdlWidgetDrawer::DrawItem(const Item& item) {
             const auto& sel = static_cast<const Selectable&>(c);
             const Toggle* t = sel.toggle();
             if (!t) break;
+            Sprite* art = t->isOn() ? t->onSprite : t->offSprite;
+            if (HasArt(art)) {
+                // The state's art, square, at the right end (or filling a toggle that is only a box).
+                const float side = std::min(r.h, r.w);
+                art_->DrawSprite(*art, {r.x + r.w - side, r.y + (r.h - side) * 0.5f, side, side}, Color::White());
+                break;
+            }
             const float side = std::min(r.h, 28.0f);
             const SDL_FRect box{r.x + r.w - side - 8.0f, r.y + (r.h - side) * 0.5f, side, side};
             SDL_SetRenderDrawColor(renderer_, 20, 24, 44, 255);
@@ -189,7 +186,7 @@ void SdlWidgetDrawer::DrawItem(const Item& item) {
 
 void SdlWidgetDrawer::Draw(World& world) {
     if (!renderer_) return;
-    for (auto& [key, t] : cache_) t.used = false;
+    texts_.BeginFrame();
     items_.clear();
     auto add = [this](const Component& c, int kind) {
         items_.push_back({LayerOf(c), kind, c.gameObject().serial(), &c});
@@ -208,15 +205,7 @@ void SdlWidgetDrawer::Draw(World& world) {
     });
     for (const Item& item : items_) DrawItem(item);
 
-    // Forget the textures of texts that are gone.
-    for (auto it = cache_.begin(); it != cache_.end();) {
-        if (!it->second.used) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-            it = cache_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    texts_.EndFrame();  // forget the textures of texts that are gone
 }
 
 }  // namespace host

@@ -1,7 +1,8 @@
 #pragma once
-// Draws the canvas widgets over the world on the session's renderer: images (rectangles or discs,
-// with their fill), bars and sliders (track, fill, and a handle on sliders the player drags),
-// toggles (a box with a tick), texts with SDL2_ttf (never below 12 px), and a frame round the
+// Draws the canvas widgets over the world on the session's renderer: images (their art, stretched
+// or in its own proportions, or rectangles and discs with their fill), bars and sliders (track and
+// fill, as art or flat, and a handle on sliders the player drags), toggles (the art of their state,
+// or a box with a tick), texts with SDL2_ttf (never below 12 px), and a frame round the
 // widget that has the focus. Widgets are drawn by their rectangle's layer, so a dialog covers the
 // screen under it. It only reads the scene.
 //
@@ -13,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "host/sdl/SdlFonts.h"
+#include "host/sdl/SdlTextCache.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -22,6 +23,7 @@ namespace host {
 
 class Component;
 class SdlRenderer;
+struct Sprite;
 class World;
 
 class SdlWidgetDrawer {
@@ -47,25 +49,16 @@ private:
         uint64_t serial;
         const Component* widget;
     };
-    struct CachedText {
-        std::string text;
-        int size = 0;
-        unsigned rgba = 0;
-        int wrap = 0;
-        SDL_Texture* texture = nullptr;
-        int w = 0;
-        int h = 0;
-        bool used = false;
-    };
 
     void DrawItem(const Item& item);
+    /// Whether `sprite` is file-backed art this drawer can draw (the world renderer is attached).
+    bool HasArt(const Sprite* sprite) const;
     void DrawText(const Component& key, const std::string& text, int size, unsigned rgba, int align, float x,
                   float y, float w, float h);
 
     SDL_Renderer* renderer_ = nullptr;
     SdlRenderer* art_ = nullptr;
-    SdlFonts fonts_;
-    std::map<const void*, CachedText> cache_;
+    SdlTextCache texts_;
     std::vector<Item> items_;
 };
 

@@ -1,0 +1,71 @@
+#include "host/sdl/SdlTextCache.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+namespace host {
+
+SdlTextCache::~SdlTextCache() {
+    for (auto& [key, e] : entries_)
+        if (e.made.texture) SDL_DestroyTexture(e.made.texture);
+}
+
+void SdlTextCache::Attach(SDL_Renderer* renderer) {
+    renderer_ = renderer;
+    fonts_.Init();
+}
+
+void SdlTextCache::BeginFrame() {
+    for (auto& [key, e] : entries_) e.used = false;
+}
+
+void SdlTextCache::EndFrame() {
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (!it->second.used) {
+            if (it->second.made.texture) SDL_DestroyTexture(it->second.made.texture);
+            it = entries_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+const SdlTextCache::Texture* SdlTextCache::Get(const void* key, const std::string& text, int size, int minSize,
+                                               unsigned rgba, int wrapWidth, int align) {
+    if (text.empty() || !renderer_) return nullptr;
+    Entry& e = entries_[key];
+    e.used = true;
+    if (!e.made.texture || e.text != text || e.size != size || e.rgba != rgba || e.wrap != wrapWidth) {
+        if (e.made.texture) SDL_DestroyTexture(e.made.texture);
+        e.made = {};
+        e.text = text;
+        e.size = size;
+        e.rgba = rgba;
+        e.wrap = wrapWidth;
+        TTF_Font* font = fonts_.Get(size, minSize);
+        if (!font) return nullptr;
+        int wrap = 0;
+        if (wrapWidth > 0) {
+            int tw = 0;
+            int th = 0;
+            TTF_SizeUTF8(font, text.c_str(), &tw, &th);
+            if (text.find('\n') != std::string::npos || tw > wrapWidth) wrap = wrapWidth;
+        }
+        const SDL_Color col{static_cast<Uint8>(rgba >> 24), static_cast<Uint8>(rgba >> 16),
+                            static_cast<Uint8>(rgba >> 8), static_cast<Uint8>(rgba)};
+        if (wrap > 0)
+            TTF_SetFontWrappedAlign(font, align == 1   ? TTF_WRAPPED_ALIGN_CENTER
+                                          : align == 2 ? TTF_WRAPPED_ALIGN_RIGHT
+                                                       : TTF_WRAPPED_ALIGN_LEFT);
+        SDL_Surface* s = wrap > 0 ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), col, static_cast<Uint32>(wrap))
+                                  : TTF_RenderUTF8_Blended(font, text.c_str(), col);
+        if (!s) return nullptr;
+        e.made.texture = SDL_CreateTextureFromSurface(renderer_, s);
+        e.made.w = s->w;
+        e.made.h = s->h;
+        SDL_FreeSurface(s);
+    }
+    return e.made.texture ? &e.made : nullptr;
+}
+
+}  // namespace host
