@@ -53,7 +53,7 @@ const std::vector<ScreenNeeds>& Needs() {
           {"errorOk", Kind::Button}}},
         {"settings",
          {{"volume", Kind::Slider}, {"mute", Kind::Toggle}, {"fullscreen", Kind::Toggle}, {"focusPause", Kind::Toggle},
-          {"shake", Kind::Toggle}, {"prompts", Kind::Button}, {"action", Kind::Text, 6}, {"key0", Kind::Button, 6},
+          {"shake", Kind::Toggle}, {"prompts", Kind::Button}, {"frameRate", Kind::Button}, {"action", Kind::Text, 6}, {"key0", Kind::Button, 6},
           {"key1", Kind::Button, 6}, {"pad0", Kind::Button, 6}, {"defaults", Kind::Button}, {"back", Kind::Button},
           {"message", Kind::Text}}},
         {"hangar",

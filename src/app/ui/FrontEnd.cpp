@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "core/GameManager.h"
 #include "host/Advertising.h"
 #include "host/Animator.h"
 #include "host/AudioSource.h"
 #include "host/Button.h"
+#include "host/FramePacer.h"
 #include "host/GameObject.h"
 #include "host/Image.h"
 #include "host/MenuNavigator.h"
@@ -152,6 +154,7 @@ void FrontEnd::Wire() {
             world().screen().shakeEnabled = on;
         });
     Click(settings.Get("prompts"), [this] { CyclePrompts(); });
+    Click(settings.Get("frameRate"), [this] { CycleFrameRate(); });
     Click(settings.Get("defaults"), [this] { RestoreDefaultControls(); });
     for (int row = 0; row < static_cast<int>(kRows.size()); ++row) {
         const Action a = kRows[static_cast<size_t>(row)];
@@ -368,6 +371,12 @@ void FrontEnd::CyclePrompts() {
     RefreshPrompts(true);
 }
 
+void FrontEnd::CycleFrameRate() {
+    host::StoredSettings& s = world().settings();
+    s.SetFloat(host::FrameRateSetting::kSettingKey, host::FrameRateSetting::Next(s.GetFloat(host::FrameRateSetting::kSettingKey)));
+    RefreshSettings();
+}
+
 void FrontEnd::Message(const std::string& text) {
     SetText(settings.Get("message"), text);
     SetText(hangar.Get("message"), text);
@@ -435,6 +444,14 @@ void FrontEnd::RefreshSettings() {
     if (host::Toggle* t = settings.Get("shake").toggle) t->SetIsOnWithoutNotify(screenShake());
     static const char* const kNames[] = {"Prompts: automatic", "Prompts: keyboard", "Prompts: controller"};
     SetText(settings.Get("prompts"), kNames[static_cast<int>(prompts())]);
+    // The frame rate, with the display's own rate named (the window keeps it current).
+    const float rate = world().settings().GetFloat(host::FrameRateSetting::kSettingKey);
+    char label[48];
+    if (rate < 0.0f) std::snprintf(label, sizeof label, "Frame rate: unlimited");
+    else if (rate > 0.0f)
+        std::snprintf(label, sizeof label, "Frame rate: %g fps", host::FrameRateSetting::FramesPerSecond(rate, 0));
+    else std::snprintf(label, sizeof label, "Frame rate: display (%d Hz)", world().screen().refreshRate);
+    SetText(settings.Get("frameRate"), label);
 }
 
 void FrontEnd::RefreshHangar() {

@@ -120,6 +120,8 @@ public:
     void Rebind(host::Action action, int slot, bool controller);
     void RestoreDefaultControls();
     void CyclePrompts();
+    /// Steps the frame rate to the next choice (the display's, 30, 60, 120, 144, unlimited).
+    void CycleFrameRate();
 
     bool pauseOnFocusLoss() const;
     bool screenShake() const;

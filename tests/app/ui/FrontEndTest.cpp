@@ -26,6 +26,7 @@
 #include "host/AudioSource.h"
 #include "host/Button.h"
 #include "host/CloneName.h"
+#include "host/FramePacer.h"
 #include "host/GameObject.h"
 #include "host/Image.h"
 #include "host/MenuNavigator.h"
@@ -415,6 +416,44 @@ TEST_F(FrontEndTest, ARemappedFireKeyFiresAndTheOldOneDoesNot) {
     EXPECT_EQ(LasersOver(30), 0);
     world().input().TapKey(Key::K);
     EXPECT_EQ(LasersOver(30), 1);
+}
+
+TEST_F(FrontEndTest, TheFrameRateStepsByKeyboardControllerAndMouseAndIsKept) {
+    world().screen().refreshRate = 144;  // as the window finds the display
+    Boot();
+    Choose(front().menu, "settings");
+    const Widget& button = front().settings.Get("frameRate");
+    ASSERT_NE(button.text, nullptr);
+    EXPECT_EQ(button.text->text(), "Frame rate: display (144 Hz)");
+    const auto stored = [&] { return world().settings().GetFloat(host::FrameRateSetting::kSettingKey); };
+    // Keyboard: focused and confirmed.
+    Choose(front().settings, "frameRate");
+    EXPECT_FLOAT_EQ(stored(), 30.0f);
+    EXPECT_EQ(button.text->text(), "Frame rate: 30 fps");
+    // Controller: A on the focused button.
+    Button(PadButton::A);
+    EXPECT_FLOAT_EQ(stored(), 60.0f);
+    // Mouse: a click on it.
+    const host::RectTransform* r = button.rect;
+    ASSERT_NE(r, nullptr);
+    for (auto type : {InputEvent::Type::PointerMove, InputEvent::Type::PointerDown, InputEvent::Type::PointerUp}) {
+        world().input().Feed(InputEvent::Pointer(type, 0, r->x + 20, r->y + 10));
+        Step();
+    }
+    EXPECT_FLOAT_EQ(stored(), 120.0f);
+    EXPECT_EQ(button.text->text(), "Frame rate: 120 fps");
+    Button(PadButton::A);
+    Button(PadButton::A);
+    EXPECT_FLOAT_EQ(stored(), host::FrameRateSetting::kUnlimited);
+    EXPECT_EQ(button.text->text(), "Frame rate: unlimited");
+    world().Quit();
+    Restart();
+    Boot();
+    EXPECT_FLOAT_EQ(stored(), host::FrameRateSetting::kUnlimited) << "kept in settings.json";
+    Choose(front().menu, "settings");
+    Choose(front().settings, "frameRate");
+    EXPECT_FLOAT_EQ(stored(), host::FrameRateSetting::kDisplay) << "round again to the display's rate";
+    EXPECT_EQ(front().settings.Get("frameRate").text->text(), "Frame rate: display (60 Hz)");
 }
 
 TEST_F(FrontEndTest, TheSettingsSurviveARestart) {
