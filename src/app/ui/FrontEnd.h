@@ -120,6 +120,8 @@ public:
     void Rebind(host::Action action, int slot, bool controller);
     void RestoreDefaultControls();
     void CyclePrompts();
+    /// Plays one of the screens' cues once.
+    void PlayCue(Cue cue);
     /// Steps the frame rate to the next choice (the display's, 30, 60, 120, 144, unlimited).
     void CycleFrameRate();
 
@@ -146,7 +148,6 @@ private:
     void RefreshHud();
     void Message(const std::string& text);
     void SetToggle(const char* key, bool on);
-    void PlayCue(Cue cue);
     void OpenChest();
     void RefreshChest();
     void WatchDailies();
