@@ -36,6 +36,14 @@ struct AutoPlayerBalance {
     /// at `runCap` frames of play at the latest.
     static Seed Play(GameData& data, uint64_t seed, int runs,
                      int64_t runCap = AutoPlayer::CapFrames(CommandLine::kDefaultRunCapMinutes));
+    /// Plays every seed, up to `jobs` at a time, each in a process of its own (a process holds one
+    /// game manager and one pool) with its own scratch data folder; `played` comes back in the
+    /// order of `seeds`, exactly as one job plays them. False, with `error`, if a job failed.
+    static bool PlayAll(GameData& data, const std::vector<uint64_t>& seeds, int runs, int64_t runCap, int jobs,
+                        std::vector<Seed>& played, std::string& error);
+    /// A seed's runs as a job hands them back, and read again to the bit.
+    static std::string SeedText(const Seed& s);
+    static bool ReadSeed(const std::string& text, Seed& s);
     /// Says on `err` which seeds played fewer than `runs` runs, and why; 1 if any did, else 0.
     static int SayShortfalls(const std::vector<Seed>& seeds, int runs, std::ostream& err);
     /// Writes the tables to `out` and the CSV (table,row,column,value) to `csv`.
@@ -43,8 +51,8 @@ struct AutoPlayerBalance {
                        std::ostream& csv);
 };
 
-/// `starlane balance [--runs N] [--run-cap MINUTES] [--csv FILE] [SEED...]` on the designer data
-/// `cl` names: exit 0, 1 for bad data, an unwritable CSV or a seed short of its runs, 2 for bad
-/// usage.
+/// `starlane balance [--runs N] [--run-cap MINUTES] [--jobs N] [--csv FILE] [SEED...]` on the
+/// designer data `cl` names (--jobs: seeds played at once, the machine's cores by default): exit
+/// 0, 1 for bad data, a failed job, an unwritable CSV or a seed short of its runs, 2 for bad usage.
 int RunBalanceTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                    const CommandLine& cl);
