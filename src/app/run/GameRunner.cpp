@@ -1,5 +1,6 @@
 #include "app/run/GameRunner.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +22,7 @@
 #include "core/GameManager.h"
 #include "host/SceneManager.h"
 #include "host/FixedStep.h"
+#include "host/FramePacer.h"
 #include "host/StoredSettings.h"
 #include "host/AudioSystem.h"
 #include "host/WavAudioBackend.h"
@@ -51,7 +53,8 @@ struct LoggedWorld {
     }
 };
 
-void MakeWorld(const CommandLine& cl, LoggedWorld& out) {
+/// The world of a run on `data` (null for the test card), whose loading notes go to its log.
+void MakeWorld(const CommandLine& cl, const GameData* data, LoggedWorld& out) {
     host::WorldConfig config;
     config.seed = cl.seed;
     config.dataDir = cl.dataDir;
@@ -62,6 +65,8 @@ void MakeWorld(const CommandLine& cl, LoggedWorld& out) {
     auto world = std::make_unique<host::World>(config);
     if (cl.today) world->calendar().Fix(*cl.today);
     StderrLogSink::Install(world->log(), {cl.verbose, &out.counts, out.file});
+    if (data)
+        for (const std::string& note : data->warnings) world->log().Warning(note);
     out.world = std::move(world);
 }
 
@@ -124,7 +129,7 @@ int GameRunner::RunHeadless(const CommandLine& given) {
     }
 #endif
     LoggedWorld lw;
-    MakeWorld(cl, lw);
+    MakeWorld(cl, data.get(), lw);
     host::World& world = *lw.world;
     QuitSignal::Install();
     host::WavAudioBackend* wavOut = nullptr;  // owned by the world's audio
@@ -204,7 +209,7 @@ int GameRunner::RunWindow(const CommandLine& given) {
     const std::unique_ptr<GameData> data = Boot::LoadData(cl, failed);
     if (failed) return 1;
     LoggedWorld lw;
-    MakeWorld(cl, lw);
+    MakeWorld(cl, data.get(), lw);
     host::World& world = *lw.world;
     host::StoredSettings& settings = world.settings();
 
@@ -229,11 +234,21 @@ int GameRunner::RunWindow(const CommandLine& given) {
     }
     session->Begin(world);
 
-    // The game steps 60 times a second of real time whatever the display's rate; the display
-    // shows the latest state each time it refreshes.
+    // The game steps 60 times a second of real time whatever the display's rate. A frame runs the
+    // steps that have fallen due and shows the result: at most at the player's frame rate (the
+    // display's own by default), only when the picture changed (a still menu or pause screen is
+    // looked at, not drawn again; it is redrawn every kRestingRedraw seconds all the same), and
+    // not at all while the window is minimised or hidden. Between frames the loop sleeps until
+    // the next frame and the next step are due, on deadlines that late wake-ups do not shift.
+    constexpr double kRestingRedraw = 0.5;
     host::FixedStep clock;
-    double last = sdl->Seconds();
+    host::FramePacer pacer;
+    const double started = sdl->Seconds();
+    double last = started;
+    double lastDrawn = started;
+    bool redraw = true;  // the first frame, and after the window was exposed or resized
     int64_t ran = 0;
+    int64_t pictures = 0;
     const bool wantShot = !cl.screenshot.empty();
     const auto shoot = [&] {
         sdl->Draw(world);
@@ -250,13 +265,21 @@ int GameRunner::RunWindow(const CommandLine& given) {
             stoppedBy = QuitSignal::Requested() ? QuitReason(world) : "the window was closed";
             break;
         }
+        redraw = redraw || events.redraw;
         if (events.fullscreenChanged) settings.SetFloat(kFullscreenKey, sdl->fullscreen() ? 1.0f : 0.0f);
-        // The settings screen switches fullscreen through the stored settings.
+        // The settings screen switches fullscreen and sets the frame rate through the stored settings.
         const bool wantFullscreen = settings.GetFloat(kFullscreenKey) != 0.0f;
-        if (wantFullscreen != sdl->fullscreen()) sdl->SetFullscreen(wantFullscreen);
+        if (wantFullscreen != sdl->fullscreen()) {
+            sdl->SetFullscreen(wantFullscreen);
+            redraw = true;
+        }
+        world.screen().refreshRate = sdl->RefreshRate();
+        pacer.SetRate(host::FrameRateSetting::FramesPerSecond(settings.GetFloat(host::FrameRateSetting::kSettingKey),
+                                                              sdl->RefreshRate()));
         const double now = sdl->Seconds();
         int steps = ran == 0 ? 1 : clock.Add(now - last);
         last = now;
+        const bool stepped = steps > 0;
         for (; steps > 0 && goOn && (cl.frames < 0 || ran < cl.frames); --steps) {
             session->BeforeStep(world);
             world.Step(clock.step());
@@ -270,11 +293,31 @@ int GameRunner::RunWindow(const CommandLine& given) {
                 goOn = false;
             }
         }
-        sdl->Draw(world);
-        // Without vsync, do not spin faster than about 250 frames a second.
-        const double spent = sdl->Seconds() - now;
-        if (spent < 0.004) std::this_thread::sleep_for(std::chrono::duration<double>(0.004 - spent));
+        bool drew = false;
+        if (sdl->visible()) {
+            const bool resting = now - lastDrawn >= kRestingRedraw;
+            if (stepped || redraw || resting) drew = sdl->Draw(world, !redraw && !resting);
+            if (drew) {
+                ++pictures;
+                lastDrawn = now;
+                redraw = false;
+            }
+        }
+        // Nothing to do before the next step falls due, nor, after a picture, before the next
+        // frame's deadline.
+        const double stepDue = last + static_cast<double>(clock.step()) - clock.carried();
+        const double wake = drew ? std::max(pacer.NextFrame(sdl->Seconds()), stepDue) : stepDue;
+        const double wait = wake - sdl->Seconds();
+        if (wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
     }
+    const double seconds = sdl->Seconds() - started;
+    char limit[32] = "none";
+    if (pacer.rate() > 0.0) std::snprintf(limit, sizeof limit, "%g a second", pacer.rate());
+    char line[200];
+    std::snprintf(line, sizeof line, "Window: %lld steps and %lld pictures in %.1f s (%.1f pictures a second; frame limit %s, display %d Hz).",
+                  static_cast<long long>(ran), static_cast<long long>(pictures), seconds,
+                  seconds > 0.0 ? static_cast<double>(pictures) / seconds : 0.0, limit, sdl->RefreshRate());
+    world.log().Info(line);
     if (sdl->windowWidth() > 0) {
         settings.SetFloat(kWindowWidthKey, static_cast<float>(sdl->windowWidth()));
         settings.SetFloat(kWindowHeightKey, static_cast<float>(sdl->windowHeight()));
