@@ -86,4 +86,8 @@ struct Assets {
 
     /// The dress for an object name, or null.
     const Dress* DressFor(std::string_view name) const;
+    /// Checks that every dress names (or, as a pattern, matches) one of `names`, the objects the
+    /// scene will have: false with `error` naming effects.json and the first dress that would
+    /// dress nothing.
+    bool CheckDressNames(const std::vector<std::string>& names, std::string& error) const;
 };
