@@ -16,6 +16,15 @@
 
 std::string Boot::DefaultDataFolder() { return FindGameDataFolder(); }
 
+std::string Boot::LooksFolder(const CommandLine& cl) {
+    // The looks and sounds come from the --game-data folder when it has them, else the built-in one.
+    std::string looks = cl.gameData.empty() ? DefaultDataFolder() : cl.gameData;
+    if (!std::filesystem::exists(looks + "/art.json")) looks = DefaultDataFolder();
+    return looks;
+}
+
+std::string Boot::IconFile(const CommandLine& cl) { return LooksFolder(cl) + "/art/ui/icon.svg"; }
+
 std::unique_ptr<GameData> Boot::LoadData(const CommandLine& cl, bool& failed) {
     failed = false;
     if (cl.testCard) return nullptr;
@@ -26,10 +35,7 @@ std::unique_ptr<GameData> Boot::LoadData(const CommandLine& cl, bool& failed) {
         failed = true;
         return data;
     }
-    // The looks and sounds come from the --game-data folder when it has them, else the built-in one.
-    std::string looks = cl.gameData.empty() ? DefaultDataFolder() : cl.gameData;
-    if (!std::filesystem::exists(looks + "/art.json")) looks = DefaultDataFolder();
-    std::unique_ptr<Assets> assets = Assets::Load(looks, error);
+    std::unique_ptr<Assets> assets = Assets::Load(LooksFolder(cl), error);
     // Nobody hears a headless run unless it writes its sound to a file.
     if (assets) assets->renderSound = !cl.headless || !cl.audioOut.empty();
     data->assets = std::move(assets);

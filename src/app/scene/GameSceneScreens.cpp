@@ -6,6 +6,7 @@
 #include "app/data/GameData.h"
 #include "app/scene/GameSceneAssembly.h"
 #include "app/ui/FrontEnd.h"
+#include "app/ui/Glyphs.h"
 #include "app/scene/ManagerRebind.h"
 #include "app/ui/ShipControls.h"
 #include "core/GameManager.h"
@@ -50,6 +51,8 @@ void GameSceneAssembly::BuildShipHud() {
 
 void GameSceneAssembly::BuildScreens() {
     const LayoutData& layouts = d_.layouts;
+    // The prompts' button pictures and key caps, ready before any screen shows them.
+    AddGlyphSprites(w_.sprites());
     GameObject& frontObject = w_.CreateObject("FrontEnd");
     auto& front = frontObject.AddComponent<FrontEnd>();
     front.hud = hud_;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/ui/Glyphs.h"
 #include "core/GameManager.h"
 #include "host/Advertising.h"
 #include "host/Animator.h"
@@ -10,10 +11,12 @@
 #include "host/Image.h"
 #include "host/MenuNavigator.h"
 #include "host/Rigidbody2D.h"
+#include "host/Screen.h"
 #include "host/Selectable.h"
 #include "host/Slider.h"
 #include "host/StoredSettings.h"
 #include "host/Text.h"
+#include "host/TextMarkup.h"
 #include "host/Toggle.h"
 #include "host/World.h"
 #include "player/PlayerShip.h"
@@ -59,9 +62,6 @@ void Back(const BuiltScreen& s, std::function<void()> f) {
 }
 
 std::string KeyLabel(host::Key k) { return k == host::Key::Count ? "-" : std::string(host::KeyName(k)); }
-std::string PadLabel(host::PadButton b) {
-    return b == host::PadButton::Count ? "-" : std::string(host::PadButtonName(b));
-}
 
 }  // namespace
 
@@ -213,6 +213,12 @@ void FrontEnd::ShowPhase(Phase p) {
     SetActive(advert.root, p == Phase::Advert);
     SetActive(results.root, p == Phase::Results);
     if (p != Phase::Results && tally) SetActive(&tally->gameObject(), false);
+    // A run starts (or resumes) with the cursor out of the way, whatever pressed Play; a menu
+    // shows it at once.
+    mouseX_ = world().input().pointer(0).x;
+    mouseY_ = world().input().pointer(0).y;
+    mouseStill_ = kCursorHideSeconds;
+    world().screen().cursorVisible = p != Phase::Running;
     RefreshPrompts(true);
 }
 
@@ -332,8 +338,10 @@ void FrontEnd::Rebind(Action action, int slot, bool controller) {
     captureSlot_ = slot;
     captureController_ = controller;
     if (settings.navigator) settings.navigator->SetEnabled(false);
+    const host::PadFamily family = world().input().padFamily();
     Message(std::string("Press the new ") + (controller ? "controller button" : "key") + " for " +
-            std::string(host::ActionName(action)) + (controller ? " (B cancels)" : " (Escape cancels)"));
+            std::string(host::ActionName(action)) +
+            (controller ? " (" + PadPrompt(family, host::PadButton::B) + " cancels)" : " (Escape cancels)"));
 }
 
 void FrontEnd::RestoreDefaultControls() {
@@ -386,7 +394,8 @@ void FrontEnd::Capture() {
             if (!in.GetButtonDown(pad)) continue;
             done = true;
             if (b.BindPad(captureAction_, captureSlot_, pad, &why))
-                Message(std::string(host::ActionName(captureAction_)) + ": " + PadLabel(pad));
+                Message(std::string(host::ActionName(captureAction_)) + ": " +
+                        PadPrompt(world().input().padFamily(), pad));
             else
                 Message("Refused: " + why + ".");
         }
@@ -405,7 +414,7 @@ void FrontEnd::RefreshBindings() {
         const Action a = kRows[static_cast<size_t>(row)];
         SetText(settings.Get("key0", row), KeyLabel(b.key(a, 0)));
         SetText(settings.Get("key1", row), KeyLabel(b.key(a, 1)));
-        SetText(settings.Get("pad0", row), PadLabel(b.pad(a, 0)));
+        SetText(settings.Get("pad0", row), PadLabel(world().input().padFamily(), b.pad(a, 0)));
     }
 }
 
@@ -431,27 +440,52 @@ void FrontEnd::RefreshHangar() {
 }
 
 void FrontEnd::RefreshPrompts(bool force) {
-    const host::InputDevice last = world().input().lastDevice();
+    const host::Input& in = world().input();
     const Prompts forced = prompts();
-    const bool pad = forced == Prompts::Controller || (forced == Prompts::Automatic && last == host::InputDevice::Controller);
-    if (!force && promptDevice_ == (pad ? 1 : 0)) return;
+    const bool pad = forced == Prompts::Controller || (forced == Prompts::Automatic && in.lastDevice() == host::InputDevice::Controller);
+    const host::PadFamily family = in.padFamily();
+    if (!force && promptDevice_ == (pad ? 1 : 0) && promptFamily_ == family) return;
+    // The settings screen's controller column shows the family's pictures too.
+    if (promptFamily_ != family) {
+        promptFamily_ = family;
+        RefreshBindings();
+    }
     promptDevice_ = pad ? 1 : 0;
-    const host::InputBindings& b = world().input().bindings();
-    auto key = [&](Action a) { return KeyLabel(b.key(a, 0)); };
-    auto button = [&](Action a) { return PadLabel(b.pad(a, 0)); };
+    const host::InputBindings& b = in.bindings();
+    auto key = [&](Action a) { return KeyPrompt(b.key(a, 0)); };
+    auto button = [&](Action a) { return PadPrompt(family, b.pad(a, 0)); };
+    auto picture = [](const Glyph& g) { return host::PictureMarkup(g.sprite, g.name); };
+    constexpr const char* kGap = "    ";
     if (pad) {
-        SetText(menu.Get("prompt"), "D-pad or stick: move    " + button(Action::Confirm) + ": choose    " +
-                                        button(Action::Back) + ": back");
-        SetText(hud.Get("prompt"), button(Action::Pause) + ": pause    " + button(Action::Fire) + " (hold): fire");
-        SetText(pause.Get("prompt"), button(Action::Confirm) + ": choose    " + button(Action::Back) + ": resume");
+        SetText(menu.Get("prompt"), picture(DpadGlyph()) + " " + picture(StickGlyph()) + ": move" + kGap +
+                                        button(Action::Confirm) + ": choose" + kGap + button(Action::Back) + ": back");
+        SetText(hud.Get("prompt"), button(Action::Pause) + ": pause" + kGap + button(Action::Fire) + " (hold): fire");
+        SetText(pause.Get("prompt"), button(Action::Confirm) + ": choose" + kGap + button(Action::Back) + ": resume");
         SetText(results.Get("prompt"), button(Action::Confirm) + ": continue");
     } else {
-        SetText(menu.Get("prompt"), "Arrows: move    " + key(Action::Confirm) + ": choose    " + key(Action::Back) +
-                                        ": back    F11: fullscreen    M: mute");
-        SetText(hud.Get("prompt"), key(Action::Pause) + ": pause    " + key(Action::Fire) + " (hold): fire    M: mute");
-        SetText(pause.Get("prompt"), key(Action::Confirm) + ": choose    " + key(Action::Back) + ": resume");
+        const std::string arrows = KeyPrompt(host::Key::Up) + KeyPrompt(host::Key::Down) +
+                                   KeyPrompt(host::Key::Left) + KeyPrompt(host::Key::Right);
+        SetText(menu.Get("prompt"), arrows + ": move" + kGap + key(Action::Confirm) + ": choose" + kGap +
+                                        key(Action::Back) + ": back" + kGap + KeyPrompt(host::Key::F11) +
+                                        ": fullscreen" + kGap + KeyPrompt(host::Key::M) + ": mute");
+        SetText(hud.Get("prompt"), key(Action::Pause) + ": pause" + kGap + key(Action::Fire) + " (hold): fire" + kGap +
+                                       KeyPrompt(host::Key::M) + ": mute");
+        SetText(pause.Get("prompt"), key(Action::Confirm) + ": choose" + kGap + key(Action::Back) + ": resume");
         SetText(results.Get("prompt"), key(Action::Confirm) + ": continue");
     }
+}
+
+void FrontEnd::UpdateCursor() {
+    const host::Input::PointerState& mouse = world().input().pointer(0);
+    const bool moved = mouse.x != mouseX_ || mouse.y != mouseY_;
+    mouseX_ = mouse.x;
+    mouseY_ = mouse.y;
+    if (phase_ != Phase::Running) {
+        world().screen().cursorVisible = true;
+        return;
+    }
+    mouseStill_ = moved ? 0.0f : mouseStill_ + world().time().unscaledDeltaTime();
+    world().screen().cursorVisible = mouseStill_ < kCursorHideSeconds;
 }
 
 void FrontEnd::RefreshHud() {
@@ -512,6 +546,7 @@ void FrontEnd::Update() {
         RefreshSettings();
     }
     RefreshPrompts(false);
+    UpdateCursor();
     if (capturing_) {
         Capture();
         return;

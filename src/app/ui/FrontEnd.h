@@ -14,6 +14,11 @@
 // Backspace is the debug kill in every phase and never a menu's back key; Escape and a
 // controller's B are. M mutes and unmutes everywhere.
 //
+// The prompts and the settings screen's controller column show the buttons' pictures for the
+// family of the controller in use (app/ui/Glyphs.h), the keyboard prompts key caps; both change
+// the frame the device or the family does. The mouse cursor hides while a run is played and shows
+// again when the mouse moves (for kCursorHideSeconds) and on every other screen.
+//
 // Every pointer is a non-owning reference into the scene set by the assembly. The game manager
 // is looked up through GameManager::gManager each time, so after a second load of the scene the
 // manager that survived is the one driven.
@@ -59,6 +64,8 @@ public:
     static constexpr const char* kScreenShake = host::Screen::kShakeSettingKey;
     static constexpr const char* kPrompts = "prompts";
     static constexpr const char* kFullscreen = "fullscreen";
+    /// Seconds a still mouse keeps the cursor shown during a run.
+    static constexpr float kCursorHideSeconds = 2.0f;
 
     BuiltScreen menu, quit, hud, pause, results, advert, settings, hangar, dailies, tutorial;
     SettingsMenu* settingsMenu = nullptr;
@@ -114,6 +121,7 @@ private:
     void UpdateAdvert();
     void HideAdvertOverlays();
     void RefreshHud();
+    void UpdateCursor();
     void Message(const std::string& text);
     void SetToggle(const char* key, bool on);
 
@@ -126,6 +134,11 @@ private:
     int captureSlot_ = 0;
     bool captureController_ = false;
     int promptDevice_ = -1;
+    host::PadFamily promptFamily_ = host::PadFamily::Count;  // the family the texts show
+    // The mouse as last seen, and how long it has been still during a run.
+    float mouseX_ = 0.0f;
+    float mouseY_ = 0.0f;
+    float mouseStill_ = 0.0f;
     bool videoShown_ = false;
     // What the HUD shows of the run's coins and the balance (texts made only when they change).
     int shownRunCoins_ = -1;

@@ -29,6 +29,12 @@ public:
         /// Draw into memory with the software renderer; no window, no sound, no events.
         bool headless = false;
         std::string title = "Starlane";
+        /// The desktop's name for the game (its launcher's file name without ".desktop"): the
+        /// window's X11 class and Wayland application id, so the desktop shows the launcher's
+        /// icon and name for the window. Empty: SDL's own.
+        std::string appId;
+        /// An SVG image for the window's icon; empty or unreadable: the desktop's default.
+        std::string icon;
         /// The window's size when not fullscreen (at least 320×180).
         int width = 1280;
         int height = 720;
@@ -57,7 +63,8 @@ public:
     bool PreloadArt(World& world, std::string& error);
     /// Handles every pending event, feeding the world's input. Headless: nothing happens.
     Events Poll(World& world);
-    /// Draws the world and its widgets; presents them in a window.
+    /// Draws the world and its widgets; presents them in a window, showing or hiding the mouse
+    /// cursor as the world's screen says.
     void Draw(World& world);
     /// Writes the canvas as last drawn to a PNG file (1280×720), encoded in memory and then
     /// written as host::DataFolder::WriteOutputFile does. False with `error` ("cannot write
@@ -86,7 +93,10 @@ private:
     std::unique_ptr<SdlInputSource> input_;
     std::unique_ptr<SdlRenderer> world_;
     std::unique_ptr<SdlWidgetDrawer> widgets_;
+    void SetIcon();
+
     bool fullscreen_ = false;
+    bool cursorShown_ = true;
     int windowW_ = 1280;
     int windowH_ = 720;
     bool sdlStarted_ = false;

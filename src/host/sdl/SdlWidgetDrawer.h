@@ -1,8 +1,8 @@
 #pragma once
 // Draws the canvas widgets over the world on the session's renderer: images (rectangles or discs,
 // with their fill), bars and sliders (track, fill, and a handle on sliders the player drags),
-// toggles (a box with a tick), texts with SDL2_ttf (never below 12 px), and a frame round the
-// widget that has the focus. Widgets are drawn by their rectangle's layer, so a dialog covers the
+// toggles (a box with a tick), texts with SDL2_ttf (never below 12 px) and the pictures and key
+// caps inside them (host/TextMarkup.h), and a frame round the widget that has the focus. Widgets are drawn by their rectangle's layer, so a dialog covers the
 // screen under it. It only reads the scene.
 //
 // Texts are rendered to textures once per change of their text, size or colour; a frame that
@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/sdl/SdlTextCache.h"
@@ -51,9 +52,13 @@ private:
     void DrawItem(const Item& item);
     void DrawText(const Component& key, const std::string& text, int size, unsigned rgba, int align, float x,
                   float y, float w, float h);
+    /// A text with pictures, on one line; the names stand in for pictures without art.
+    void DrawPictures(const Component& key, std::string_view text, int size, unsigned rgba, int align, float x,
+                      float y, float w, float h);
 
     SDL_Renderer* renderer_ = nullptr;
     SdlRenderer* art_ = nullptr;
+    World* world_ = nullptr;  // the world being drawn, for the sprites texts name (only read)
     SdlTextCache texts_;
     std::vector<Item> items_;
 };

@@ -57,7 +57,7 @@ TEST(InputScriptTest, ABadLineNamesTheFileTheLineAndTheFault) {
         {"5 key tapped Space", "s.txt:1: \"key\" is followed by down or up, not \"tapped\""},
         {"5 button tap", "s.txt:1: \"button\" takes the form \"button down|up NAME\""},
         {"5 pointer down 9 1 1", "s.txt:1: pointer number \"9\" is not 0 to 3"},
-        {"5 mouse click", "s.txt:1: unknown event \"mouse\" (key, button, axis, pointer or focus)"},
+        {"5 mouse click", "s.txt:1: unknown event \"mouse\" (key, button, axis, pointer, focus or controller)"},
     };
     for (const auto& [text, message] : cases) {
         std::string error;
