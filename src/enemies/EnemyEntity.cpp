@@ -22,6 +22,8 @@ namespace {
 /// Room for any behaviour name of the table (the longest has 27 letters), so the spawner's copy of
 /// a wave's name into a pooled ship never reallocates.
 constexpr size_t kBehaviorNameRoom = 32;
+// The wave-leave error lines with a long copy name and two big numbers.
+constexpr size_t kErrorTextRoom = 256;
 
 }  // namespace
 
@@ -32,6 +34,7 @@ void EnemyEntity::ReserveStorage() {
     actions.reserve(BehaviorList::kLongestList);
     movePathList.reserve(4);
     lookPathList.reserve(4);
+    errorText_.reserve(kErrorTextRoom);
 }
 
 void EnemyEntity::Awake() { ReserveStorage(); }
@@ -248,13 +251,14 @@ void EnemyEntity::LeaveWave() {
             log.Error("!!! Enemy waves null!");
             break;
         case EnemySpawner::MemberFlag::NoPlayingWave:
-            log.Error(host::Concat("!!!!!!! (", gameObject().name(), ") tried to die but spawner.currentwave dead is null!"));
+            log.Error(host::ComposeInto(errorText_, "!!!!!!! (", gameObject().name(),
+                                        ") tried to die but spawner.currentwave dead is null!"));
             break;
         case EnemySpawner::MemberFlag::NoSuchFlag:
-            log.Error(host::Concat("(", gameObject().name(), ") tried to mark itself dead at index ",
-                                   host::TextFormat::Int(myNumber), " but the current wave has ",
-                                   host::TextFormat::Int(static_cast<int64_t>(report.flags)),
-                                   " dead flags; nothing was marked."));
+            log.Error(host::ComposeInto(errorText_, "(", gameObject().name(), ") tried to mark itself dead at index ",
+                                        host::TextFormat::Int(myNumber), " but the current wave has ",
+                                        host::TextFormat::Int(static_cast<int64_t>(report.flags)),
+                                        " dead flags; nothing was marked."));
             break;
     }
 }

@@ -138,4 +138,6 @@ private:
     /// The random entry height of the entry actions, spread from the last entrant's.
     float SpreadEntryHeight(float y);
     void Shot(const std::string& key, host::GameObject* muzzle, bool changeSprite);
+
+    std::string errorText_;  // the wave-leave error line, composed in place (reserved at Awake)
 };

@@ -23,7 +23,7 @@ struct Wave;
 
 class EnemySpawner : public host::BehaviourOf<EnemySpawner> {
 public:
-    /// Not used by any step.
+    /// Kept for the designer's inspector; the spawner's steps leave it as it is.
     int currentDead = 0;
     /// Debug switch: the next frame kills the listed ships that are still in flight.
     bool killWave = false;
@@ -44,7 +44,7 @@ public:
     int currentEnemy = 0;
     /// Easy and hard waves per list.
     int howManyWavesToAdd = 2;
-    /// Not used by any step: members are taken at the spawner's own position.
+    /// Kept for the designer's inspector; members are taken at the spawner's own position.
     host::GameObject* spawnPos = nullptr;
     AllWaves* allWaves = nullptr;
     /// Every ship and asteroid spawned for the waves.
@@ -80,7 +80,7 @@ public:
     /// True when every flag of the playing wave's Dead list is set (also when there is none yet);
     /// false when no wave is playing (empty list, or currentWave outside it).
     bool CheckIfWaveEnded() const;
-    /// Empties every listed wave's Dead list. The arguments have no effect.
+    /// Empties every listed wave's Dead list, whatever the arguments say.
     void SetAllDead(bool b, int whichWave);
     /// Returns every listed ship and asteroid to the pool and empties the list. No rewards, no flags.
     void DestroyAllEnemies();

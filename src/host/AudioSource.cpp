@@ -4,18 +4,40 @@
 #include <cmath>
 
 #include "host/AudioSystem.h"
+#include "host/Canvas.h"
+#include "host/Transform.h"
 #include "host/World.h"
 
 namespace host {
 
+float AudioSource::Pan() const {
+    if (!panByPosition) return std::clamp(std::isfinite(panStereo) ? panStereo : 0.0f, -1.0f, 1.0f);
+    const float halfWidth = canvas::kHalfHeightUnits * static_cast<float>(canvas::kWidth) / canvas::kHeight;
+    const float x = transform().position().x / halfWidth;
+    return std::clamp(std::isfinite(x) ? x : 0.0f, -1.0f, 1.0f) * kPositionPanWidth;
+}
+
+void AudioSource::CutOff() {
+    // What sounded goes on under the next clip for the fade; a silent or paused source has
+    // nothing to fade.
+    if (fadeOut > 0.0f && playing_ && !paused_ && clip) tail_ = {clip, time_, fadeOut};
+}
+
 void AudioSource::Play() {
+    CutOff();
     playing_ = clip != nullptr;
     paused_ = false;
     time_ = 0.0f;
     ++playCount_;
 }
 
+void AudioSource::Pause() {
+    CutOff();
+    paused_ = true;
+}
+
 void AudioSource::Stop() {
+    CutOff();
     playing_ = false;
     paused_ = false;
     time_ = 0.0f;
@@ -61,6 +83,11 @@ void AudioSource::Advance(float seconds) {
         s.time += step;
         if (s.time >= s.clip->length) s = {};
     }
+    if (tail_.clip) {
+        tail_.time += step;
+        tail_.left -= seconds;
+        if (tail_.left <= 0.0f || tail_.time >= tail_.clip->length) tail_ = {};
+    }
 }
 
 void AudioSource::OnEnable() {
@@ -74,6 +101,7 @@ void AudioSource::OnDisable() {
     playing_ = false;
     time_ = 0.0f;
     oneShots_.fill({});
+    tail_ = {};
 }
 
 }  // namespace host

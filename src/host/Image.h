@@ -15,6 +15,9 @@ public:
     float fillAmount = 1.0f;
     /// Drawn as a disc inscribed in its rectangle (the touch stick), not a rectangle.
     bool round = false;
+    /// The art keeps its own proportions, as large as fits and centred in the rectangle (a ship's
+    /// picture on a card), instead of stretching to fill it.
+    bool preserveAspect = false;
 
 protected:
     void OnEnable() override;

@@ -26,7 +26,7 @@ enum class Key {
     Space, Backspace, Escape, Return, Up, Down, Left, Right, W, S, A, D,
     B, C, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, T, U, V, X, Y, Z,
     Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
-    Tab, LeftShift, RightShift, LeftCtrl, RightCtrl, LeftAlt, RightAlt, F11,
+    Tab, LeftShift, RightShift, LeftCtrl, RightCtrl, LeftAlt, RightAlt, F11, F3,
     Count
 };
 

@@ -8,6 +8,8 @@
 
 namespace host {
 
+struct Sprite;
+
 class Slider : public Cloneable<Slider> {
 public:
     float minValue() const { return min_; }
@@ -28,6 +30,10 @@ public:
     Color backColor{0.16f, 0.17f, 0.27f, 1.0f};
     Color fillColor{0.35f, 0.78f, 1.0f, 1.0f};
     bool showHandle = false;
+    /// Art for the track and the filled part (owned by the world's sprite library), drawn in
+    /// their own colours; null for the flat colours above.
+    Sprite* backSprite = nullptr;
+    Sprite* fillSprite = nullptr;
     Event<float> onValueChanged;
 
 protected:

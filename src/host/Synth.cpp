@@ -139,13 +139,55 @@ float Limit(float x) {
     return std::copysign(std::min(knee + over, 1.0f), x);
 }
 
-void Finish(std::vector<float>& out, float gain, int rate) {
+/// The corner of the high-pass that takes every rendering's DC offset away.
+constexpr double kDcCornerHz = 12.0;
+/// How close to its target a levelled rendering ends up, in dB.
+constexpr float kLevelTolerance = 0.05f;
+
+float FromDb(float db) { return std::pow(10.0f, db / 20.0f); }
+
+void RemoveDc(std::vector<float>& out, int rate) {
+    const double r = std::exp(-2.0 * std::numbers::pi * kDcCornerHz / std::max(rate, 1));
+    double lastIn = 0.0, lastOut = 0.0;
+    for (float& v : out) {
+        const double x = std::isfinite(v) ? v : 0.0;
+        lastOut = x - lastIn + r * lastOut;
+        lastIn = x;
+        v = static_cast<float>(lastOut);
+    }
+}
+
+/// `raw` scaled by `gain` and bent under `ceiling` (the clip's soft limiter, scaled to its ceiling).
+void Shape(const std::vector<float>& raw, float gain, float ceiling, std::vector<float>& out) {
+    for (size_t i = 0; i < raw.size(); ++i) out[i] = Limit(raw[i] * gain / ceiling) * ceiling;
+}
+
+void EndFade(std::vector<float>& out, int rate) {
     const size_t fade = std::min(out.size(), static_cast<size_t>(kEndFade * static_cast<float>(rate)));
-    for (size_t i = 0; i < out.size(); ++i) {
-        float v = Limit(out[i] * gain);
-        const size_t left = out.size() - i;
-        if (left <= fade && fade > 0) v *= static_cast<float>(left - 1) / static_cast<float>(fade);
-        out[i] = v;
+    for (size_t i = out.size() - fade; i < out.size(); ++i)
+        out[i] *= static_cast<float>(out.size() - i - 1) / static_cast<float>(fade);
+}
+
+void Finish(std::vector<float>& out, float gain, const Level& level, int rate) {
+    for (float& v : out) v *= gain;
+    if (!level.set) {
+        for (float& v : out) v = Limit(v);
+        EndFade(out, rate);
+        return;
+    }
+    RemoveDc(out, rate);
+    EndFade(out, rate);
+    if (!(Measure(out, rate, level.window).loudness > -200.0f)) return;
+    // Scale toward the target, bending peaks under the ceiling; the bending takes a little
+    // loudness away, so the gain is found again from what came out.
+    const std::vector<float> raw = out;
+    const float ceiling = std::min(FromDb(level.peak), 1.0f);
+    float g = FromDb(level.loudness - Measure(raw, rate, level.window).loudness);
+    for (int pass = 0; pass < 8; ++pass) {
+        Shape(raw, g, ceiling, out);
+        const float off = level.loudness - Measure(out, rate, level.window).loudness;
+        if (std::fabs(off) < kLevelTolerance) break;
+        g *= FromDb(off);
     }
 }
 
@@ -155,6 +197,26 @@ size_t SampleCount(float seconds, int rate) {
 }
 
 }  // namespace
+
+Loudness Measure(const std::vector<float>& samples, int rate, float window) {
+    Loudness m;
+    if (samples.empty() || rate <= 0) return m;
+    const size_t n = std::clamp<size_t>(static_cast<size_t>(std::lround(static_cast<double>(window) * rate)), 1,
+                                        samples.size());
+    double sum = 0.0, loudest = 0.0;
+    float peak = 0.0f;
+    for (size_t i = 0; i < samples.size(); ++i) {
+        const double v = samples[i];
+        sum += v * v;
+        if (i >= n) sum -= static_cast<double>(samples[i - n]) * samples[i - n];
+        if (i + 1 >= n) loudest = std::max(loudest, sum);
+        peak = std::max(peak, std::fabs(samples[i]));
+    }
+    const double rms = std::sqrt(std::max(loudest, 0.0) / static_cast<double>(n));
+    if (rms > 1e-10) m.loudness = static_cast<float>(20.0 * std::log10(rms));
+    if (peak > 1e-10f) m.peak = 20.0f * std::log10(peak);
+    return m;
+}
 
 float Score::StepSeconds() const {
     const float bpm = tempo > 0.0f ? tempo : 120.0f;
@@ -211,7 +273,7 @@ std::vector<float> Render(const Sound& sound, int rate) {
         AddLayer(l, 0.0f, std::max(held, 0.001f), 1.0f, 0, rate, out,
                  static_cast<int64_t>(SampleCount(l.start, rate)));
     }
-    Finish(out, sound.gain, rate);
+    Finish(out, sound.gain, sound.level, rate);
     return out;
 }
 
@@ -256,7 +318,7 @@ std::vector<float> Render(const Score& score, int rate, const std::atomic<bool>*
         }
         sectionStart += steps;
     }
-    Finish(out, score.gain, rate);
+    Finish(out, score.gain, score.level, rate);
     return out;
 }
 

@@ -9,6 +9,12 @@
 // a score: a tempo, instruments (layer stacks whose pitch follows the note), patterns (one token
 // per step: a note such as "C3" or "F#4", "x"/"X" for an unpitched hit, "-" to hold, "." for
 // rest) and sections that lay patterns over a number of bars, in an order.
+//
+// A sound or song may carry a level: the loudness its rendering is brought to (the RMS of its
+// loudest stretch of `window` seconds) and a ceiling its peaks are bent under, so that every clip
+// of a kind (interface sounds, effects, music) sounds as loud as the others of its kind whatever
+// its layers add up to; a levelled rendering also loses its DC offset (a gentle high-pass), so its
+// loudness is all sound.
 
 #include <atomic>
 #include <cstdint>
@@ -51,11 +57,31 @@ struct Layer {
     uint32_t seed = 1;
 };
 
+/// A loudness target in dBFS. Without one (`set` false) a rendering keeps the level its layers give.
+struct Level {
+    bool set = false;
+    /// The RMS of the loudest `window` seconds (the whole rendering when it is shorter).
+    float loudness = -20.0f;
+    /// No sample above this.
+    float peak = -6.0f;
+    float window = 0.1f;
+};
+
+/// What a rendering measures, in dBFS (−200 for silence).
+struct Loudness {
+    float loudness = -200.0f;
+    float peak = -200.0f;
+};
+
+/// The loudness of `samples` at `rate` measured over `window` seconds, as Level defines it.
+Loudness Measure(const std::vector<float>& samples, int rate, float window);
+
 struct Sound {
     std::string name;
     float length = 0.5f;  // seconds
     float gain = 1.0f;
     std::vector<Layer> layers;
+    Level level;
 };
 
 struct Instrument {
@@ -89,6 +115,7 @@ struct Score {
     std::vector<Pattern> patterns;
     std::vector<Section> sections;
     std::vector<int> order;  // indices into sections
+    Level level;
 
     float StepSeconds() const;
     int TotalBars() const;

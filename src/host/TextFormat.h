@@ -41,4 +41,13 @@ std::string Concat(const Parts&... parts) {
     return s;
 }
 
+/// Writes several pieces into `out` in place of what it held: a kept buffer of enough capacity
+/// allocates nothing.
+template <typename... Parts>
+std::string& ComposeInto(std::string& out, const Parts&... parts) {
+    out.clear();
+    (out.append(std::string_view(parts)), ...);
+    return out;
+}
+
 }  // namespace host

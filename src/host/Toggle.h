@@ -6,6 +6,8 @@
 
 namespace host {
 
+struct Sprite;
+
 class Toggle : public Cloneable<Toggle> {
 public:
     bool isOn() const { return on_; }
@@ -17,6 +19,10 @@ public:
     void SetIsOnWithoutNotify(bool on) { on_ = on; }
 
     bool interactable = true;
+    /// How the front end draws its box: art for each state (owned by the world's sprite
+    /// library), or null for a flat box with a tick.
+    Sprite* onSprite = nullptr;
+    Sprite* offSprite = nullptr;
     Event<bool> onValueChanged;
 
 private:

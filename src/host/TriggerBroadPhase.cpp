@@ -62,7 +62,8 @@ void TriggerBroadPhase::Destroy(int32_t id, std::vector<Pair>& ended) {
     auto kept = touching_.begin();
     for (auto it = touching_.begin(); it != touching_.end(); ++it) {
         if (it->a == id || it->b == id) {
-            ended.push_back({proxies_[static_cast<size_t>(it->a)].def.user, proxies_[static_cast<size_t>(it->b)].def.user});
+            ended.push_back(
+                {proxies_[static_cast<size_t>(it->a)].def.user, proxies_[static_cast<size_t>(it->b)].def.user});
         } else {
             *kept++ = *it;
         }
@@ -154,7 +155,9 @@ void TriggerBroadPhase::Refresh() {
     for (Group& g : groups_) {
         // Frame to frame the order barely changes: an insertion sort is close to one pass.
         // Entries of the same minX keep their handle order, so the sweep is the same every run.
-        auto less = [](const Entry& x, const Entry& y) { return x.minX < y.minX || (x.minX == y.minX && x.proxy < y.proxy); };
+        auto less = [](const Entry& x, const Entry& y) {
+            return x.minX < y.minX || (x.minX == y.minX && x.proxy < y.proxy);
+        };
         for (size_t i = 1; i < g.list.size(); ++i) {
             const Entry e = g.list[i];
             size_t j = i;

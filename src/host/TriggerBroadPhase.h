@@ -32,9 +32,9 @@ namespace host {
 class TriggerBroadPhase {
 public:
     struct ProxyDef {
-        void* user = nullptr;        // handed back in pairs and ray hits
+        void* user = nullptr;  // handed back in pairs and ray hits
         const void* body = nullptr;  // proxies of the same body never pair (null: its own)
-        uint32_t serial = 0;         // orders the pairs; unique per proxy
+        uint32_t serial = 0;  // orders the pairs; unique per proxy
         uint16_t category = 0x0001;
         uint16_t mask = 0xFFFF;
         bool trigger = false;
@@ -92,7 +92,7 @@ private:
         bool alive = false;
         b2Transform xf;
         b2AABB aabb;
-        int32_t group = -1;   // the group it belongs in
+        int32_t group = -1;  // the group it belongs in
         int32_t listed = -1;  // the group whose list holds it
         const b2Shape& shape() const { return isCircle ? static_cast<const b2Shape&>(circle) : box; }
     };
@@ -120,13 +120,13 @@ private:
     void Test(const Entry& ea, const Entry& eb);
 
     std::vector<Proxy> proxies_;
-    std::vector<int32_t> free_;      // handles to reuse
-    std::vector<int32_t> dropped_;   // destroyed since the last update: free once out of the lists
-    std::vector<int32_t> joining_;   // to be put in their group's list at the next update
+    std::vector<int32_t> free_;  // handles to reuse
+    std::vector<int32_t> dropped_;  // destroyed since the last update: free once out of the lists
+    std::vector<int32_t> joining_;  // to be put in their group's list at the next update
     std::vector<Group> groups_;
     std::vector<std::pair<int32_t, int32_t>> meeting_;  // pairs of groups that may meet
-    size_t meetingFor_ = 0;                             // groups_ size meeting_ was worked out for
-    std::vector<Touch> touching_;                        // sorted by key
+    size_t meetingFor_ = 0;  // groups_ size meeting_ was worked out for
+    std::vector<Touch> touching_;  // sorted by key
     std::vector<Touch> found_;
     int live_ = 0;
 };

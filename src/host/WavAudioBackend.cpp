@@ -27,8 +27,8 @@ void Put16(unsigned char* p, uint16_t v) {
 }  // namespace
 
 WavAudioBackend::WavAudioBackend(const std::string& path, std::string* error) : path_(path) {
-    buffer_.resize(kChunk);
-    pcm_.resize(kChunk);
+    buffer_.resize(kChunk * kChannels);
+    pcm_.resize(kChunk * kChannels);
     file_ = std::fopen(path.c_str(), "wb");
     if (!file_) {
         if (error) *error = "cannot write " + path + ": " + std::strerror(errno);
@@ -65,16 +65,17 @@ bool WavAudioBackend::Finish(std::string* error) {
 
 void WavAudioBackend::WriteHeader() {
     unsigned char h[44];
-    const auto bytes = static_cast<uint32_t>(std::min<int64_t>(written_ * 2, 0x7fffffff));
+    constexpr int kFrameBytes = 2 * kChannels;
+    const auto bytes = static_cast<uint32_t>(std::min<int64_t>(written_ * kFrameBytes, 0x7fffffff));
     std::memcpy(h, "RIFF", 4);
     Put32(h + 4, 36 + bytes);
     std::memcpy(h + 8, "WAVEfmt ", 8);
     Put32(h + 16, 16);
     Put16(h + 20, 1);  // PCM
-    Put16(h + 22, 1);  // mono
+    Put16(h + 22, kChannels);
     Put32(h + 24, kRate);
-    Put32(h + 28, kRate * 2);
-    Put16(h + 32, 2);
+    Put32(h + 28, kRate * kFrameBytes);
+    Put16(h + 32, kFrameBytes);
     Put16(h + 34, 16);
     std::memcpy(h + 36, "data", 4);
     Put32(h + 40, bytes);
@@ -91,12 +92,13 @@ void WavAudioBackend::Submit(const AudioSystem& audio) {
     owed_ -= static_cast<double>(frames);
     while (frames > 0) {
         const int n = static_cast<int>(std::min<int64_t>(frames, kChunk));
-        std::fill(buffer_.begin(), buffer_.begin() + n, 0.0f);
+        const auto values = static_cast<size_t>(n * kChannels);
+        std::fill(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(values), 0.0f);
         mix_.Mix(buffer_.data(), n, kRate);
-        for (int i = 0; i < n; ++i)
-            pcm_[static_cast<size_t>(i)] =
-                static_cast<int16_t>(std::lround(std::clamp(buffer_[static_cast<size_t>(i)], -1.0f, 1.0f) * 32767.0f));
-        Put(pcm_.data(), sizeof(int16_t) * static_cast<size_t>(n));
+        master_.Process(buffer_.data(), n);
+        for (size_t i = 0; i < values; ++i)
+            pcm_[i] = static_cast<int16_t>(std::lround(std::clamp(buffer_[i], -1.0f, 1.0f) * 32767.0f));
+        Put(pcm_.data(), sizeof(int16_t) * values);
         written_ += n;
         frames -= n;
     }

@@ -1,7 +1,7 @@
 #pragma once
 // An audio backend without a device: after each frame it mixes that frame's time of the live
-// voices (as the SDL2 device would play them) and appends it to a 16-bit mono WAV file. Headless
-// runs use it so that a check can listen to a game without speakers. Every write is checked:
+// voices through the master stage (as the SDL2 device plays them) and appends it to a 16-bit
+// stereo WAV file. Headless runs use it so that a check can listen to a game without speakers. Every write is checked:
 // the first failure (a full disk) stops the writing, and Finish reports it.
 
 #include <cstdint>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/AudioBackend.h"
+#include "host/AudioMaster.h"
 #include "host/AudioMixdown.h"
 
 namespace host {
@@ -17,6 +18,7 @@ namespace host {
 class WavAudioBackend final : public AudioBackend {
 public:
     static constexpr int kRate = 44100;
+    static constexpr int kChannels = AudioMixdown::kChannels;
 
     /// Creates (or truncates) the file; check ok(), `error` says why it failed.
     WavAudioBackend(const std::string& path, std::string* error);
@@ -31,8 +33,8 @@ public:
     /// write, the flush or the close failed; a regular file cut short that way is removed, so
     /// no half recording is left that looks whole. Later frames write nothing.
     bool Finish(std::string* error);
-    /// Samples written so far.
-    int64_t samplesWritten() const { return written_; }
+    /// Frames (a sample for each channel) written so far.
+    int64_t framesWritten() const { return written_; }
 
 private:
     void WriteHeader();
@@ -44,6 +46,7 @@ private:
     bool seekable_ = false;
     int failure_ = 0;  ///< errno of the first failed write, 0 while all went well
     AudioMixdown mix_;
+    AudioMaster master_{kRate};
     std::vector<float> buffer_;
     std::vector<int16_t> pcm_;
     double owed_ = 0.0;  // fractions of a sample carried to the next frame

@@ -1,6 +1,7 @@
 #pragma once
 // Fills or drains one bar at a fixed rate. A fill that reaches the bar's maximum fires `OnFill`
 // and starts the bar over at 0; a drain ends when the bar reaches 0.
+// No shipped scene places it; it is meant for a loading or charge bar on a screen of its own.
 
 #include "host/Behaviour.h"
 #include "host/Event.h"

@@ -1,6 +1,8 @@
 #pragma once
 // Moves a character on the ground plane from the "Horizontal" and "Vertical" input axes, through
 // the character-movement component on the same object (found before the first frame).
+// No shipped scene places it (the ship steers itself, PlayerShip); it is meant for a scene with a
+// walking character.
 
 #include "host/Behaviour.h"
 #include "host/Vec3.h"

@@ -11,6 +11,8 @@
 //
 // Kept between activations, as the screen always has: the floats, `coinsAquired`,
 // `speedMultipler` and the deduction flags (the disable step clears only the counting flags).
+// No shipped scene places it (a run ends on CoinsEarnedMk3's tally); it is meant for a scene that
+// wants the simplest results screen.
 
 #include "host/Behaviour.h"
 

@@ -11,6 +11,8 @@
 //
 // Kept between counts, as the screen always has: each bar's `count` (a count left mid-way starts
 // the next one from there) and `multiplierIncreaseRate`.
+// No shipped scene places it (a run ends on CoinsEarnedMk3's tally); a scene that does gives it
+// its bars with PresentationScene::Configure (presentation.json's earlier tallies).
 
 #include <vector>
 

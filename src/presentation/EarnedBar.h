@@ -2,6 +2,7 @@
 // One bar of the earlier results screen (CoinsEarnedMk2): its widgets, the units counted so far,
 // its total and how many dump units each of its units is worth. A plain record set up by the
 // scene; the widget pointers are non-owning.
+// Used only by CoinsEarnedMk2, which no shipped scene places.
 
 #include <string>
 

@@ -4,6 +4,8 @@
 // service, so it learns of no result and pays nothing.
 //
 // Pointers are editor values (non-owning; a missing one is skipped).
+// No shipped scene places it: the game scene's adverts go through AdManager. It is meant for a
+// scene that only needs the service started and a placement shown (a test scene, a kiosk build).
 
 #include <string>
 #include <string_view>

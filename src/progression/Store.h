@@ -6,6 +6,7 @@
 //
 // Every pointer is an editor value (non-owning; a missing one is skipped). The widget arrays and
 // `shipPrices` are indexed by ship index; an index outside them is skipped.
+// Meant for a scene that wants the one-row store; the game scene's hangar uses StoreMk2.
 
 #include <vector>
 

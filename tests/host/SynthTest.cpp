@@ -226,6 +226,69 @@ TEST(SynthTest, AccentedHitsAreLouderThanSoftOnes) {
     EXPECT_NEAR(Peak(out, 4000, 5000), 0.5f * 0.85f, 0.01f) << "a note";
 }
 
+TEST(SynthTest, ALevelledRenderingMeetsItsLoudnessAndStaysUnderItsPeak) {
+    synth::Level level;
+    level.set = true;
+    level.loudness = -20.0f;
+    level.peak = -8.0f;
+    level.window = 0.1f;
+    struct Case {
+        const char* what;
+        synth::Sound sound;
+    };
+    synth::Sound click = Tone(3000, 0.9f);
+    click.length = 0.02f;
+    synth::Sound spike = Tone(200, 0.02f);  // a quiet hum with one loud blip: a high crest factor
+    synth::Layer blip;
+    blip.wave = synth::Wave::Square;
+    blip.freqStart = blip.freqEnd = 900;
+    blip.start = 0.2f;
+    blip.length = 0.01f;
+    blip.gain = 1.0f;
+    spike.layers.push_back(blip);
+    synth::Sound lopsided = Tone(150, 0.6f);
+    lopsided.layers[0].wave = synth::Wave::Square;
+    lopsided.layers[0].duty = 0.2f;  // its mean lies far below zero
+    const Case cases[] = {
+        {"a quiet tone", Tone(440, 0.01f)},
+        {"a loud tone", Tone(440, 3.0f)},
+        {"a click shorter than the window", click},
+        {"a quiet hum with a loud blip", spike},
+        {"a lopsided square", lopsided},
+        {"the zap", Zap()},
+    };
+    for (Case c : cases) {
+        c.sound.level = level;
+        const auto out = synth::Render(c.sound, 22050);
+        const synth::Loudness m = synth::Measure(out, 22050, level.window);
+        EXPECT_NEAR(m.loudness, level.loudness, 0.1f) << c.what;
+        EXPECT_LE(m.peak, level.peak + 1e-3f) << c.what;
+        const double mean = std::accumulate(out.begin(), out.end(), 0.0) / static_cast<double>(out.size());
+        EXPECT_LT(std::fabs(mean), 0.005) << c.what << ": no offset is left";
+    }
+    // Silence stays silence; without a level the rendering keeps its own loudness.
+    synth::Sound silent = Tone(440, 0.0f);
+    silent.level = level;
+    EXPECT_EQ(Peak(synth::Render(silent, 22050)), 0.0f);
+    EXPECT_NEAR(synth::Measure(synth::Render(Tone(440, 0.5f), 22050), 22050, 0.1f).loudness,
+                20.0f * std::log10(0.5f / std::sqrt(2.0f)), 0.05f);
+}
+
+TEST(SynthTest, LoudnessIsTheRmsOfTheLoudestWindow) {
+    // 0.2 s at 0.1 and 0.1 s at 0.5 (constant values, so RMS is the value).
+    std::vector<float> v(2000, 0.1f);
+    std::fill(v.begin() + 1000, v.begin() + 1100, 0.5f);
+    const float db = [](double x) { return static_cast<float>(20.0 * std::log10(x)); }(0.5);
+    EXPECT_NEAR(synth::Measure(v, 1000, 0.1f).loudness, db, 1e-3f);
+    EXPECT_NEAR(synth::Measure(v, 1000, 0.1f).peak, db, 1e-3f);
+    EXPECT_NEAR(synth::Measure(v, 1000, 0.2f).loudness, 20.0f * std::log10(std::sqrt((0.25f + 0.01f) / 2.0f)), 1e-3f)
+        << "half the window loud, half quiet";
+    EXPECT_NEAR(synth::Measure(v, 1000, 60.0f).loudness, 20.0f * std::log10(std::sqrt((0.25f + 19 * 0.01f) / 20.0f)), 1e-3f)
+        << "a window longer than the samples takes them all";
+    EXPECT_EQ(synth::Measure({}, 1000, 0.1f).loudness, -200.0f);
+    EXPECT_EQ(synth::Measure(std::vector<float>(50, 0.0f), 1000, 0.1f).peak, -200.0f);
+}
+
 TEST(SynthTest, PcmKeepsTheRange) {
     const auto pcm = synth::ToPcm16({-1.5f, -1.0f, 0.0f, 0.5f, 1.0f, 2.0f});
     EXPECT_EQ(pcm, (std::vector<int16_t>{-32767, -32767, 0, 16384, 32767, 32767}));

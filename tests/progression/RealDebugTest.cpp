@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "ProgressionFixture.h"
+#include "core/ProgressionFixture.h"
 #include "host/GameObject.h"
 #include "host/Text.h"
 #include "host/World.h"

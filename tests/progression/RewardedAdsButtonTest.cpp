@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ProgressionFixture.h"
+#include "core/ProgressionFixture.h"
 #include "host/Advertising.h"
 #include "host/Button.h"
 #include "host/GameObject.h"

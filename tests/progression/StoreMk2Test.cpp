@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "ProgressionFixture.h"
+#include "core/ProgressionFixture.h"
 #include "host/AudioClip.h"
 #include "host/AudioSource.h"
 #include "host/GameObject.h"

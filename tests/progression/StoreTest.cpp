@@ -1,7 +1,7 @@
 // The older ship store screen: it buys through the game manager and never sells a ship twice.
 #include <gtest/gtest.h>
 
-#include "ProgressionFixture.h"
+#include "core/ProgressionFixture.h"
 #include "host/GameObject.h"
 #include "host/Image.h"
 #include "host/Text.h"

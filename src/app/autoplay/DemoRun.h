@@ -1,9 +1,10 @@
 #pragma once
-// Stands in for the main menu until the menu screens exist: once the scene is awake it sets up and
-// starts a run with the equipped ship, and after each run's end (the game manager stops counting
-// distance) it starts the next one `restartDelay` seconds of game time later, as the menu's start
-// control would (the return to the menu clears the run counters first). It keeps the totals of
-// the runs played for the headless summary.
+// The demo pilot's run after run (headless runs, --autopilot): once the scene is awake it starts a
+// run with the equipped ship through the menu's Play, and after each run's end (the game manager
+// stops counting distance) it goes on through the results and the advert offer (declined) back to
+// the menu and starts the next run `restartDelay` seconds of game time later. Without the screens
+// it sets up and starts runs itself, as Play would. It keeps the totals of the runs played for the
+// headless summary.
 
 #include <vector>
 

@@ -29,12 +29,13 @@ int B64Value(char c) {
 std::string HeaderLine(const ReplayFile& r) {
     nlohmann::ordered_json files = nlohmann::ordered_json::object();
     for (const auto& [name, bytes] : r.files) files[name] = Base64Encode(bytes);
-    const nlohmann::ordered_json h = {{"starlane-replay", ReplayFile::kVersion},
+    nlohmann::ordered_json h = {{"starlane-replay", ReplayFile::kVersion},
               {"seed", r.seed},
               {"data", StateHash::Hex(r.dataHash)},
               {"date", r.date},
-              {"step", r.step},
-              {"files", files}};
+              {"step", r.step}};
+    if (r.developer) h["developer"] = true;
+    h["files"] = files;
     return h.dump();
 }
 
@@ -177,6 +178,10 @@ std::optional<ReplayFile> ReplayFile::Parse(const std::string& text, const std::
                 !Field(line, "date", r.date, what) || !Field(line, "step", r.step, what))
                 return fail("the header " + what);
             if (!(r.step > 0.0f && r.step <= 1.0f)) return fail("the header's \"step\" is not a frame time");
+            if (const auto dev = line.find("developer"); dev != line.end()) {
+                if (!dev->is_boolean()) return fail("the header's \"developer\" is not true or false");
+                r.developer = dev->get<bool>();
+            }
             const auto files = line.find("files");
             if (files != line.end()) {
                 if (!files->is_object()) return fail("the header's \"files\" is not an object");

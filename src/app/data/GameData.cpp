@@ -84,6 +84,8 @@ bool ReadShips(const json& root, GameData& d, std::string& error) {
         }
         DataReader r(file, "ship " + DataReader::Quote(s.name), (*list)[i], error);
         r.String("name", s.name);
+        r.String("title", looks.title);
+        if (r.ok() && looks.title.empty()) r.Fail("title", "is empty");
         r.Int("cost", s.cost, 0, kBigInt);
         r.Float("damage", s.damage, 0, 1000);
         r.Float("maxHealth", s.maxHealth, 1, 100000);

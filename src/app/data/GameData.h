@@ -36,8 +36,10 @@ public:
         host::Color colour = host::Color::White();
     };
 
-    /// The sprites of one ship definition (PlayerShipData points at sprites made from these).
+    /// The sprites of one ship definition (PlayerShipData points at sprites made from these), and
+    /// the title the hangar shows beside the ship's `name` (which stays the save's field name).
     struct ShipLooks {
+        std::string title;
         Look body, gun, muzzleFlash, thruster, projectile, missile, missileThruster;
     };
 

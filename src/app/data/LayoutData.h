@@ -36,6 +36,16 @@ struct WidgetLayout {
     /// Images, buttons and toggles: the face's art, a sprite id of data/art.json, drawn in its own
     /// colours with the face colour's opacity; empty for a flat face.
     std::string sprite;
+    /// Bars and sliders: the filled part's art ("sprite" is the track's); empty for a flat fill.
+    std::string fillSprite;
+    /// Toggles: the box's art when on and when off; empty for a flat box with a tick.
+    std::string onSprite;
+    std::string offSprite;
+    /// Images: the art keeps its proportions inside the rectangle instead of stretching.
+    bool preserveAspect = false;
+    /// Texts: the colour of the widget's second state, which the screen gives it (a price out of
+    /// reach); the same as `colour` unless the layout says otherwise.
+    host::Color altColour = host::Color::White();
     /// Buttons and toggles: the face; bars and sliders: the track.
     host::Color background{0.12f, 0.14f, 0.26f, 0.92f};
     /// Bars and sliders: the filled part.

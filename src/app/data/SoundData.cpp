@@ -115,18 +115,41 @@ bool ReadLayers(const std::string& file, const std::string& where, DataReader& r
     return true;
 }
 
+bool ReadLevels(const std::string& file, const json& levels, SoundData& out, std::string& error) {
+    for (const auto& [name, value] : levels.items()) {
+        DataReader r(file, "level \"" + name + "\"", value, error);
+        synth::Level l;
+        l.set = true;
+        if (!r.Float("loudness", l.loudness, -60.0f, 0.0f) || !r.Float("peak", l.peak, -60.0f, 0.0f) ||
+            !r.Float("window", l.window, 0.001f, 60.0f) || !r.Finish())
+            return false;
+        if (l.peak < l.loudness) return r.Fail("peak", "lies below the loudness");
+        out.levels[name] = l;
+    }
+    return true;
+}
+
 bool ReadSounds(const std::string& text, SoundData& out, std::string& error) {
     const std::string file = "sounds.json";
     json root;
     if (!Parse(file, text, root, error)) return false;
     DataReader top(file, "", root, error);
-    const json* sounds = top.Object("sounds");
+    const json* levels = top.Object("levels", false);
+    if (levels && !ReadLevels(file, *levels, out, error)) return false;
+    const json* sounds = top.ok() ? top.Object("sounds") : nullptr;
     if (!sounds || !top.Finish()) return false;
     for (const auto& [name, value] : sounds->items()) {
         const std::string where = "sound \"" + name + "\"";
         DataReader r(file, where, value, error);
         synth::Sound s;
         s.name = name;
+        std::string category;
+        if (!r.String("category", category, false)) return false;
+        if (!category.empty()) {
+            const auto level = out.levels.find(category);
+            if (level == out.levels.end()) return r.Fail("category", "no level \"" + category + "\" in \"levels\"");
+            s.level = level->second;
+        }
         if (!r.Float("length", s.length, 0.01f, 30.0f) || !r.Float("gain", s.gain, 0.0f, 4.0f, false)) return false;
         if (!ReadLayers(file, where, r, false, s.layers, error) || !r.Finish()) return false;
         out.sounds.push_back(std::move(s));
@@ -231,6 +254,9 @@ std::unique_ptr<SoundData> SoundData::FromTexts(const std::map<std::string, std:
             error = name + ": field \"name\": another song is already called \"" + score.name + "\"";
             return nullptr;
         }
+        // Every song is music: it takes that level when sounds.json gives one.
+        if (const auto level = data->levels.find(SoundData::kMusicLevel); level != data->levels.end())
+            score.level = level->second;
         data->songs.push_back(std::move(score));
     }
     return data;

@@ -1,7 +1,9 @@
 #pragma once
 // The game's sounds as data: data/sounds.json describes every sound effect for the synthesiser
 // (layers of oscillators and noise with envelopes, pitch sweeps and filters), data/music/*.json
-// holds the songs' scores (tempo, instruments, patterns, sections and their order). Load reads
+// holds the songs' scores (tempo, instruments, patterns, sections and their order). sounds.json
+// also gives the level of each category of sound ("levels": loudness, peak and the window the
+// loudness is measured over); a sound names its category, and every song is "music". Load reads
 // and checks them all, or gives one message naming the file, the entry and the field at fault.
 
 #include <map>
@@ -12,6 +14,11 @@
 #include "host/Synth.h"
 
 struct SoundData {
+    /// The level every song takes.
+    static constexpr const char* kMusicLevel = "music";
+
+    /// By category ("interface", "effects", "music" in the shipped data).
+    std::map<std::string, host::synth::Level, std::less<>> levels;
     std::vector<host::synth::Sound> sounds;
     /// Songs in file-name order.
     std::vector<host::synth::Score> songs;

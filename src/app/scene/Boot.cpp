@@ -47,7 +47,7 @@ std::unique_ptr<GameData> Boot::LoadData(const CommandLine& cl, bool& failed) {
     return data;
 }
 
-void Boot::Start(host::World& world, GameData* data, bool autopilot) {
+void Boot::Start(host::World& world, GameData* data, bool autopilot, bool developer) {
     TestCardScene::Register(world);
     if (!data) {
         world.scenes().LoadSceneNow(TestCardScene::kIndex);
@@ -56,7 +56,7 @@ void Boot::Start(host::World& world, GameData* data, bool autopilot) {
     // Says which copy of the data a run took: an installed tree's own, --game-data's, the source tree's.
     if (!data->folder.empty()) world.log().Info("Designer data from " + data->folder);
     SplashScene::Register(world, data->layouts);
-    GameScene::Register(world, *data, {autopilot, data->assets.get()});
+    GameScene::Register(world, *data, {autopilot, data->assets.get(), developer});
     // The player meets the splash first; the demo pilot goes straight to the game.
     world.scenes().LoadSceneNow(autopilot ? GameScene::kIndex : SplashScene::kIndex);
 }

@@ -2,8 +2,8 @@
 // The game's first real scene, assembled from designer data: sprites, the pool's templates
 // (shots, rocket, coins, effects, sounds, points labels, asteroids, enemy ships), the pool, the
 // game manager with its HUD, the behaviour table, the player's ship with its parts, bars, wreck
-// and dark panel, the wave spawner over the wave pools, and the stand-in for the menu that starts
-// a run once the scene is awake and a new one after each run's end.
+// and dark panel, the wave spawner over the wave pools, the screens, and, for the demo pilot, the
+// demo run that plays run after run through them.
 
 class GameData;
 struct Assets;
@@ -21,6 +21,9 @@ struct GameScene {
         /// The looks and sounds that dress the scene (art, clips, particles, music); null builds
         /// the bare scene of flat quads and silent sources.
         const Assets* assets = nullptr;
+        /// Developer mode (`--dev`): the debug keys act (Backspace ends the run, F3 shows the
+        /// debug read-out).
+        bool developer = false;
     };
 
     /// Registers the scene with the world's scene manager under kIndex. `data` is not owned; it

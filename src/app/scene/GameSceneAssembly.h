@@ -1,8 +1,8 @@
 #pragma once
 // The game scene's assembly, private to GameScene*.cpp: one object per build that makes the scene's
 // parts in order and hands each part the ones it points at. GameScene.cpp holds the order and the
-// pool, manager, backdrop, spawner and run; GameSceneShip.cpp the player's ship and the HUD; the
-// templates come from TemplateBuilder.
+// pool, manager, backdrop, spawner and demo run; GameSceneShip.cpp the player's ship and the HUD;
+// GameSceneScreens.cpp the screens; the templates come from TemplateBuilder.
 
 #include <vector>
 

@@ -29,6 +29,7 @@
 #include "presentation/UIController.h"
 #include "progression/AdManager.h"
 #include "progression/CardAdjuster.h"
+#include "progression/RealDebug.h"
 #include "progression/StoreMk2.h"
 
 using host::GameObject;
@@ -85,6 +86,9 @@ void GameSceneAssembly::BuildScreens() {
         store.buyButtons.push_back(front.hangar.Get("buy", i).object);
         store.equipButtons.push_back(front.hangar.Get("equip", i).object);
         store.equippedImages.push_back(front.hangar.Get("equipped", i).object);
+        // The card shows the ship's own hull art, and its title beside its name.
+        if (host::Image* picture = front.hangar.Get("ship", i).image) picture->sprite = ship->bodyGraphic;
+        if (static_cast<size_t>(i) < d_.shipLooks.size()) front.shipTitles.push_back(d_.shipLooks[static_cast<size_t>(i)].title);
         const Widget& card = front.hangar.Get("card", i);
         if (!card.object) continue;
         auto& adjuster = card.object->AddComponent<CardAdjuster>();
@@ -173,6 +177,13 @@ void GameSceneAssembly::BuildScreens() {
     auto& hide = popup.root->AddComponent<SelfDestruction>();
     hide.whenToSelfDestruct = layouts.Screen("popup").seconds;
     popup.root->SetActive(false);
+
+    // The developer's debug read-out (F3 in developer mode) shows the manager's read-out text.
+    front.readout = BuildScreen(w_, layouts.Screen("debug"));
+    // It and its panel wait hidden.
+    if (host::Text* readout = front.readout.Get("readout").text; readout && gm_->rDebug) gm_->rDebug->text = readout;
+    front.readout.Show("readout", false);
+    front.readout.Show("panel", false);
 
     // The player's hands on the ship, after the ship so a held fire control meets a cooled gun in
     // the same frame.

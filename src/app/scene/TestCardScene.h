@@ -1,6 +1,6 @@
 #pragma once
-// A small scene that shows the front end works before the game's own scenes exist: coloured
-// sprites at different sorting orders, a drifting sprite, a bar and a text widget.
+// The front end's test card (`--test-card`): coloured sprites at different sorting orders, a
+// drifting sprite, a bar and a text widget, to check a display, a renderer or a driver.
 
 namespace host {
 class World;

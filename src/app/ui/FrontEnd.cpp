@@ -10,6 +10,7 @@
 #include "host/GameObject.h"
 #include "host/Image.h"
 #include "host/MenuNavigator.h"
+#include "host/TextFormat.h"
 #include "host/Rigidbody2D.h"
 #include "host/Screen.h"
 #include "host/Selectable.h"
@@ -27,6 +28,7 @@
 #include "presentation/SettingsMenu.h"
 #include "presentation/TutorialSlides.h"
 #include "progression/AdManager.h"
+#include "progression/RealDebug.h"
 #include "progression/StoreMk2.h"
 
 namespace {
@@ -51,6 +53,11 @@ void Click(const Widget& w, std::function<void()> f, std::string_view sound = "r
 
 void SetText(const Widget& w, std::string_view text) {
     if (w.text) w.text->SetText(text);
+}
+
+/// A text in its layout colour, or in the colour of its second state.
+void SetAltColour(const Widget& w, bool alt) {
+    if (w.text && w.layout) w.text->color = alt ? w.layout->altColour : w.layout->colour;
 }
 
 void SetActive(host::GameObject* o, bool on) {
@@ -341,7 +348,7 @@ void FrontEnd::Rebind(Action action, int slot, bool controller) {
     const host::PadFamily family = world().input().padFamily();
     Message(std::string("Press the new ") + (controller ? "controller button" : "key") + " for " +
             std::string(host::ActionName(action)) +
-            (controller ? " (" + PadPrompt(family, host::PadButton::B) + " cancels)" : " (Escape cancels)"));
+            (controller ? " (" + std::string(PadPrompt(family, host::PadButton::B)) + " cancels)" : " (Escape cancels)"));
 }
 
 void FrontEnd::RestoreDefaultControls() {
@@ -395,7 +402,7 @@ void FrontEnd::Capture() {
             done = true;
             if (b.BindPad(captureAction_, captureSlot_, pad, &why))
                 Message(std::string(host::ActionName(captureAction_)) + ": " +
-                        PadPrompt(world().input().padFamily(), pad));
+                        std::string(PadPrompt(world().input().padFamily(), pad)));
             else
                 Message("Refused: " + why + ".");
         }
@@ -433,16 +440,27 @@ void FrontEnd::RefreshHangar() {
     GameManager* g = gm();
     if (!g) return;
     for (int i = 0; i < GameManager::kShipCount && i < static_cast<int>(g->allShips.size()); ++i) {
-        const PlayerShipData& ship = *g->allShips[static_cast<size_t>(i)];
-        SetText(hangar.Get("name", i), ship.name);
-        SetText(hangar.Get("price", i), g->OwnsShip(i) ? "Owned" : std::to_string(ship.cost) + " coins");
+        const auto at = static_cast<size_t>(i);
+        const PlayerShipData& ship = *g->allShips[at];
+        const bool owned = g->OwnsShip(i);
+        const bool outOfReach = !owned && g->coins < ship.cost;
+        SetText(hangar.Get("name", i), at < shipTitles.size() ? shipTitles[at] : ship.name);
+        SetText(hangar.Get("shipId", i), ship.name);
+        SetText(hangar.Get("price", i), owned ? "Owned" : std::to_string(ship.cost));
+        SetText(hangar.Get("short", i), outOfReach ? "need " + std::to_string(ship.cost - g->coins) + " more" : "");
+        // An offer out of reach shows at a glance: its price and its Buy in the second colour.
+        SetAltColour(hangar.Get("price", i), outOfReach);
+        SetAltColour(hangar.Get("buy", i), outOfReach);
+        hangar.Show("priceCoin", i, !owned);
+        hangar.Show("equippedFrame", i, g->currentlyEquippedShip == i);
     }
 }
 
 void FrontEnd::RefreshPrompts(bool force) {
     const host::Input& in = world().input();
     const Prompts forced = prompts();
-    const bool pad = forced == Prompts::Controller || (forced == Prompts::Automatic && in.lastDevice() == host::InputDevice::Controller);
+    const bool pad =
+        forced == Prompts::Controller || (forced == Prompts::Automatic && in.lastDevice() == host::InputDevice::Controller);
     const host::PadFamily family = in.padFamily();
     if (!force && promptDevice_ == (pad ? 1 : 0) && promptFamily_ == family) return;
     // The settings screen's controller column shows the family's pictures too.
@@ -451,27 +469,36 @@ void FrontEnd::RefreshPrompts(bool force) {
         RefreshBindings();
     }
     promptDevice_ = pad ? 1 : 0;
+    // Composed into kept buffers from the glyphs' kept markup (a flip of the last device or the
+    // family, or a new screen, allocates nothing once they have grown); the texts set only change
+    // where the words do.
     const host::InputBindings& b = in.bindings();
     auto key = [&](Action a) { return KeyPrompt(b.key(a, 0)); };
     auto button = [&](Action a) { return PadPrompt(family, b.pad(a, 0)); };
-    auto picture = [](const Glyph& g) { return host::PictureMarkup(g.sprite, g.name); };
-    constexpr const char* kGap = "    ";
+    // Developer mode says so where the debug keys act.
+    const std::string_view dev = gm() && gm()->debugKeys ? "    Developer mode: Backspace ends the run, F3 read-out" : "";
     if (pad) {
-        SetText(menu.Get("prompt"), picture(DpadGlyph()) + " " + picture(StickGlyph()) + ": move" + kGap +
-                                        button(Action::Confirm) + ": choose" + kGap + button(Action::Back) + ": back");
-        SetText(hud.Get("prompt"), button(Action::Pause) + ": pause" + kGap + button(Action::Fire) + " (hold): fire");
-        SetText(pause.Get("prompt"), button(Action::Confirm) + ": choose" + kGap + button(Action::Back) + ": resume");
-        SetText(results.Get("prompt"), button(Action::Confirm) + ": continue");
+        SetText(menu.Get("prompt"), host::ComposeInto(promptText_[0], DpadPrompt(), " ", StickPrompt(), ": move    ",
+                                                      button(Action::Confirm), ": choose    ", button(Action::Back),
+                                                      ": back"));
+        SetText(hud.Get("prompt"), host::ComposeInto(promptText_[1], button(Action::Pause), ": pause    ",
+                                                     button(Action::Fire), " (hold): fire", dev));
+        SetText(pause.Get("prompt"), host::ComposeInto(promptText_[2], button(Action::Confirm), ": choose    ",
+                                                       button(Action::Back), ": resume"));
+        SetText(results.Get("prompt"), host::ComposeInto(promptText_[3], button(Action::Confirm), ": continue"));
     } else {
-        const std::string arrows = KeyPrompt(host::Key::Up) + KeyPrompt(host::Key::Down) +
-                                   KeyPrompt(host::Key::Left) + KeyPrompt(host::Key::Right);
-        SetText(menu.Get("prompt"), arrows + ": move" + kGap + key(Action::Confirm) + ": choose" + kGap +
-                                        key(Action::Back) + ": back" + kGap + KeyPrompt(host::Key::F11) +
-                                        ": fullscreen" + kGap + KeyPrompt(host::Key::M) + ": mute");
-        SetText(hud.Get("prompt"), key(Action::Pause) + ": pause" + kGap + key(Action::Fire) + " (hold): fire" + kGap +
-                                       KeyPrompt(host::Key::M) + ": mute");
-        SetText(pause.Get("prompt"), key(Action::Confirm) + ": choose" + kGap + key(Action::Back) + ": resume");
-        SetText(results.Get("prompt"), key(Action::Confirm) + ": continue");
+        using host::Key;
+        SetText(menu.Get("prompt"),
+                host::ComposeInto(promptText_[0], KeyPrompt(Key::Up), KeyPrompt(Key::Down), KeyPrompt(Key::Left),
+                                  KeyPrompt(Key::Right), ": move    ", key(Action::Confirm), ": choose    ",
+                                  key(Action::Back), ": back    ", KeyPrompt(Key::F11), ": fullscreen    ",
+                                  KeyPrompt(Key::M), ": mute"));
+        SetText(hud.Get("prompt"), host::ComposeInto(promptText_[1], key(Action::Pause), ": pause    ",
+                                                     key(Action::Fire), " (hold): fire    ", KeyPrompt(Key::M),
+                                                     ": mute", dev));
+        SetText(pause.Get("prompt"),
+                host::ComposeInto(promptText_[2], key(Action::Confirm), ": choose    ", key(Action::Back), ": resume"));
+        SetText(results.Get("prompt"), host::ComposeInto(promptText_[3], key(Action::Confirm), ": continue"));
     }
 }
 
@@ -545,6 +572,11 @@ void FrontEnd::Update() {
         else settingsMenu->Mute();
         RefreshSettings();
     }
+    // The developer's read-out, over every screen.
+    if (g->debugKeys && in.GetKeyDown(host::Key::F3) && g->rDebug) {
+        g->rDebug->ToggleShown();
+        readout.Show("panel", g->rDebug->shown());
+    }
     RefreshPrompts(false);
     UpdateCursor();
     if (capturing_) {
@@ -567,6 +599,9 @@ void FrontEnd::Update() {
             break;
         case Phase::Advert: UpdateAdvert(); break;
         case Phase::Results:
+            // The prompt to go on shows once the count is over: the reward is on its bar.
+            results.Show("prompt", !tally || tally->counted());
+            break;
         case Phase::Menu: break;
     }
     if (panel_ == Panel::Settings) RefreshSettings();

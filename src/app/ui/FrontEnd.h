@@ -11,8 +11,9 @@
 //   paused    hud + pause (Resume, the pause volume slider, Quit to menu)
 //   results   hud + results, shown by the run's end; Continue -> the advert offer or the menu
 //   advert    the offer (Watch, No thanks), the simulated video over it, then the menu
-// Backspace is the debug kill in every phase and never a menu's back key; Escape and a
-// controller's B are. M mutes and unmutes everywhere.
+// In developer mode (`--dev`) Backspace is the debug kill in every phase and F3 shows or hides
+// the debug read-out; in a player's game both do nothing. Backspace is never a menu's back key;
+// Escape and a controller's B are. M mutes and unmutes everywhere.
 //
 // The prompts and the settings screen's controller column show the buttons' pictures for the
 // family of the controller in use (app/ui/Glyphs.h), the keyboard prompts key caps; both change
@@ -68,11 +69,15 @@ public:
     static constexpr float kCursorHideSeconds = 2.0f;
 
     BuiltScreen menu, quit, hud, pause, results, advert, settings, hangar, dailies, tutorial;
+    /// The debug read-out, over every screen while a developer shows it (F3 in developer mode).
+    BuiltScreen readout;
     SettingsMenu* settingsMenu = nullptr;
     StoreMk2* store = nullptr;
     CoinsEarnedMk3* tally = nullptr;
     TutorialSlides* slides = nullptr;
     AdManager* adManager = nullptr;
+    /// The hangar's title of each ship, by store index (the ship's `name` shows beside it).
+    std::vector<std::string> shipTitles;
     /// The wreck's parts and where they sit on the wreck: put back before each run, since the
     /// wreck leaves them where they drifted.
     std::vector<host::Rigidbody2D*> wreckParts;
@@ -139,6 +144,7 @@ private:
     float mouseX_ = 0.0f;
     float mouseY_ = 0.0f;
     float mouseStill_ = 0.0f;
+    std::array<std::string, 4> promptText_;  // menu, HUD, pause, results: kept, composed in place
     bool videoShown_ = false;
     // What the HUD shows of the run's coins and the balance (texts made only when they change).
     int shownRunCoins_ = -1;

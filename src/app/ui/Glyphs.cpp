@@ -1,6 +1,7 @@
 #include "app/ui/Glyphs.h"
 
 #include <array>
+#include <string>
 
 #include "host/SpriteLibrary.h"
 #include "host/TextMarkup.h"
@@ -50,7 +51,7 @@ constexpr std::array<std::string_view, static_cast<size_t>(host::Key::Count)> kC
     "Space", "Backspace", "Esc", "Enter", "\u2191", "\u2193", "\u2190", "\u2192", "W", "S", "A", "D",
     "B", "C", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "T", "U", "V", "X", "Y", "Z",
     "0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
-    "Tab", "Shift", "R Shift", "Ctrl", "R Ctrl", "Alt", "AltGr", "F11"};
+    "Tab", "Shift", "R Shift", "Ctrl", "R Ctrl", "Alt", "AltGr", "F11", "F3"};
 
 constexpr bool AllCapsNamed() {
     for (std::string_view n : kCapNames)
@@ -75,19 +76,61 @@ Glyph PadGlyph(PadFamily family, PadButton button) {
     return kGlyphs[f][b];
 }
 
-Glyph DpadGlyph() { return kDpad; }
-Glyph StickGlyph() { return kStick; }
+namespace {
 
-std::string PadPrompt(PadFamily family, PadButton button) {
-    const Glyph g = PadGlyph(family, button);
+std::string MakePadPrompt(const Glyph& g) {
     if (g.name.empty()) return "-";
     return g.sprite.empty() ? host::CapMarkup(kPadCap, g.name) : host::PictureMarkup(g.sprite, g.name);
 }
 
-std::string PadLabel(PadFamily family, PadButton button) {
-    const Glyph g = PadGlyph(family, button);
-    if (g.sprite.empty()) return PadPrompt(family, button);
+std::string MakePadLabel(const Glyph& g) {
+    if (g.sprite.empty()) return MakePadPrompt(g);
     return host::PictureMarkup(g.sprite, g.name) + " " + std::string(g.name);
+}
+
+// Every button's markup by family, with one more slot for "no button".
+struct PadMarkup {
+    std::array<std::array<std::string, kButtons + 1>, kFamilies> prompt, label;
+    PadMarkup() {
+        for (size_t f = 0; f < kFamilies; ++f)
+            for (size_t b = 0; b <= kButtons; ++b) {
+                const Glyph g = PadGlyph(static_cast<PadFamily>(f), static_cast<PadButton>(b));
+                prompt[f][b] = MakePadPrompt(g);
+                label[f][b] = MakePadLabel(g);
+            }
+    }
+};
+
+const PadMarkup& Pads() {
+    static const PadMarkup kMarkup;
+    return kMarkup;
+}
+
+size_t ButtonSlot(PadButton button) {
+    const auto b = static_cast<size_t>(button);
+    return b < kButtons ? b : kButtons;
+}
+
+}  // namespace
+
+std::string_view PadPrompt(PadFamily family, PadButton button) {
+    const auto f = static_cast<size_t>(family);
+    return f < kFamilies ? std::string_view(Pads().prompt[f][ButtonSlot(button)]) : std::string_view("-");
+}
+
+std::string_view PadLabel(PadFamily family, PadButton button) {
+    const auto f = static_cast<size_t>(family);
+    return f < kFamilies ? std::string_view(Pads().label[f][ButtonSlot(button)]) : std::string_view("-");
+}
+
+std::string_view DpadPrompt() {
+    static const std::string kMarkup = host::PictureMarkup(kDpad.sprite, kDpad.name);
+    return kMarkup;
+}
+
+std::string_view StickPrompt() {
+    static const std::string kMarkup = host::PictureMarkup(kStick.sprite, kStick.name);
+    return kMarkup;
 }
 
 std::string_view KeyCapName(host::Key key) {
@@ -95,10 +138,15 @@ std::string_view KeyCapName(host::Key key) {
     return k < kCapNames.size() ? kCapNames[k] : std::string_view("-");
 }
 
-std::string KeyPrompt(host::Key key) {
-    const std::string_view name = KeyCapName(key);
-    if (static_cast<size_t>(key) >= kCapNames.size()) return "-";
-    return host::CapMarkup(Letters(name) <= 2 ? kKeyCap : kKeyCapWide, name);
+std::string_view KeyPrompt(host::Key key) {
+    static const auto kMarkup = [] {
+        std::array<std::string, kCapNames.size()> out;
+        for (size_t k = 0; k < kCapNames.size(); ++k)
+            out[k] = host::CapMarkup(Letters(kCapNames[k]) <= 2 ? kKeyCap : kKeyCapWide, kCapNames[k]);
+        return out;
+    }();
+    const auto k = static_cast<size_t>(key);
+    return k < kMarkup.size() ? std::string_view(kMarkup[k]) : std::string_view("-");
 }
 
 void AddGlyphSprites(host::SpriteLibrary& sprites) {

@@ -19,11 +19,22 @@ using Kind = WidgetLayout::Kind;
 
 std::string CopyId(std::string_view id, int index) { return std::string(id) + std::to_string(index); }
 
+/// The sprite of that id in the world's library, made (and given its art, if art.json has it) when
+/// it is not there yet; null for an empty id.
+host::Sprite* Named(host::World& world, const std::string& id) {
+    if (id.empty()) return nullptr;
+    if (host::Sprite* art = world.sprites().Find(id)) return art;
+    host::Sprite named;
+    named.id = id;
+    return &world.sprites().Add(named);
+}
+
 Widget MakeWidget(host::World& world, host::GameObject& root, const WidgetLayout& w, int copy, int layer) {
     const int col = copy % w.columns;
     const int row = copy / w.columns;
     host::GameObject& o = world.CreateObject(w.repeat > 1 ? CopyId(w.id, copy) : w.id, &root);
     Widget out;
+    out.layout = &w;
     out.object = &o;
     auto& rt = o.AddComponent<host::RectTransform>();
     rt.x = w.x + w.stepX * static_cast<float>(col);
@@ -45,13 +56,8 @@ Widget MakeWidget(host::World& world, host::GameObject& root, const WidgetLayout
         auto& img = o.AddComponent<host::Image>();
         img.color = c;
         img.round = w.round;
-        if (!w.sprite.empty()) {
-            host::Sprite* art = world.sprites().Find(w.sprite);
-            if (!art) {
-                host::Sprite named;
-                named.id = w.sprite;
-                art = &world.sprites().Add(named);
-            }
+        img.preserveAspect = w.preserveAspect;
+        if (host::Sprite* art = Named(world, w.sprite)) {
             img.sprite = art;
             // Art keeps its own colours; without art the face stays the flat colour.
             if (!art->file.empty()) img.color = {1.0f, 1.0f, 1.0f, c.a};
@@ -72,6 +78,8 @@ Widget MakeWidget(host::World& world, host::GameObject& root, const WidgetLayout
         case Kind::Toggle:
             addFace(w.background);
             out.toggle = &o.AddComponent<host::Toggle>();
+            out.toggle->onSprite = Named(world, w.onSprite);
+            out.toggle->offSprite = Named(world, w.offSprite);
             out.selectable = &o.AddComponent<host::Selectable>();
             addText(w.align);
             break;
@@ -85,6 +93,8 @@ Widget MakeWidget(host::World& world, host::GameObject& root, const WidgetLayout
             s.fillColor = w.fill;
             s.interactable = w.kind == Kind::Slider;
             s.showHandle = w.kind == Kind::Slider;
+            s.backSprite = Named(world, w.sprite);
+            s.fillSprite = Named(world, w.fillSprite);
             out.slider = &s;
             if (w.kind == Kind::Slider) out.selectable = &o.AddComponent<host::Selectable>();
             break;

@@ -25,6 +25,8 @@ class World;
 }  // namespace host
 
 struct Widget {
+    /// The widget's record in the layout (owned by the designer data, which outlives the scene).
+    const WidgetLayout* layout = nullptr;
     host::GameObject* object = nullptr;
     host::RectTransform* rect = nullptr;
     host::Text* text = nullptr;

@@ -50,8 +50,10 @@ SDL_RWops* StringSink(std::string& out) {
 }
 
 // Machines without a sound card or sound server (servers, CI) get silence without SDL's audio
-// drivers complaining on every start.
+// drivers complaining on every start. A driver named in SDL_AUDIODRIVER is always tried (the
+// disk and dummy drivers need no device at all).
 bool SoundDeviceLikely() {
+    if (const char* driver = std::getenv("SDL_AUDIODRIVER"); driver && *driver) return true;
     std::error_code ec;
     if (std::filesystem::exists("/dev/snd", ec)) return true;
     if (std::getenv("PULSE_SERVER")) return true;
@@ -138,6 +140,7 @@ bool SdlSession::Start(std::string& error) {
         input_->OpenControllers();
         if (options_.fullscreen) SetFullscreen(true);
     }
+    ReadRefreshRate();
     return true;
 }
 
@@ -183,6 +186,11 @@ void SdlSession::SetFullscreen(bool on) {
     if (!window_ || on == fullscreen_) return;
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = on;
     if (!fullscreen_) SDL_SetWindowSize(window_, windowW_, windowH_);
+    ReadRefreshRate();
+}
+
+bool SdlSession::visible() const {
+    return !window_ || (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
 }
 
 SdlSession::Events SdlSession::Poll(World& world) {
@@ -192,12 +200,23 @@ SdlSession::Events SdlSession::Poll(World& world) {
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT: out.quit = true; break;
+            case SDL_DISPLAYEVENT: ReadRefreshRate(); break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
                     out.focusLost = true;
                     // No key-up reaches a window without the focus: let go of everything now.
                     world.input().ReleaseAll();
                     world.input().Feed(InputEvent::FocusLost());
+                }
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_EXPOSED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                    case SDL_WINDOWEVENT_SIZE_CHANGED: out.redraw = true; break;
+                    case SDL_WINDOWEVENT_MOVED:
+                    case SDL_WINDOWEVENT_DISPLAY_CHANGED: ReadRefreshRate(); break;
+                    default: break;
                 }
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !fullscreen_ &&
                     !(SDL_GetWindowFlags(window_) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN))) {
@@ -210,6 +229,7 @@ SdlSession::Events SdlSession::Poll(World& world) {
                                       (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))) {
                     SetFullscreen(!fullscreen_);
                     out.fullscreenChanged = true;
+                    out.redraw = true;
                     break;  // Alt+Enter is not also a menu confirm
                 }
                 input_->Handle(e, world.input(), renderer_);
@@ -220,15 +240,33 @@ SdlSession::Events SdlSession::Poll(World& world) {
     return out;
 }
 
-void SdlSession::Draw(World& world) {
-    if (!renderer_) return;
+bool SdlSession::Draw(World& world, bool onlyIfChanged) {
+    if (!renderer_) return false;
     if (window_ && world.screen().cursorVisible != cursorShown_) {
         cursorShown_ = world.screen().cursorVisible;
         SDL_ShowCursor(cursorShown_ ? SDL_ENABLE : SDL_DISABLE);
     }
-    world_->Draw(world);
-    widgets_->Draw(world);
+    world_->Prepare(world);
+    widgets_->Collect(world);
+    // A full-screen panel hides the world: it is neither looked at nor drawn.
+    const bool worldShows = !widgets_->coversCanvas();
+    // The picture's fingerprint: the output's size, then everything drawn, in drawing order.
+    int outW = 0;
+    int outH = 0;
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    signature_.Reset();
+    signature_.Add(static_cast<std::uint64_t>(outW) << 32 | static_cast<std::uint32_t>(outH));
+    signature_.Add(static_cast<std::uint64_t>(worldShows));
+    if (worldShows) world_->Sign(world, signature_);
+    widgets_->Sign(signature_);
+    if (onlyIfChanged && drewOnce_ && signature_.value() == drawn_) return false;
+    drawn_ = signature_.value();
+    drewOnce_ = true;
+    if (worldShows) world_->DrawPrepared(world);
+    else world_->Clear();
+    widgets_->DrawCollected();
     if (window_) SDL_RenderPresent(renderer_);
+    return true;
 }
 
 bool SdlSession::SaveScreenshot(const std::string& path, std::string& error) {
@@ -275,12 +313,13 @@ double SdlSession::Seconds() const {
     return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
-int SdlSession::RefreshRate() const {
-    if (!window_) return 60;
+void SdlSession::ReadRefreshRate() {
+    refreshHz_ = 60;
+    if (!window_) return;
     SDL_DisplayMode mode{};
     const int display = SDL_GetWindowDisplayIndex(window_);
-    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0 || mode.refresh_rate <= 0) return 60;
-    return mode.refresh_rate;
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+        refreshHz_ = mode.refresh_rate;
 }
 
 int SdlSession::controllers() const { return input_ ? input_->controllers() : 0; }

@@ -1,8 +1,9 @@
 #pragma once
-// Draws the canvas widgets over the world on the session's renderer: images (rectangles or discs,
-// with their fill), bars and sliders (track, fill, and a handle on sliders the player drags),
-// toggles (a box with a tick), texts with SDL2_ttf (never below 12 px) and the pictures and key
-// caps inside them (host/TextMarkup.h), and a frame round the widget that has the focus. Widgets are drawn by their rectangle's layer, so a dialog covers the
+// Draws the canvas widgets over the world on the session's renderer: images (their art, stretched
+// or in its own proportions, or rectangles and discs with their fill), bars and sliders (track and
+// fill, as art or flat, and a handle on sliders the player drags), toggles (the art of their state,
+// or a box with a tick), texts with SDL2_ttf (never below 12 px) and the pictures and key caps
+// inside them (host/TextMarkup.h), and a frame round the widget that has the focus. Widgets are drawn by their rectangle's layer, so a dialog covers the
 // screen under it. It only reads the scene.
 //
 // Texts are rendered to textures once per change of their text, size or colour; a frame that
@@ -18,11 +19,14 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_FRect;
 
 namespace host {
 
 class Component;
+class FrameSignature;
 class SdlRenderer;
+struct Sprite;
 class World;
 
 class SdlWidgetDrawer {
@@ -39,7 +43,17 @@ public:
     void Attach(SDL_Renderer* renderer);
     /// Images whose sprite has art are drawn through the world renderer's raster cache (not owned).
     void UseArt(SdlRenderer* art) { art_ = art; }
+    /// Collect, then DrawCollected.
     void Draw(World& world);
+    /// Gathers the widgets to draw, in drawing order.
+    void Collect(World& world);
+    /// Whether a widget collected covers the whole canvas with opaque colour (a full-screen
+    /// panel): what lies under it, the world and lower widgets, does not show and is not drawn.
+    bool coversCanvas() const { return first_ > 0 || covered_; }
+    /// Draws the widgets collected.
+    void DrawCollected();
+    /// Feeds `signature` with the picture DrawCollected would draw, drawing nothing.
+    void Sign(FrameSignature& signature);
 
 private:
     struct Item {
@@ -50,6 +64,13 @@ private:
     };
 
     void DrawItem(const Item& item);
+    // The drawing calls, which feed the signature instead while one is set.
+    void Colour(unsigned char r, unsigned char g, unsigned char b, unsigned char a);
+    void Fill(const SDL_FRect& box);
+    void Disc(const SDL_FRect& box);
+    void Outline(SDL_FRect box, float thickness);
+    /// Whether `sprite` is file-backed art this drawer can draw (the world renderer is attached).
+    bool HasArt(const Sprite* sprite) const;
     void DrawText(const Component& key, const std::string& text, int size, unsigned rgba, int align, float x,
                   float y, float w, float h);
     /// A text with pictures, on one line; the names stand in for pictures without art.
@@ -58,9 +79,12 @@ private:
 
     SDL_Renderer* renderer_ = nullptr;
     SdlRenderer* art_ = nullptr;
-    World* world_ = nullptr;  // the world being drawn, for the sprites texts name (only read)
+    FrameSignature* sign_ = nullptr;
+    World* world_ = nullptr;  // the world collected, for the sprites texts name (only read)
     SdlTextCache texts_;
     std::vector<Item> items_;
+    size_t first_ = 0;      // the first collected item that shows (the covering panel, if any)
+    bool covered_ = false;  // items_[first_] covers the canvas
 };
 
 }  // namespace host

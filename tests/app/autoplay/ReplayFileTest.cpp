@@ -26,6 +26,7 @@ TEST(ReplayFileTest, WhatIsWrittenReadsBack) {
     header.seed = 18446744073709551615ull;
     header.dataHash = 0x0123456789abcdefull;
     header.date = "2027-02-28";
+    header.developer = true;
     header.files = {{"configData.dat", std::string("\0\1\2\xff save", 9)}, {"settings.json", "{}"}};
     {
         ReplayFile::Writer w;
@@ -45,6 +46,8 @@ TEST(ReplayFileTest, WhatIsWrittenReadsBack) {
     EXPECT_EQ(r->dataHash, header.dataHash);
     EXPECT_EQ(r->date, "2027-02-28");
     EXPECT_EQ(r->step, 1.0f / 60.0f);
+    EXPECT_TRUE(r->developer);
+    EXPECT_FALSE(ReplayFile::Parse(kHeader, "r", error)->developer) << "no field: a player's game";
     EXPECT_EQ(r->files, header.files);
     ASSERT_EQ(r->events.size(), 3u);
     EXPECT_EQ(r->events[1].frame, 1);
@@ -77,6 +80,9 @@ TEST(ReplayFileTest, AFaultNamesTheLine) {
          "r:1: the header has no \"date\""},
         {"{\"starlane-replay\":2,\"seed\":1,\"data\":\"00000000000000ff\",\"date\":\"d\",\"step\":0}\n",
          "r:1: the header's \"step\" is not a frame time"},
+        {"{\"starlane-replay\":2,\"seed\":1,\"data\":\"00000000000000ff\",\"date\":\"d\",\"step\":0.01,"
+         "\"developer\":1}\n",
+         "r:1: the header's \"developer\" is not true or false"},
         {"{\"starlane-replay\":2,\"seed\":1,\"data\":\"00000000000000ff\",\"date\":\"d\",\"step\":0.01,"
          "\"files\":{\"../configData.dat\":\"\"}}\n",
          "r:1: the header names a file \"../configData.dat\" that is not a plain file name"},

@@ -1,5 +1,6 @@
 // The game's sound data: every sound name the game plays has a clip description, every song has a
-// score of the right length, and faults name the file, the entry and the field.
+// score of the right length, every clip comes out at its category's loudness and under its peak
+// (clicks under the music, effects above it), and faults name the file, the entry and the field.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -54,6 +55,35 @@ TEST(SoundDataTest, TheMenuSongAndAtLeastThreeGameplaySongsOfTwoToThreeMinutes) 
     EXPECT_GE(gameplay, 3);
 }
 
+TEST(SoundDataTest, EveryClipMeetsItsCategorysLevel) {
+    namespace synth = host::synth;
+    ASSERT_TRUE(Game().levels.count("interface") && Game().levels.count("effects") && Game().levels.count("music"));
+    const synth::Level& interface = Game().levels.at("interface");
+    const synth::Level& effects = Game().levels.at("effects");
+    const synth::Level& music = Game().levels.at("music");
+    // What each clip measures, rendered at the rate the game renders it.
+    const auto check = [](const std::string& name, const std::vector<float>& out, int rate, const synth::Level& l) {
+        const synth::Loudness m = synth::Measure(out, rate, l.window);
+        EXPECT_NEAR(m.loudness, l.loudness, 0.5f) << name;
+        EXPECT_LE(m.peak, l.peak + 0.01f) << name;
+    };
+    for (const auto& s : Game().sounds) {
+        ASSERT_TRUE(s.level.set) << s.name << " names its category";
+        check(s.name, synth::Render(s, 44100), 44100, s.level);
+    }
+    // The loudest tenth of a second of the quietest song, and the songs' loudness.
+    float quietestSongMoment = 0.0f;
+    for (const auto& s : Game().songs) {
+        ASSERT_TRUE(s.level.set) << s.name;
+        const auto out = synth::Render(s, 22050);
+        check(s.name, out, 22050, music);
+        quietestSongMoment = std::min(quietestSongMoment, synth::Measure(out, 22050, interface.window).loudness);
+    }
+    EXPECT_LT(interface.loudness, quietestSongMoment) << "a click never jumps above the music";
+    EXPECT_GE(effects.loudness, music.loudness + 3.0f) << "effects sit a few dB above the music";
+    EXPECT_LE(effects.loudness, music.loudness + 10.0f);
+}
+
 TEST(SoundDataTest, FaultsNameTheFileEntryAndField) {
     const std::string goodSound = R"({"sounds": {"a": {"length": 0.1, "layers": [{"wave": "sine", "freq": 440}]}}})";
     const std::string goodSong = R"({"name": "S", "tempo": 120, "instruments": {"i": {"layers": [{"wave": "sine"}]}},
@@ -96,6 +126,20 @@ TEST(SoundDataTest, FaultsNameTheFileEntryAndField) {
          "music/s.json: pattern \"p\": field \"instrument\""},
         {"not json", "{", goodSong, "sounds.json: not valid JSON"},
         {"unknown top field", R"({"sounds": {}, "volume": 1})", goodSong, "sounds.json: field \"volume\""},
+        {"a category without a level",
+         R"({"levels": {"fx": {"loudness": -20, "peak": -6, "window": 0.1}},
+             "sounds": {"a": {"category": "ui", "length": 0.1, "layers": [{"wave": "sine"}]}}})",
+         goodSong, "sounds.json: sound \"a\": field \"category\": no level \"ui\""},
+        {"a peak under the loudness", R"({"levels": {"fx": {"loudness": -20, "peak": -26, "window": 0.1}}, "sounds": {}})",
+         goodSong, "sounds.json: level \"fx\": field \"peak\""},
+        {"a level without its window", R"({"levels": {"fx": {"loudness": -20, "peak": -6}}, "sounds": {}})", goodSong,
+         "sounds.json: level \"fx\": field \"window\""},
+        {"a loudness above full scale", R"({"levels": {"fx": {"loudness": 3, "peak": 0, "window": 0.1}}, "sounds": {}})",
+         goodSong, "sounds.json: level \"fx\": field \"loudness\""},
+        {"levels and a category",
+         R"({"levels": {"fx": {"loudness": -20, "peak": -6, "window": 0.1}, "music": {"loudness": -22, "peak": -6, "window": 3}},
+             "sounds": {"a": {"category": "fx", "length": 0.1, "layers": [{"wave": "sine"}]}}})",
+         goodSong, ""},
         {"unknown section field", goodSound,
          R"({"name": "S", "tempo": 120, "instruments": {"i": {"layers": [{"wave": "sine"}]}},
              "patterns": {"p": {"instrument": "i", "notes": "C4"}},

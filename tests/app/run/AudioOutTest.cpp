@@ -9,28 +9,13 @@
 
 #include "app/cli/CommandLine.h"
 #include "app/run/GameRunner.h"
+#include "support/WavStats.h"
 #include "support/WorldFixture.h"
 
 namespace {
 
-std::vector<int16_t> ReadWav(const std::string& path, int& rate) {
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<int16_t> samples;
-    if (bytes.size() < 44 || bytes.substr(0, 4) != "RIFF" || bytes.substr(36, 4) != "data") return samples;
-    rate = static_cast<unsigned char>(bytes[24]) | (static_cast<unsigned char>(bytes[25]) << 8) |
-           (static_cast<unsigned char>(bytes[26]) << 16);
-    for (size_t i = 44; i + 1 < bytes.size(); i += 2)
-        samples.push_back(static_cast<int16_t>(static_cast<unsigned char>(bytes[i]) |
-                                               (static_cast<unsigned char>(bytes[i + 1]) << 8)));
-    return samples;
-}
-
-double Rms(const std::vector<int16_t>& s, size_t from, size_t to) {
-    double sum = 0.0;
-    for (size_t i = from; i < to && i < s.size(); ++i) sum += static_cast<double>(s[i]) * s[i];
-    return std::sqrt(sum / static_cast<double>(std::max<size_t>(1, std::min(to, s.size()) - from))) / 32768.0;
-}
+using testing_support::Rms;
+using testing_support::Wav;
 
 TEST(AudioOutTest, AHeadlessRunHoldsEffectsAboveTheMusic) {
     testing_support::TempDir dir;
@@ -41,16 +26,17 @@ TEST(AudioOutTest, AHeadlessRunHoldsEffectsAboveTheMusic) {
     cl.gameData = STARLANE_SOURCE_DIR "/data";
     cl.audioOut = dir.path() + "/run.wav";
     ASSERT_EQ(GameRunner::RunHeadless(cl), 0);
-    int rate = 0;
-    const auto s = ReadWav(cl.audioOut, rate);
-    ASSERT_EQ(rate, 44100);
-    EXPECT_NEAR(static_cast<double>(s.size()), 6.0 * rate, rate * 0.05) << "the run's six seconds";
+    const Wav s = testing_support::ReadWav(cl.audioOut);
+    ASSERT_EQ(s.rate, 44100);
+    ASSERT_EQ(s.channels, 2);
+    const auto rate = static_cast<size_t>(s.rate);
+    EXPECT_NEAR(static_cast<double>(s.frames()), 6.0 * s.rate, s.rate * 0.05) << "the run's six seconds";
     // In every quarter second after the music has started, something sounds; some quarters
     // (lasers, hits, explosions) are much louder than the quietest.
     double quietest = 1.0;
     double loudest = 0.0;
-    const size_t q = static_cast<size_t>(rate) / 4;
-    for (size_t at = static_cast<size_t>(rate); at + q <= s.size(); at += q) {
+    const size_t q = rate / 4;
+    for (size_t at = rate; at + q <= s.frames(); at += q) {
         const double r = Rms(s, at, at + q);
         quietest = std::min(quietest, r);
         loudest = std::max(loudest, r);
@@ -63,7 +49,7 @@ TEST(AudioOutTest, AHeadlessRunHoldsEffectsAboveTheMusic) {
     cl.dataDir = again.path();
     cl.audioOut = again.path() + "/again.wav";
     ASSERT_EQ(GameRunner::RunHeadless(cl), 0);
-    EXPECT_EQ(ReadWav(cl.audioOut, rate), s);
+    EXPECT_EQ(testing_support::ReadWav(cl.audioOut).samples, s.samples);
 }
 
 TEST(AudioOutTest, TheFlagNeedsAHeadlessRunAndAFile) {

@@ -85,7 +85,7 @@ TEST(GlyphsTest, PromptsShowPicturesCapsAndNamesInTheirPlace) {
     EXPECT_EQ(PadPrompt(PadFamily::Generic, PadButton::Start), "[[cap:ui_glyph_pad_cap|Start]]");
     EXPECT_EQ(PadPrompt(PadFamily::Xbox, PadButton::Count), "-") << "an unbound slot";
     EXPECT_EQ(PadLabel(PadFamily::Nintendo, PadButton::A), "[[img:ui_glyph_nin_b|B]] B");
-    EXPECT_EQ(host::PlainText(PadPrompt(PadFamily::Nintendo, PadButton::B) + ": back"), "A: back")
+    EXPECT_EQ(host::PlainText(std::string(PadPrompt(PadFamily::Nintendo, PadButton::B)) + ": back"), "A: back")
         << "read without art, the name stands in";
     // Key caps: a square cap for a letter or an arrow, a wide one for a word.
     EXPECT_EQ(KeyPrompt(Key::M), "[[cap:ui_key_cap|M]]");
@@ -94,6 +94,8 @@ TEST(GlyphsTest, PromptsShowPicturesCapsAndNamesInTheirPlace) {
     EXPECT_EQ(KeyPrompt(Key::Escape), "[[cap:ui_key_cap_wide|Esc]]");
     EXPECT_EQ(KeyPrompt(Key::Return), "[[cap:ui_key_cap_wide|Enter]]");
     EXPECT_EQ(KeyPrompt(Key::Count), "-");
+    EXPECT_EQ(PadPrompt(PadFamily::Count, PadButton::A), "-");
+    EXPECT_EQ(DpadPrompt(), "[[img:ui_glyph_dpad|D-pad]]");
     for (int k = 0; k < static_cast<int>(Key::Count); ++k)
         EXPECT_TRUE(host::HasPictures(KeyPrompt(static_cast<Key>(k)))) << host::KeyName(static_cast<Key>(k));
 }

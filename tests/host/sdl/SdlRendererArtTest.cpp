@@ -12,6 +12,7 @@
 #include "host/SpriteRenderer.h"
 #include "host/sdl/SdlRenderer.h"
 #include "host/sdl/SdlRendererArt.h"
+#include "support/SoftwareCanvas.h"
 #include "support/WorldFixture.h"
 
 namespace {
@@ -19,23 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::TempDir;
 using testing_support::WorldFixture;
-
-/// A 1280×720 picture drawn by SDL's software renderer.
-struct Canvas {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-    ~Canvas() {
-        SDL_DestroyRenderer(renderer);
-        SDL_FreeSurface(surface);
-    }
-    Uint32 At(int x, int y) const {
-        return static_cast<const Uint32*>(surface->pixels)[y * surface->pitch / 4 + x];
-    }
-    int Red(int x, int y) const { return static_cast<int>((At(x, y) >> 16) & 0xff); }
-    int Green(int x, int y) const { return static_cast<int>((At(x, y) >> 8) & 0xff); }
-    int Blue(int x, int y) const { return static_cast<int>(At(x, y) & 0xff); }
-    int Brightness(int x, int y) const { return Red(x, y) + Green(x, y) + Blue(x, y); }
-};
+using Canvas = testing_support::SoftwareCanvas;
 
 std::vector<std::string> ArtFiles() {
     std::vector<std::string> files;

@@ -1,4 +1,4 @@
-#include "ProgressionFixture.h"
+#include "core/ProgressionFixture.h"
 
 #include "host/Animator.h"
 #include "host/GameObject.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ProgressionFixture.h"
+#include "core/ProgressionFixture.h"
 #include "host/Animator.h"
 #include "host/GameObject.h"
 #include "host/Slider.h"

@@ -9,7 +9,7 @@
 #include "host/GameObject.h"
 #include "host/World.h"
 #include "progression/PlayerDataStream.h"
-#include "ProgressionFixture.h"
+#include "core/ProgressionFixture.h"
 
 namespace {
 
