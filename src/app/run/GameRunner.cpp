@@ -53,7 +53,8 @@ struct LoggedWorld {
     }
 };
 
-void MakeWorld(const CommandLine& cl, LoggedWorld& out) {
+/// The world of a run on `data` (null for the test card), whose loading notes go to its log.
+void MakeWorld(const CommandLine& cl, const GameData* data, LoggedWorld& out) {
     host::WorldConfig config;
     config.seed = cl.seed;
     config.dataDir = cl.dataDir;
@@ -64,6 +65,8 @@ void MakeWorld(const CommandLine& cl, LoggedWorld& out) {
     auto world = std::make_unique<host::World>(config);
     if (cl.today) world->calendar().Fix(*cl.today);
     StderrLogSink::Install(world->log(), {cl.verbose, &out.counts, out.file});
+    if (data)
+        for (const std::string& note : data->warnings) world->log().Warning(note);
     out.world = std::move(world);
 }
 
@@ -126,7 +129,7 @@ int GameRunner::RunHeadless(const CommandLine& given) {
     }
 #endif
     LoggedWorld lw;
-    MakeWorld(cl, lw);
+    MakeWorld(cl, data.get(), lw);
     host::World& world = *lw.world;
     QuitSignal::Install();
     host::WavAudioBackend* wavOut = nullptr;  // owned by the world's audio
@@ -206,7 +209,7 @@ int GameRunner::RunWindow(const CommandLine& given) {
     const std::unique_ptr<GameData> data = Boot::LoadData(cl, failed);
     if (failed) return 1;
     LoggedWorld lw;
-    MakeWorld(cl, lw);
+    MakeWorld(cl, data.get(), lw);
     host::World& world = *lw.world;
     host::StoredSettings& settings = world.settings();
 

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/cli/CommandLine.h"
+#include "support/WorldFixture.h"
 
 namespace {
 
@@ -147,6 +149,40 @@ TEST(AutoPlayerBalanceTest, BadUsageSaysWhatIsWrong) {
         std::ostringstream out, err;
         EXPECT_EQ(RunBalanceTool(args, out, err, CommandLine{}), 2);
         EXPECT_EQ(err.str(), std::string(says) + "\n");
+    }
+}
+
+TEST(AutoPlayerBalanceTest, ItPlaysTheSeedsAskedForOrTheFiveDefaultOnes) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string header;
+        std::vector<uint64_t> seeds;
+    };
+    const Case cases[] = {
+        {{"--runs", "1", "3"}, "Balance over 1 seeds, 1 runs each, from a new player\n", {3}},
+        {{"--runs", "1"}, "Balance over 5 seeds, 1 runs each, from a new player\n", {1, 2, 3, 4, 5}},
+    };
+    testing_support::TempDir dir;
+    CommandLine cl;
+    cl.headless = true;
+    cl.gameData = STARLANE_SOURCE_DIR "/data";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.header);
+        std::vector<std::string> args = c.args;
+        const std::string csvPath = dir.path() + "/report.csv";
+        args.insert(args.end(), {"--csv", csvPath});
+        std::ostringstream out, err;
+        ASSERT_EQ(RunBalanceTool(args, out, err, cl), 0) << err.str();
+        EXPECT_EQ(out.str().rfind(c.header, 0), 0u) << out.str();
+        std::ifstream in(csvPath);
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string csv = text.str();
+        // The runs table has one row per seed played, in order, each of one run.
+        std::vector<uint64_t> rows;
+        for (uint64_t seed = 0; seed <= 9; ++seed)
+            if (csv.find("runs," + std::to_string(seed) + ",runs,1\n") != std::string::npos) rows.push_back(seed);
+        EXPECT_EQ(rows, c.seeds) << csv;
     }
 }
 
