@@ -54,6 +54,13 @@ std::unique_ptr<GameData> Boot::LoadData(const CommandLine& cl, bool& failed) {
         data.reset();
         return data;
     }
+    // Every dress names something the scene will have.
+    if (!data->assets->CheckDressNames(GameScene::DressableNames(*data), error)) {
+        std::fprintf(stderr, "starlane: bad art or sound data: %s/%s\n", looks.c_str(), error.c_str());
+        failed = true;
+        data.reset();
+        return data;
+    }
 #ifdef STARLANE_HAS_SDL
     // Every picture drawn once, small, before the game starts: one that does not draw is named
     // now, not shown as a flat quad later.

@@ -127,6 +127,8 @@ public:
     void Rebind(host::Action action, int slot, bool controller);
     void RestoreDefaultControls();
     void CyclePrompts();
+    /// Plays one of the screens' cues once.
+    void PlayCue(Cue cue);
     /// Steps the frame rate to the next choice (the display's, 30, 60, 120, 144, unlimited).
     void CycleFrameRate();
 
@@ -154,7 +156,6 @@ private:
     void UpdateCursor();
     void Message(const std::string& text);
     void SetToggle(const char* key, bool on);
-    void PlayCue(Cue cue);
     void OpenChest();
     void RefreshChest();
     void WatchDailies();

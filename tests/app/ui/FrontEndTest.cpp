@@ -19,6 +19,10 @@
 #include "app/scene/Boot.h"
 #include "app/ui/ShipControls.h"
 #include "core/GameManager.h"
+#include "enemies/Wave.h"
+#include "enemies/AllWaves.h"
+#include "enemies/EnemyEntity.h"
+#include "app/ui/BossAlert.h"
 #include "core/PoolKeys.h"
 #include "core/PoolingSystem.h"
 #include "host/Advertising.h"
@@ -853,6 +857,49 @@ TEST_F(FrontEndSoundTest, ADailyReachingItsGoalPlaysItsCueOnceAndANewDrawPlaysNo
     gm().ForceDailyChange();
     Step();
     EXPECT_EQ(Sounding("daily_toggle"), 0);
+}
+
+TEST_F(FrontEndSoundTest, ABossComesWithAWarningAndItsSoundAndAHealthBarWhileItLives) {
+    Boot();
+    Choose(front().menu, "play");
+    const BuiltScreen& hud = front().hud;
+    Step();
+    EXPECT_FALSE(hud.Get("bossBanner").object->activeSelf());
+    EXPECT_FALSE(hud.Get("bossBar").object->activeSelf());
+    // A boss wave's first member: the Vizarai matriarch, as its wave brings it.
+    EnemySpawner& spawner = *gm().enemySpawner;
+    Wave* wave = nullptr;
+    for (Wave* w : spawner.allWaves->bossList)
+        if (w->enemyTypes[0] == "viz_enemy_boss") wave = w;
+    ASSERT_NE(wave, nullptr);
+    spawner.enemyWaves = {wave, wave};
+    spawner.currentWave = 0;
+    host::GameObject* boss = PoolingSystem::Instance->InstantiateAPS("viz_enemy_boss", {13, 0, 0},
+                                                                     host::Quaternion::Identity());
+    ASSERT_NE(boss, nullptr);
+    spawner.enemiesToDisable.push_back(boss);
+    Step();
+    EXPECT_TRUE(hud.Get("bossBanner").object->activeSelf());
+    EXPECT_EQ(hud.Get("bossName").text->text(), wave->name);
+    EXPECT_EQ(Sounding("boss_warning"), 1);
+    EXPECT_TRUE(hud.Get("bossBar").object->activeSelf());
+    EXPECT_EQ(hud.Get("bossBarName").text->text(), wave->name);
+    EXPECT_FLOAT_EQ(hud.Get("bossBar").slider->value(), 1.0f);
+    // Its health, as hits take it.
+    EnemyEntity& e = *boss->GetComponent<EnemyEntity>();
+    const float full = e.localHealth;
+    e.TakeDmg(full * 0.25f);
+    Step();
+    EXPECT_NEAR(hud.Get("bossBar").slider->value(), 0.75f, 1e-4f);
+    // The banner goes after its seconds; the bar stays while the boss lives, and no second warning.
+    Advance(front().gameObject().GetComponent<BossAlert>()->bannerSeconds + 0.1f);
+    EXPECT_FALSE(hud.Get("bossBanner").object->activeSelf());
+    EXPECT_TRUE(hud.Get("bossBar").object->activeSelf());
+    e.TakeDmg(full);
+    Step();
+    EXPECT_FALSE(boss->activeSelf()) << "destroyed";
+    EXPECT_FALSE(hud.Get("bossBar").object->activeSelf());
+    EXPECT_FALSE(hud.Get("bossBanner").object->activeSelf());
 }
 
 }  // namespace
