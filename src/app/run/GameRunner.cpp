@@ -225,6 +225,7 @@ int GameRunner::RunWindow(const CommandLine& given) {
         return RunHeadless(given);
     }
     sdl->AttachAudio(world);
+    world.log().Info("Window: drawn by SDL's " + sdl->rendererName() + " renderer.");
     QuitSignal::Install();  // after SDL's start-up, whose own handlers only queue a quit event
     session->Prepare(world);
     Boot::Start(world, data.get(), cl.autopilot && !session->feedsInput(), cl.developer);
