@@ -219,6 +219,8 @@ int GameRunner::RunWindow(const CommandLine& given) {
     host::StoredSettings& settings = world.settings();
 
     host::SdlSession::Options options;
+    options.appId = STARLANE_APP_ID;
+    options.icon = Boot::IconFile(cl);
     options.fullscreen = settings.GetFloat(kFullscreenKey) != 0.0f;
     if (settings.HasKey(kWindowWidthKey)) options.width = static_cast<int>(settings.GetFloat(kWindowWidthKey));
     if (settings.HasKey(kWindowHeightKey)) options.height = static_cast<int>(settings.GetFloat(kWindowHeightKey));
