@@ -37,7 +37,8 @@ const std::vector<ScreenNeeds>& Needs() {
         {"hud",
          {{"hull", Kind::Bar}, {"shield", Kind::Bar}, {"distance", Kind::Text}, {"score", Kind::Text},
           {"coins", Kind::Text}, {"runCoins", Kind::Text}, {"prompt", Kind::Text}, {"stickBase", Kind::Image},
-          {"stickKnob", Kind::Image}}},
+          {"stickKnob", Kind::Image}, {"bossPlate", Kind::Image}, {"bossBarName", Kind::Text}, {"bossBar", Kind::Bar},
+          {"bossBanner", Kind::Image}, {"bossWarning", Kind::Text}, {"bossName", Kind::Text}}},
         {"popup", {{"coinPopup", Kind::Text}}},
         {"debug", {{"readout", Kind::Text}}},
         {"pause",
@@ -137,6 +138,7 @@ bool ReadWidget(const std::string& file, const json& w, size_t index, WidgetLayo
         else if (r.ok()) r.Fail("align", "\"" + align + "\" is not left, center or right");
     }
     r.String("sprite", out.sprite, false);
+    r.String("altSprite", out.altSprite, false);
     r.String("fillSprite", out.fillSprite, false);
     r.String("onSprite", out.onSprite, false);
     r.String("offSprite", out.offSprite, false);

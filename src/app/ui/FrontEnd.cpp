@@ -1,22 +1,28 @@
 #include "app/ui/FrontEnd.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
+#include "app/ui/Glyphs.h"
 #include "core/GameManager.h"
 #include "host/Advertising.h"
 #include "host/Animator.h"
+#include "host/AudioSource.h"
 #include "host/Button.h"
 #include "host/FramePacer.h"
 #include "host/GameObject.h"
 #include "host/Image.h"
 #include "host/MenuNavigator.h"
+#include "host/RectTransform.h"
 #include "host/TextFormat.h"
 #include "host/Rigidbody2D.h"
+#include "host/Screen.h"
 #include "host/Selectable.h"
 #include "host/Slider.h"
 #include "host/StoredSettings.h"
 #include "host/Text.h"
+#include "host/TextMarkup.h"
 #include "host/Toggle.h"
 #include "host/World.h"
 #include "player/PlayerShip.h"
@@ -68,9 +74,6 @@ void Back(const BuiltScreen& s, std::function<void()> f) {
 }
 
 std::string KeyLabel(host::Key k) { return k == host::Key::Count ? "-" : std::string(host::KeyName(k)); }
-std::string PadLabel(host::PadButton b) {
-    return b == host::PadButton::Count ? "-" : std::string(host::PadButtonName(b));
-}
 
 }  // namespace
 
@@ -178,12 +181,8 @@ void FrontEnd::Wire() {
             },
             "equip");
     }
-    // Dailies: the chest opens while it is armed.
-    Click(dailies.Get("chest"), [this] {
-        GameManager* g = gm();
-        if (g && g->completed3Dailies && !g->openedChest) g->OpenDailyChest();
-        if (host::Button* chest = dailies.Get("chest").button) chest->interactable = g && !g->openedChest;
-    });
+    // Dailies: the chest opens while it is armed (it plays its own sound).
+    Click(dailies.Get("chest"), [this] { OpenChest(); }, "");
     // Tutorial pages.
     Click(tutorial.Get("next"), [this] {
         if (slides) slides->IncreaseSlide(true);
@@ -200,6 +199,17 @@ void FrontEnd::Start() {
     world().screen().shakeEnabled = screenShake();
     for (int i = 0; tutorial.Get("page", i).object; ++i) pages_.push_back(tutorial.Get("page", i).object);
     HideAdvertOverlays();
+    for (int i = 0; dailies.Get("chestHint", i).object; ++i) chestHints_.push_back(dailies.Get("chestHint", i).object);
+    for (int i = 0; dailies.Get("rewardBurst", i).object; ++i) {
+        burst_.push_back(&dailies.Get("rewardBurst", i));
+        dailies.Show("rewardBurst", i, false);
+    }
+    WatchDailies();  // what is complete at start-up was completed before
+    if (GameManager* g = gm(); g && g->coinNotificationPopUp)
+        if (const auto* at = g->coinNotificationPopUp->GetComponent<host::RectTransform>()) {
+            popupX_ = at->x;
+            popupY_ = at->y;
+        }
     ShowPhase(Phase::Menu);
     // The ship waits hidden in the menu (SetupGame shows it for a run).
     if (GameManager* g = gm()) SetActive(g->playerShip, false);
@@ -223,6 +233,12 @@ void FrontEnd::ShowPhase(Phase p) {
     SetActive(advert.root, p == Phase::Advert);
     SetActive(results.root, p == Phase::Results);
     if (p != Phase::Results && tally) SetActive(&tally->gameObject(), false);
+    // A run starts (or resumes) with the cursor out of the way, whatever pressed Play; a menu
+    // shows it at once.
+    mouseX_ = world().input().pointer(0).x;
+    mouseY_ = world().input().pointer(0).y;
+    mouseStill_ = kCursorHideSeconds;
+    world().screen().cursorVisible = p != Phase::Running;
     RefreshPrompts(true);
 }
 
@@ -342,8 +358,10 @@ void FrontEnd::Rebind(Action action, int slot, bool controller) {
     captureSlot_ = slot;
     captureController_ = controller;
     if (settings.navigator) settings.navigator->SetEnabled(false);
+    const host::PadFamily family = world().input().padFamily();
     Message(std::string("Press the new ") + (controller ? "controller button" : "key") + " for " +
-            std::string(host::ActionName(action)) + (controller ? " (B cancels)" : " (Escape cancels)"));
+            std::string(host::ActionName(action)) +
+            (controller ? " (" + std::string(PadPrompt(family, host::PadButton::B)) + " cancels)" : " (Escape cancels)"));
 }
 
 void FrontEnd::RestoreDefaultControls() {
@@ -402,7 +420,8 @@ void FrontEnd::Capture() {
             if (!in.GetButtonDown(pad)) continue;
             done = true;
             if (b.BindPad(captureAction_, captureSlot_, pad, &why))
-                Message(std::string(host::ActionName(captureAction_)) + ": " + PadLabel(pad));
+                Message(std::string(host::ActionName(captureAction_)) + ": " +
+                        std::string(PadPrompt(world().input().padFamily(), pad)));
             else
                 Message("Refused: " + why + ".");
         }
@@ -421,7 +440,7 @@ void FrontEnd::RefreshBindings() {
         const Action a = kRows[static_cast<size_t>(row)];
         SetText(settings.Get("key0", row), KeyLabel(b.key(a, 0)));
         SetText(settings.Get("key1", row), KeyLabel(b.key(a, 1)));
-        SetText(settings.Get("pad0", row), PadLabel(b.pad(a, 0)));
+        SetText(settings.Get("pad0", row), PadLabel(world().input().padFamily(), b.pad(a, 0)));
     }
 }
 
@@ -465,42 +484,62 @@ void FrontEnd::RefreshHangar() {
 }
 
 void FrontEnd::RefreshPrompts(bool force) {
-    const host::InputDevice last = world().input().lastDevice();
+    const host::Input& in = world().input();
     const Prompts forced = prompts();
     const bool pad =
-        forced == Prompts::Controller || (forced == Prompts::Automatic && last == host::InputDevice::Controller);
-    if (!force && promptDevice_ == (pad ? 1 : 0)) return;
+        forced == Prompts::Controller || (forced == Prompts::Automatic && in.lastDevice() == host::InputDevice::Controller);
+    const host::PadFamily family = in.padFamily();
+    if (!force && promptDevice_ == (pad ? 1 : 0) && promptFamily_ == family) return;
+    // The settings screen's controller column shows the family's pictures too.
+    if (promptFamily_ != family) {
+        promptFamily_ = family;
+        RefreshBindings();
+    }
     promptDevice_ = pad ? 1 : 0;
-    // Composed into kept buffers (a flip of the last device, or a new screen, allocates nothing
-    // once they have grown); the texts set only change where the words do.
-    const host::InputBindings& b = world().input().bindings();
-    auto key = [&](Action a) {
-        return b.key(a, 0) == host::Key::Count ? std::string_view("-") : host::KeyName(b.key(a, 0));
-    };
-    auto button = [&](Action a) {
-        return b.pad(a, 0) == host::PadButton::Count ? std::string_view("-") : host::PadButtonName(b.pad(a, 0));
-    };
+    // Composed into kept buffers from the glyphs' kept markup (a flip of the last device or the
+    // family, or a new screen, allocates nothing once they have grown); the texts set only change
+    // where the words do.
+    const host::InputBindings& b = in.bindings();
+    auto key = [&](Action a) { return KeyPrompt(b.key(a, 0)); };
+    auto button = [&](Action a) { return PadPrompt(family, b.pad(a, 0)); };
     // Developer mode says so where the debug keys act.
     const std::string_view dev = gm() && gm()->debugKeys ? "    Developer mode: Backspace ends the run, F3 read-out" : "";
     if (pad) {
-        SetText(menu.Get("prompt"),
-                host::ComposeInto(promptText_[0], "D-pad or stick: move    ", button(Action::Confirm), ": choose    ",
-                                  button(Action::Back), ": back"));
+        SetText(menu.Get("prompt"), host::ComposeInto(promptText_[0], DpadPrompt(), " ", StickPrompt(), ": move    ",
+                                                      button(Action::Confirm), ": choose    ", button(Action::Back),
+                                                      ": back"));
         SetText(hud.Get("prompt"), host::ComposeInto(promptText_[1], button(Action::Pause), ": pause    ",
                                                      button(Action::Fire), " (hold): fire", dev));
         SetText(pause.Get("prompt"), host::ComposeInto(promptText_[2], button(Action::Confirm), ": choose    ",
                                                        button(Action::Back), ": resume"));
         SetText(results.Get("prompt"), host::ComposeInto(promptText_[3], button(Action::Confirm), ": continue"));
     } else {
+        using host::Key;
         SetText(menu.Get("prompt"),
-                host::ComposeInto(promptText_[0], "Arrows: move    ", key(Action::Confirm), ": choose    ",
-                                  key(Action::Back), ": back    F11: fullscreen    M: mute"));
+                host::ComposeInto(promptText_[0], KeyPrompt(Key::Up), KeyPrompt(Key::Down), KeyPrompt(Key::Left),
+                                  KeyPrompt(Key::Right), ": move    ", key(Action::Confirm), ": choose    ",
+                                  key(Action::Back), ": back    ", KeyPrompt(Key::F11), ": fullscreen    ",
+                                  KeyPrompt(Key::M), ": mute"));
         SetText(hud.Get("prompt"), host::ComposeInto(promptText_[1], key(Action::Pause), ": pause    ",
-                                                     key(Action::Fire), " (hold): fire    M: mute", dev));
+                                                     key(Action::Fire), " (hold): fire    ", KeyPrompt(Key::M),
+                                                     ": mute", dev));
         SetText(pause.Get("prompt"),
                 host::ComposeInto(promptText_[2], key(Action::Confirm), ": choose    ", key(Action::Back), ": resume"));
         SetText(results.Get("prompt"), host::ComposeInto(promptText_[3], key(Action::Confirm), ": continue"));
     }
+}
+
+void FrontEnd::UpdateCursor() {
+    const host::Input::PointerState& mouse = world().input().pointer(0);
+    const bool moved = mouse.x != mouseX_ || mouse.y != mouseY_;
+    mouseX_ = mouse.x;
+    mouseY_ = mouse.y;
+    if (phase_ != Phase::Running) {
+        world().screen().cursorVisible = true;
+        return;
+    }
+    mouseStill_ = moved ? 0.0f : mouseStill_ + world().time().unscaledDeltaTime();
+    world().screen().cursorVisible = mouseStill_ < kCursorHideSeconds;
 }
 
 void FrontEnd::RefreshHud() {
@@ -514,6 +553,98 @@ void FrontEnd::RefreshHud() {
     if (g->coins != shownCoins_ && g->coinsInGame) {
         shownCoins_ = g->coins;
         g->coinsInGame->SetText(std::to_string(shownCoins_));
+    }
+}
+
+void FrontEnd::PlayCue(Cue cue) {
+    const CueSound& c = cues[static_cast<size_t>(cue)];
+    if (cueSource && c.clip) cueSource->PlayOneShot(c.clip, c.volume);
+}
+
+void FrontEnd::OpenChest() {
+    GameManager* g = gm();
+    // The chest opens while this draw's three are complete and it is still closed
+    // (completed3Dailies stays set across draws, so it cannot tell).
+    if (!g || g->howManyDailies != 3 || g->openedChest) return;
+    g->OpenDailyChest();
+    PlayCue(Cue::Chest);
+    SetText(dailies.Get("rewardBalance"), "Balance: " + std::to_string(g->coins) + " coins");
+    burstAge_ = 0.0f;
+    RefreshChest();
+}
+
+void FrontEnd::RefreshChest() {
+    GameManager* g = gm();
+    if (!g) return;
+    const bool armed = g->howManyDailies == 3;
+    // The chest takes a press while armed and closed; once open it shows its open art, still lit.
+    const Widget& chest = dailies.Get("chest");
+    if (chest.button) {
+        chest.button->interactable = armed && !g->openedChest;
+        chest.button->dimWhenOff = !g->openedChest;
+    }
+    if (chest.image && chest.altSprite) chest.image->sprite = g->openedChest ? chest.altSprite : chest.sprite;
+    const size_t hint = g->openedChest ? 2 : (armed ? 1 : 0);
+    for (size_t i = 0; i < chestHints_.size(); ++i) SetActive(chestHints_[i], i == hint);
+    // The burst: each coin leaves the chest on its own heading and falls back, fading at the end.
+    const Widget& chestRect = chest;
+    const bool flying = burstAge_ >= 0.0f && burstAge_ < chestBurst.seconds;
+    const size_t count = burst_.size();
+    for (size_t i = 0; i < count; ++i) {
+        const Widget& coin = *burst_[i];
+        SetActive(coin.object, flying);
+        if (!flying || !coin.rect || !chestRect.rect || !coin.image) continue;
+        const float u = count > 1 ? static_cast<float>(i) / static_cast<float>(count - 1) : 0.5f;
+        constexpr float kRad = 3.14159265f / 180.0f;
+        const float heading = (-90.0f + (u - 0.5f) * chestBurst.spreadDegrees) * kRad;
+        // Speeds alternate between the slow and the fast end so the coins do not move as a line.
+        const float speed = (i % 2 == 0) ? chestBurst.speedMax - (chestBurst.speedMax - chestBurst.speedMin) * u
+                                         : chestBurst.speedMin + (chestBurst.speedMax - chestBurst.speedMin) * u;
+        const float t = burstAge_;
+        coin.rect->x = chestRect.rect->x + chestRect.rect->width * 0.5f - coin.rect->width * 0.5f +
+                       std::cos(heading) * speed * t;
+        coin.rect->y = chestRect.rect->y + chestRect.rect->height * 0.4f + std::sin(heading) * speed * t +
+                       0.5f * chestBurst.gravity * t * t;
+        const float fade = (chestBurst.seconds - t) / (0.3f * chestBurst.seconds);
+        coin.image->color.a = std::clamp(fade, 0.0f, 1.0f);
+    }
+    if (burstAge_ >= 0.0f) {
+        burstAge_ += world().time().unscaledDeltaTime();
+        if (burstAge_ > chestBurst.seconds) burstAge_ = -1.0f;
+    }
+}
+
+void FrontEnd::PlaceCoinPopup() {
+    GameManager* g = gm();
+    host::RectTransform* popup = g && g->coinNotificationPopUp ? g->coinNotificationPopUp->GetComponent<host::RectTransform>() : nullptr;
+    if (!popup) return;
+    // Under the coin read-out of the screen on top: the HUD's in a run, the hangar's or the menu's
+    // between runs; the dailies' reward panel says the amount itself.
+    const Widget* readout = nullptr;
+    if (panel_ == Panel::Hangar) readout = &hangar.Get("coins");
+    else if (phase_ == Phase::Menu && panel_ == Panel::None) readout = &menu.Get("coins");
+    if (readout && readout->rect) {
+        popup->x = readout->rect->x;
+        popup->y = readout->rect->y + readout->rect->height;
+    } else {
+        popup->x = popupX_;
+        popup->y = popupY_;
+    }
+    if (panel_ == Panel::Dailies || panel_ == Panel::Settings || panel_ == Panel::Tutorial || panel_ == Panel::Quit)
+        SetActive(g->coinNotificationPopUp->gameObject().parent(), false);
+}
+
+void FrontEnd::WatchDailies() {
+    GameManager* g = gm();
+    if (!g) return;
+    const std::array<float, 3> progress{g->daily1Progress, g->daily2Progress, g->daily3Progress};
+    const std::array<float, 3> goals{g->daily1Goal, g->daily2Goal, g->daily3Goal};
+    for (size_t i = 0; i < 3; ++i) {
+        const bool done = goals[i] > 0.0f && progress[i] >= goals[i];
+        // A slot that just reached its goal plays its cue; a new draw is taken as it comes.
+        if (goals[i] == dailyGoals_[i] && done && !dailyDone_[i]) PlayCue(Cue::DailyComplete);
+        dailyGoals_[i] = goals[i];
+        dailyDone_[i] = done;
     }
 }
 
@@ -566,6 +697,7 @@ void FrontEnd::Update() {
         readout.Show("panel", g->rDebug->shown());
     }
     RefreshPrompts(false);
+    UpdateCursor();
     if (capturing_) {
         Capture();
         return;
@@ -604,11 +736,12 @@ void FrontEnd::Update() {
         const bool popup = g->dailyRewardPopUp && g->dailyRewardPopUp->activeSelf();
         dailies.Show("rewardCaption", popup);
         dailies.Show("rewardText", popup);
-        // The chest opens while this draw's three are complete and it is still closed
-        // (completed3Dailies stays set across draws, so it cannot tell).
-        if (host::Button* chest = dailies.Get("chest").button)
-            chest->interactable = g->howManyDailies == 3 && !g->openedChest;
+        dailies.Show("rewardCoin", popup);
+        dailies.Show("rewardBalance", popup);
+        RefreshChest();
     }
+    WatchDailies();
+    PlaceCoinPopup();
 }
 
 FrontEnd* FrontEnd::Find(host::World& world) {

@@ -15,6 +15,11 @@
 // the debug read-out; in a player's game both do nothing. Backspace is never a menu's back key;
 // Escape and a controller's B are. M mutes and unmutes everywhere.
 //
+// The prompts and the settings screen's controller column show the buttons' pictures for the
+// family of the controller in use (app/ui/Glyphs.h), the keyboard prompts key caps; both change
+// the frame the device or the family does. The mouse cursor hides while a run is played and shows
+// again when the mouse moves (for kCursorHideSeconds) and on every other screen.
+//
 // Every pointer is a non-owning reference into the scene set by the assembly. The game manager
 // is looked up through GameManager::gManager each time, so after a second load of the scene the
 // manager that survived is the one driven.
@@ -38,6 +43,8 @@ class StoreMk2;
 class TutorialSlides;
 
 namespace host {
+struct AudioClip;
+class AudioSource;
 class GameObject;
 class World;
 class Rigidbody2D;
@@ -60,6 +67,8 @@ public:
     static constexpr const char* kScreenShake = host::Screen::kShakeSettingKey;
     static constexpr const char* kPrompts = "prompts";
     static constexpr const char* kFullscreen = "fullscreen";
+    /// Seconds a still mouse keeps the cursor shown during a run.
+    static constexpr float kCursorHideSeconds = 2.0f;
 
     BuiltScreen menu, quit, hud, pause, results, advert, settings, hangar, dailies, tutorial;
     /// The debug read-out, over every screen while a developer shows it (F3 in developer mode).
@@ -71,6 +80,27 @@ public:
     AdManager* adManager = nullptr;
     /// The hangar's title of each ship, by store index (the ship's `name` shows beside it).
     std::vector<std::string> shipTitles;
+
+    /// The screens' own sounds, each played once at its moment through `cueSource`: the chest
+    /// opening, a daily challenge completed, a boss wave's warning. A cue without a clip is silent.
+    enum class Cue { Chest, DailyComplete, BossWarning, Count };
+    /// The cues' names in effects.json, by Cue.
+    static constexpr std::array<const char*, 3> kCueNames{"chest", "dailyComplete", "bossWarning"};
+    struct CueSound {
+        host::AudioClip* clip = nullptr;
+        float volume = 1.0f;
+    };
+    std::array<CueSound, static_cast<size_t>(Cue::Count)> cues{};
+    host::AudioSource* cueSource = nullptr;
+    /// The coins that burst out of the opened chest: how long they fly, their speeds in canvas
+    /// pixels a second, the spread of their headings about straight up, and their fall.
+    struct Burst {
+        float seconds = 1.2f;
+        float speedMin = 380.0f, speedMax = 560.0f;
+        float spreadDegrees = 110.0f;
+        float gravity = 900.0f;
+    };
+    Burst chestBurst;
     /// The wreck's parts and where they sit on the wreck: put back before each run, since the
     /// wreck leaves them where they drifted.
     std::vector<host::Rigidbody2D*> wreckParts;
@@ -97,6 +127,8 @@ public:
     void Rebind(host::Action action, int slot, bool controller);
     void RestoreDefaultControls();
     void CyclePrompts();
+    /// Plays one of the screens' cues once.
+    void PlayCue(Cue cue);
     /// Steps the frame rate to the next choice (the display's, 30, 60, 120, 144, unlimited).
     void CycleFrameRate();
 
@@ -121,8 +153,13 @@ private:
     void UpdateAdvert();
     void HideAdvertOverlays();
     void RefreshHud();
+    void UpdateCursor();
     void Message(const std::string& text);
     void SetToggle(const char* key, bool on);
+    void OpenChest();
+    void RefreshChest();
+    void WatchDailies();
+    void PlaceCoinPopup();
 
     Phase phase_ = Phase::Menu;
     Panel panel_ = Panel::None;
@@ -133,10 +170,27 @@ private:
     int captureSlot_ = 0;
     bool captureController_ = false;
     int promptDevice_ = -1;
+    host::PadFamily promptFamily_ = host::PadFamily::Count;  // the family the texts show
+    // The mouse as last seen, and how long it has been still during a run.
+    float mouseX_ = 0.0f;
+    float mouseY_ = 0.0f;
+    float mouseStill_ = 0.0f;
     std::array<std::string, 4> promptText_;  // menu, HUD, pause, results: kept, composed in place
     bool videoShown_ = false;
     // What the HUD shows of the run's coins and the balance (texts made only when they change).
     int shownRunCoins_ = -1;
     int shownCoins_ = -1;
     std::vector<host::GameObject*> pages_;  // the tutorial's page texts, by slide
+    // The chest's hints by its state (closed, armed, open) and the coins of its burst.
+    std::vector<host::GameObject*> chestHints_;
+    std::vector<const Widget*> burst_;
+    // The chest's coin burst: seconds since it began, negative when none flies.
+    float burstAge_ = -1.0f;
+    // Each daily slot's goal and whether it was complete when last looked at (a new draw, seen as a
+    // new goal, is taken as it is, without a sound).
+    std::array<float, 3> dailyGoals_{-1.0f, -1.0f, -1.0f};
+    std::array<bool, 3> dailyDone_{};
+    // The coin notification's place on the HUD, from its layout (it moves under the read-out of
+    // the screen on top).
+    float popupX_ = 0.0f, popupY_ = 0.0f;
 };
