@@ -21,6 +21,7 @@
 #include "player/PlayerShipData.h"
 #include "presentation/AudioPlayer.h"
 #include "presentation/CoinsEarnedMk3.h"
+#include "presentation/MixLevels.h"
 #include "presentation/MusicController.h"
 #include "presentation/SettingsMenu.h"
 #include "presentation/TutorialSlides.h"
@@ -131,6 +132,15 @@ void FrontEnd::Wire() {
         if (host::Slider* s = pause.Get("volume").slider)
             s->onValueChanged.AddListener([this](float) { settingsMenu->ChangeVolumes(false); });
     }
+    // The music and effects levels; each level's number beside its slider.
+    if (mixLevels) {
+        if (host::Slider* s = settings.Get("musicVolume").slider)
+            s->onValueChanged.AddListener([this](float v) { mixLevels->SetMusic(v); });
+        if (host::Slider* s = settings.Get("effectsVolume").slider)
+            s->onValueChanged.AddListener([this](float v) { mixLevels->SetEffects(v); });
+    }
+    for (const char* slider : {"volume", "musicVolume", "effectsVolume"})
+        if (host::Slider* s = settings.Get(slider).slider) s->onValueChanged.AddListener([this](float) { RefreshLevels(); });
     if (host::Toggle* t = settings.Get("mute").toggle)
         t->onValueChanged.AddListener([this](bool on) {
             Sound("mute");
@@ -424,6 +434,15 @@ void FrontEnd::RefreshSettings() {
     if (host::Toggle* t = settings.Get("shake").toggle) t->SetIsOnWithoutNotify(screenShake());
     static const char* const kNames[] = {"Prompts: automatic", "Prompts: keyboard", "Prompts: controller"};
     SetText(settings.Get("prompts"), kNames[static_cast<int>(prompts())]);
+    RefreshLevels();
+}
+
+void FrontEnd::RefreshLevels() {
+    if (settingsMenu) SetText(settings.Get("volumeValue"), MixLevels::Label(settingsMenu->volume));
+    if (mixLevels) {
+        SetText(settings.Get("musicValue"), MixLevels::Label(mixLevels->music));
+        SetText(settings.Get("effectsValue"), MixLevels::Label(mixLevels->effects));
+    }
 }
 
 void FrontEnd::RefreshHangar() {

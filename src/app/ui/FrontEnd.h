@@ -32,6 +32,7 @@ class AdManager;
 class CardAdjuster;
 class CoinsEarnedMk3;
 class GameManager;
+class MixLevels;
 class SettingsMenu;
 class StoreMk2;
 class TutorialSlides;
@@ -62,6 +63,7 @@ public:
 
     BuiltScreen menu, quit, hud, pause, results, advert, settings, hangar, dailies, tutorial;
     SettingsMenu* settingsMenu = nullptr;
+    MixLevels* mixLevels = nullptr;
     StoreMk2* store = nullptr;
     CoinsEarnedMk3* tally = nullptr;
     TutorialSlides* slides = nullptr;
@@ -111,6 +113,8 @@ private:
     void RefreshBindings();
     void RefreshPrompts(bool force);
     void RefreshSettings();
+    /// The master, music and effects levels as numbers beside their sliders.
+    void RefreshLevels();
     void RefreshHangar();
     void Capture();
     void UpdateAdvert();
