@@ -122,8 +122,8 @@ void GameManager::Update() {
     if (frontStarA) frontStarA->SetLocalScale(streakScale);
     if (frontStarB) frontStarB->SetLocalScale(streakScale);
 
-    // Debug kill, in every phase.
-    if (world().input().GetKeyDown(host::Key::Backspace) && playerScript) playerScript->Die();
+    // Debug kill, in every phase, in developer mode only.
+    if (debugKeys && world().input().GetKeyDown(host::Key::Backspace) && playerScript) playerScript->Die();
 }
 
 void GameManager::OnDestroy() {

@@ -70,6 +70,9 @@ public:
     bool difficultyCounting = false;
     bool godMode = false;
     host::Toggle* godModeToggle = nullptr;
+    /// Developer mode: the Backspace key's debug kill acts. Off in a player's game, where the
+    /// key does nothing.
+    bool debugKeys = false;
 
     // ---- Run counters --------------------------------------------------------------------------
     int currentSessionShipScore = 0;

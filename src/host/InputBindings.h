@@ -2,8 +2,8 @@
 // The keys and controller buttons of each action, which the player can remap: every action has
 // two key slots and two button slots. A key or button may serve two actions only when they are
 // never read together (fire in a run and confirm in a menu share Space and A by default); any
-// other double use is a conflict and is refused. Backspace (the debug kill), F11 and M (fullscreen
-// and mute) are never bound. The bindings live in the stored settings as whole numbers under
+// other double use is a conflict and is refused. Backspace and F3 (the developer's debug kill and
+// read-out), F11 and M (fullscreen and mute) are never bound. The bindings live in the stored settings as whole numbers under
 // "bind.<action>.key0" and so on; a stored value that names no key or that conflicts is dropped
 // (its slot stays empty) and Load reports it.
 //
@@ -51,7 +51,7 @@ public:
 
     /// Whether two actions are read at the same time (and so may not share a key).
     static bool ReadTogether(Action a, Action b);
-    static bool Reserved(Key k) { return k == Key::Backspace || k == Key::F11 || k == Key::M; }
+    static bool Reserved(Key k) { return k == Key::Backspace || k == Key::F3 || k == Key::F11 || k == Key::M; }
 
     /// Writes every slot to the stored settings.
     void Save(StoredSettings& settings) const;

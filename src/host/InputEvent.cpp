@@ -13,7 +13,7 @@ constexpr std::array<std::string_view, static_cast<size_t>(Key::Count)> kKeyName
     "Space", "Backspace", "Escape", "Return", "Up", "Down", "Left", "Right", "W", "S", "A", "D",
     "B", "C", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "T", "U", "V", "X", "Y", "Z",
     "0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
-    "Tab", "LeftShift", "RightShift", "LeftCtrl", "RightCtrl", "LeftAlt", "RightAlt", "F11"};
+    "Tab", "LeftShift", "RightShift", "LeftCtrl", "RightCtrl", "LeftAlt", "RightAlt", "F11", "F3"};
 constexpr std::array<std::string_view, static_cast<size_t>(PadButton::Count)> kButtonNames = {
     "A",      "B",      "X",        "Y",         "Back",        "Start",       "LeftShoulder",
     "RightShoulder", "DpadUp", "DpadDown", "DpadLeft", "DpadRight", "LeftTrigger", "RightTrigger"};
@@ -171,6 +171,10 @@ bool ParseInputEvent(std::string_view text, InputEvent& out, std::string& error)
         }
         if (!ParseFloat(w[2], e.value)) {
             error = "axis value " + Quoted(w[2]) + " is not a number";
+            return false;
+        }
+        if (e.value < -1.0f || e.value > 1.0f) {
+            error = "axis value " + Quoted(w[2]) + " lies outside -1 to 1";
             return false;
         }
     } else if (kind == "pointer") {

@@ -32,8 +32,11 @@ void CoinsEarnedMk3::Progress(const char* line) {
 void CoinsEarnedMk3::StartCount() {
     Progress("Start counting");
 
-    // A count left mid-dump by an earlier activation does not carry over.
+    // A count left mid-dump by an earlier activation does not carry over, and nothing of the
+    // previous run's reward shows while this one counts.
     emptying = false;
+    counted_ = false;
+    if (dumpText) dumpText->SetText("");
 
     // Bars back to 0, totals from the run's counters. A run whose counters were already credited
     // by an earlier run end counts nothing.
@@ -185,6 +188,9 @@ void CoinsEarnedMk3::Drain(float dt) {
 }
 
 void CoinsEarnedMk3::EndCount() {
+    // A count that ends without a dump phase shows its reward as one that drained does.
+    Dump().SetValue(Dump().maxValue());
     bar_caption::Write(dumpText, reward_);
+    counted_ = true;
     if (aSource) aSource->Stop();
 }

@@ -69,6 +69,9 @@ public:
     /// Starts a count: reads the run's counters, sets up the bars and credits the reward. Runs
     /// each time the object becomes active.
     void StartCount();
+    /// The count has ended (filled, and drained when there was something to drain): the reward
+    /// is on the dump bar and its caption.
+    bool counted() const { return counted_; }
 
 protected:
     void OnEnable() override { StartCount(); }
@@ -81,11 +84,13 @@ private:
     host::Slider& Dump() { return dumpSlider ? *dumpSlider : spare_[3]; }
     void Fill(float dt);
     void Drain(float dt);
-    /// The end of a count: the reward in the dump caption, the sound stopped.
+    /// The end of a count, with or without a dump phase: the reward on the dump bar and in its
+    /// caption, the sound stopped.
     void EndCount();
     void Progress(const char* line);
 
     /// The reward credited by the current count.
     int reward_ = 0;
+    bool counted_ = false;
     std::array<host::Slider, 4> spare_{};
 };

@@ -513,6 +513,16 @@ TEST_F(GameManagerTest, BackspaceDestroysTheShipInEveryPhaseAndTheRunEndsTwoSeco
     // In the menu, before any run: the ship is set up and active as a run would have it.
     gm->SetupGame();
     ASSERT_TRUE(gm->playerShip->activeSelf());
+    // A player's game: the debug key does nothing.
+    ASSERT_FALSE(gm->debugKeys);
+    world().input().TapKey(host::Key::Backspace);
+    Advance(2.5f);
+    EXPECT_TRUE(gm->playerShip->activeSelf());
+    EXPECT_TRUE(gm->currentSessionDistanceCounting);
+    EXPECT_FALSE(gm->coinsEarned3->gameObject().activeSelf());
+
+    // Developer mode.
+    gm->debugKeys = true;
     gm->godMode = true;
     world().input().TapKey(host::Key::Backspace);
     Step();
@@ -542,6 +552,7 @@ TEST_F(GameManagerTest, ARunIsCreditedOnceHoweverOftenItEnds) {
     gm->coins = 0;
     gm->currentSessionShipsKilled = 4;
     gm->currentSessionCoinsCollected = 3;
+    gm->debugKeys = true;
     const auto kill = [&] {
         world().input().TapKey(host::Key::Backspace);
         Step();

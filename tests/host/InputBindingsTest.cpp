@@ -58,6 +58,7 @@ TEST(InputBindingsTest, ConflictsAreRefusedAndChangeNothing) {
         {Action::Fire, 0, Key::J, false, "J is already Fire (slot 2)"},  // the same key twice on one action
         {Action::Back, 1, Key::Backspace, false, "Backspace is reserved"},
         {Action::Fire, 0, Key::F11, false, "F11 is reserved"},
+        {Action::Pause, 1, Key::F3, false, "F3 is reserved"},
         {Action::Fire, 0, Key::M, false, "M is reserved"},
         {Action::Fire, 0, Key::Count, true, ""},  // an empty slot
     };

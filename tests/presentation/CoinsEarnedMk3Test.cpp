@@ -164,15 +164,16 @@ TEST_F(CoinsEarnedMk3Test, EveryKindOfRunEndsItsCountWithTheRewardShownAndTheSou
         const bool counted = reward != 0;
         EXPECT_EQ(tally->stage, counted ? 0 : 2) << "nothing to count leaves the fill at the coins";
         EXPECT_EQ(tally->completedCoins, counted);
+        EXPECT_TRUE(tally->counted());
+        // With a dump phase or without, the count ends with the reward on the dump bar.
+        EXPECT_EQ(tally->dumpSlider->value(), tally->dumpSlider->maxValue()) << "the dump bar is full";
         if (c.dumps) {
-            EXPECT_EQ(tally->dumpSlider->value(), tally->dumpSlider->maxValue()) << "the dump bar is full";
             EXPECT_EQ(tally->enemiesDestroyed->value(), 0.0f);
             EXPECT_EQ(tally->travelDistance->value(), 0.0f);
             EXPECT_EQ(tally->coinsCollected->value(), 0.0f);
         } else {
             EXPECT_EQ(tally->enemiesDestroyed->value(), tally->enemiesDestroyed->maxValue()) << "the bars stay full";
             EXPECT_EQ(tally->travelDistance->value(), tally->travelDistance->maxValue());
-            EXPECT_EQ(tally->dumpSlider->value(), 0.0f);
         }
         Step(30);
         EXPECT_EQ(Logs(), c.logs) << "nothing more once the count is over";

@@ -9,12 +9,17 @@
 //
 // The first line is the header: the format version, the seed of the game's chance, the
 // fingerprint of the designer data, the date the run started on, the fixed frame time (a replay
-// of another frame time is refused), and the
+// of another frame time is refused), "developer":true for a run of developer mode, and the
 // files of the data folder the run started from (the save and the settings), so that a replay
 // starts from the same progress without touching the player's own. Input lines give each event in
 // the text form of host/InputEvent.h with the frame it counts for, in order. State lines carry
 // the game-state fingerprint (app/autoplay/StateHash.h) after that frame; the end line the number of
 // frames run and the final fingerprint.
+//
+// A reader takes the frames only as far as the file holds them: a state line comes every
+// kCheckEvery frames without a gap, the end lies before the next one would be due, and an input
+// at most one frame past that (an event fed during a frame counts for the next). So a file of a
+// few lines cannot make a replay run for ever; numbers beyond their field's type are refused.
 
 #include <cstddef>
 #include <cstdint>
@@ -39,6 +44,9 @@ struct ReplayFile {
     uint64_t dataHash = 0;
     std::string date;  ///< "YYYY-MM-DD"
     float step = 1.0f / 60.0f;
+    /// Recorded in developer mode (`--dev`), whose debug keys act: played back in it. The header
+    /// has "developer":true then, and no such field otherwise.
+    bool developer = false;
     std::map<std::string, std::string> files;  ///< name in the data folder → contents
 
     struct Event {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/Calendar.h"
@@ -27,6 +28,9 @@ struct CommandLine {
     std::string gameData;
     bool testCard = false;   ///< show the front end's test card instead of the game
     bool autopilot = false;  ///< window runs: the demo pilot flies the ship (headless runs always)
+    /// Developer mode (`--dev`, else $STARLANE_DEV=1): the debug keys act (Backspace ends the
+    /// run, F3 shows the debug read-out); in a player's game they do nothing.
+    bool developer = false;
     std::string inputScript;  ///< input events by frame number fed to the game (app/autoplay/InputScript.h)
     std::string record;       ///< write the run's seed, data, start and input to this replay file
     std::string replay;       ///< play this replay file back (app/autoplay/ReplayFile.h)
@@ -36,6 +40,12 @@ struct CommandLine {
     static constexpr int kMaxRuns = 100000;
     int runs = 1;             ///< with `autoplay`: how many runs, 1 to kMaxRuns
     bool runsGiven = false;
+    /// With `autoplay` (and `starlane balance`): minutes of play after which the autoplayer ends
+    /// a run that is still going, through the pause screen's Quit to menu.
+    static constexpr double kDefaultRunCapMinutes = 30.0;
+    static constexpr double kMaxRunCapMinutes = 100000.0;
+    double runCapMinutes = kDefaultRunCapMinutes;
+    bool runCapGiven = false;
     /// The date the game takes for today (`--today`, else $STARLANE_TODAY); none: the local date.
     std::optional<host::Date> today;
     /// A tool command and its own arguments (for example {"save", "show"}), empty for a game run.
@@ -47,4 +57,6 @@ struct CommandLine {
     static const char* Usage();
     /// "starlane VERSION" and a newline, the version the build, the metadata and the package share.
     static const char* Version();
+    /// A run cap in minutes: a number above 0 and at most kMaxRunCapMinutes ("30", "0.5").
+    static bool ParseRunCap(std::string_view text, double& minutes);
 };

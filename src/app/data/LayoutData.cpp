@@ -19,6 +19,8 @@ struct Need {
     const char* id;
     Kind kind;
     int repeat = 1;
+    /// Bars that show a share (progress ÷ goal, dailies complete ÷ 3) hold it on 0 to 1.
+    bool share = false;
 };
 struct ScreenNeeds {
     const char* name;
@@ -37,6 +39,7 @@ const std::vector<ScreenNeeds>& Needs() {
           {"coins", Kind::Text}, {"runCoins", Kind::Text}, {"prompt", Kind::Text}, {"stickBase", Kind::Image},
           {"stickKnob", Kind::Image}}},
         {"popup", {{"coinPopup", Kind::Text}}},
+        {"debug", {{"readout", Kind::Text}}},
         {"pause",
          {{"resume", Kind::Button}, {"volume", Kind::Slider}, {"quitToMenu", Kind::Button}, {"prompt", Kind::Text}}},
         {"results",
@@ -63,8 +66,8 @@ const std::vector<ScreenNeeds>& Needs() {
           {"equipped", Kind::Text, 8}, {"shipId", Kind::Text, 8}, {"ship", Kind::Image, 8}, {"short", Kind::Text, 8},
           {"priceCoin", Kind::Image, 8}, {"equippedFrame", Kind::Image, 8}, {"back", Kind::Button}}},
         {"dailies",
-         {{"title", Kind::Text, 3}, {"bar", Kind::Bar, 3}, {"progress", Kind::Text, 3}, {"goal", Kind::Text, 3},
-          {"done", Kind::Toggle, 3}, {"threeBar", Kind::Bar}, {"threeText", Kind::Text}, {"chest", Kind::Button},
+         {{"title", Kind::Text, 3}, {"bar", Kind::Bar, 3, true}, {"progress", Kind::Text, 3}, {"goal", Kind::Text, 3},
+          {"done", Kind::Toggle, 3}, {"threeBar", Kind::Bar, 1, true}, {"threeText", Kind::Text}, {"chest", Kind::Button},
           {"rewardPopup", Kind::Image}, {"rewardText", Kind::Text}, {"back", Kind::Button}}},
         {"tutorial",
          {{"slideTitle", Kind::Image}, {"slide", Kind::Image}, {"page", Kind::Text, 1}, {"previous", Kind::Button},
@@ -220,6 +223,11 @@ bool ReadScreen(const std::map<std::string, std::string>& files, const ScreenNee
         }
         if (w->repeat < n.repeat) {
             error = file + ": widget \"" + n.id + "\": repeat: the screen needs at least " + std::to_string(n.repeat);
+            return false;
+        }
+        if (n.share && (w->min != 0.0f || w->max != 1.0f)) {
+            error = file + ": widget \"" + n.id + "\": " + (w->min != 0.0f ? "min" : "max") +
+                    ": the bar shows a share, from 0 to 1";
             return false;
         }
     }

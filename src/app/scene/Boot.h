@@ -18,8 +18,8 @@ struct Boot {
     static std::unique_ptr<GameData> LoadData(const CommandLine& cl, bool& failed);
     /// Registers the world's scenes and loads the first one: the splash (scene 0, which goes on to
     /// the game, scene 1), the game at once with the demo pilot when `autopilot`, or the test card
-    /// when `data` is null. `data` must outlive the world.
-    static void Start(host::World& world, GameData* data, bool autopilot);
+    /// when `data` is null. `data` must outlive the world. `developer` turns the debug keys on.
+    static void Start(host::World& world, GameData* data, bool autopilot, bool developer = false);
     /// The folder the game reads its designer data from when `--game-data` is not given.
     static std::string DefaultDataFolder();
 };

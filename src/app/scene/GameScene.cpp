@@ -74,6 +74,7 @@ void GameSceneAssembly::BuildManager() {
     GameObject& o = w_.CreateObject("GameManager");
     gm_ = &o.AddComponent<GameManager>();
     gm_->behaviorList = &o.AddComponent<BehaviorList>();
+    gm_->debugKeys = options_.developer;
     gm_->worldSpeed = d_.settings.worldSpeed;
     gm_->shipDifficultyMultiplierIncreaseRate = d_.settings.shipDifficultyMultiplierIncreaseRate;
     auto& definitions = o.AddComponent<scene_parts::ShipDefinitions>();

@@ -21,6 +21,9 @@ struct GameScene {
         /// The looks and sounds that dress the scene (art, clips, particles, music); null builds
         /// the bare scene of flat quads and silent sources.
         const Assets* assets = nullptr;
+        /// Developer mode (`--dev`): the debug keys act (Backspace ends the run, F3 shows the
+        /// debug read-out).
+        bool developer = false;
     };
 
     /// Registers the scene with the world's scene manager under kIndex. `data` is not owned; it

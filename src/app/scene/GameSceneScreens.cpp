@@ -29,6 +29,7 @@
 #include "presentation/UIController.h"
 #include "progression/AdManager.h"
 #include "progression/CardAdjuster.h"
+#include "progression/RealDebug.h"
 #include "progression/StoreMk2.h"
 
 using host::GameObject;
@@ -180,6 +181,13 @@ void GameSceneAssembly::BuildScreens() {
     auto& hide = popup.root->AddComponent<SelfDestruction>();
     hide.whenToSelfDestruct = layouts.Screen("popup").seconds;
     popup.root->SetActive(false);
+
+    // The developer's debug read-out (F3 in developer mode) shows the manager's read-out text.
+    front.readout = BuildScreen(w_, layouts.Screen("debug"));
+    // It and its panel wait hidden.
+    if (host::Text* readout = front.readout.Get("readout").text; readout && gm_->rDebug) gm_->rDebug->text = readout;
+    front.readout.Show("readout", false);
+    front.readout.Show("panel", false);
 
     // The player's hands on the ship, after the ship so a held fire control meets a cooled gun in
     // the same frame.

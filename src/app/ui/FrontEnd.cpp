@@ -26,6 +26,7 @@
 #include "presentation/SettingsMenu.h"
 #include "presentation/TutorialSlides.h"
 #include "progression/AdManager.h"
+#include "progression/RealDebug.h"
 #include "progression/StoreMk2.h"
 
 namespace {
@@ -481,12 +482,14 @@ void FrontEnd::RefreshPrompts(bool force) {
     auto button = [&](Action a) {
         return b.pad(a, 0) == host::PadButton::Count ? std::string_view("-") : host::PadButtonName(b.pad(a, 0));
     };
+    // Developer mode says so where the debug keys act.
+    const std::string_view dev = gm() && gm()->debugKeys ? "    Developer mode: Backspace ends the run, F3 read-out" : "";
     if (pad) {
         SetText(menu.Get("prompt"),
                 host::ComposeInto(promptText_[0], "D-pad or stick: move    ", button(Action::Confirm), ": choose    ",
                                   button(Action::Back), ": back"));
         SetText(hud.Get("prompt"), host::ComposeInto(promptText_[1], button(Action::Pause), ": pause    ",
-                                                     button(Action::Fire), " (hold): fire"));
+                                                     button(Action::Fire), " (hold): fire", dev));
         SetText(pause.Get("prompt"), host::ComposeInto(promptText_[2], button(Action::Confirm), ": choose    ",
                                                        button(Action::Back), ": resume"));
         SetText(results.Get("prompt"), host::ComposeInto(promptText_[3], button(Action::Confirm), ": continue"));
@@ -495,7 +498,7 @@ void FrontEnd::RefreshPrompts(bool force) {
                 host::ComposeInto(promptText_[0], "Arrows: move    ", key(Action::Confirm), ": choose    ",
                                   key(Action::Back), ": back    F11: fullscreen    M: mute"));
         SetText(hud.Get("prompt"), host::ComposeInto(promptText_[1], key(Action::Pause), ": pause    ",
-                                                     key(Action::Fire), " (hold): fire    M: mute"));
+                                                     key(Action::Fire), " (hold): fire    M: mute", dev));
         SetText(pause.Get("prompt"),
                 host::ComposeInto(promptText_[2], key(Action::Confirm), ": choose    ", key(Action::Back), ": resume"));
         SetText(results.Get("prompt"), host::ComposeInto(promptText_[3], key(Action::Confirm), ": continue"));
@@ -559,6 +562,11 @@ void FrontEnd::Update() {
         else settingsMenu->Mute();
         RefreshSettings();
     }
+    // The developer's read-out, over every screen.
+    if (g->debugKeys && in.GetKeyDown(host::Key::F3) && g->rDebug) {
+        g->rDebug->ToggleShown();
+        readout.Show("panel", g->rDebug->shown());
+    }
     RefreshPrompts(false);
     if (capturing_) {
         Capture();
@@ -580,6 +588,9 @@ void FrontEnd::Update() {
             break;
         case Phase::Advert: UpdateAdvert(); break;
         case Phase::Results:
+            // The prompt to go on shows once the count is over: the reward is on its bar.
+            results.Show("prompt", !tally || tally->counted());
+            break;
         case Phase::Menu: break;
     }
     if (panel_ == Panel::Settings) RefreshSettings();

@@ -11,8 +11,9 @@
 //   paused    hud + pause (Resume, the pause volume slider, Quit to menu)
 //   results   hud + results, shown by the run's end; Continue -> the advert offer or the menu
 //   advert    the offer (Watch, No thanks), the simulated video over it, then the menu
-// Backspace is the debug kill in every phase and never a menu's back key; Escape and a
-// controller's B are. M mutes and unmutes everywhere.
+// In developer mode (`--dev`) Backspace is the debug kill in every phase and F3 shows or hides
+// the debug read-out; in a player's game both do nothing. Backspace is never a menu's back key;
+// Escape and a controller's B are. M mutes and unmutes everywhere.
 //
 // Every pointer is a non-owning reference into the scene set by the assembly. The game manager
 // is looked up through GameManager::gManager each time, so after a second load of the scene the
@@ -62,6 +63,8 @@ public:
     static constexpr const char* kFullscreen = "fullscreen";
 
     BuiltScreen menu, quit, hud, pause, results, advert, settings, hangar, dailies, tutorial;
+    /// The debug read-out, over every screen while a developer shows it (F3 in developer mode).
+    BuiltScreen readout;
     SettingsMenu* settingsMenu = nullptr;
     MixLevels* mixLevels = nullptr;
     StoreMk2* store = nullptr;

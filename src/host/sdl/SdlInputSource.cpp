@@ -40,6 +40,7 @@ bool MapKey(SDL_Keycode k, Key& out) {
         case SDLK_LALT: out = Key::LeftAlt; return true;
         case SDLK_RALT: out = Key::RightAlt; return true;
         case SDLK_F11: out = Key::F11; return true;
+        case SDLK_F3: out = Key::F3; return true;
         default: return false;
     }
 }

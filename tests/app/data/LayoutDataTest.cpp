@@ -36,7 +36,7 @@ TEST(LayoutDataTest, TheShippedLayoutsReadCleanWithEveryScreen) {
     LayoutData d;
     std::string error;
     ASSERT_TRUE(LayoutData::Read(ShippedFiles(), d, error)) << error;
-    for (const char* name : {"splash", "menu", "quit", "hud", "popup", "pause", "results", "advert", "settings",
+    for (const char* name : {"splash", "menu", "quit", "hud", "popup", "debug", "pause", "results", "advert", "settings",
                              "hangar", "dailies", "tutorial"})
         EXPECT_FALSE(d.Screen(name).widgets.empty()) << name;
     const WidgetLayout* play = d.Screen("menu").Find("play");
@@ -73,6 +73,9 @@ TEST(LayoutDataTest, FaultsAreRefusedWithFileWidgetAndField) {
         {"hangar", [](json& s) { WidgetOf(s, "buy")["rowStep"] = 500; }, "copy 4 reaches past the 1280×720 canvas"},
         {"tutorial", [](json& s) { WidgetOf(s, "page")["texts"].erase(0); }, "has 3 texts for 4 copies"},
         {"pause", [](json& s) { WidgetOf(s, "volume")["max"] = -90; }, "must be above min"},
+        {"dailies", [](json& s) { WidgetOf(s, "threeBar")["max"] = 3; },
+         "widget \"threeBar\": max: the bar shows a share, from 0 to 1"},
+        {"dailies", [](json& s) { WidgetOf(s, "bar")["min"] = -1; }, "widget \"bar\": min: the bar shows a share"},
         {"hud", [](json& s) { s.erase("widgets"); }, "widgets"},
     };
     for (const Case& c : cases) {

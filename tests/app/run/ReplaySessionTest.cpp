@@ -109,6 +109,26 @@ TEST_F(ReplaySessionTest, AScriptedRunReplaysAndVerifies) {
         << out_;
 }
 
+TEST_F(ReplaySessionTest, ARunOfDeveloperModePlaysBackInIt) {
+    // The debug kill ends the run only in developer mode, so its replay must be of that mode.
+    WriteAll(script_, "1 key tap Space\n10 key tap Return\n100 key tap Backspace\n");
+    CommandLine cl = Base();
+    cl.dataDir = (fs::path(dir_.path()) / "progress").string();
+    cl.inputScript = script_;
+    cl.record = recording_;
+    cl.frames = 400;
+    cl.developer = true;
+    ASSERT_EQ(Run(cl), 0);
+    const std::string text = ReadAll(recording_);
+    EXPECT_NE(text.substr(0, text.find('\n')).find(",\"developer\":true,"), std::string::npos) << text.substr(0, 120);
+    std::string err;
+    EXPECT_EQ(Verify(recording_, &err), 0) << err;
+    // Played back as a player's game, the same input ends the run differently.
+    const std::string player = dir_.path() + "/player.replay";
+    WriteAll(player, Replace(text, ",\"developer\":true", ""));
+    EXPECT_EQ(Verify(player, &err), 1);
+}
+
 TEST_F(ReplaySessionTest, TheReplayStartsFromTheRecordedProgressAndLeavesTheFolderAlone) {
     // A first run leaves progress behind; the second is recorded from it.
     Record(300);
@@ -242,6 +262,7 @@ TEST_F(ReplaySessionTest, FlagsThatDoNotGoTogetherAreBadUsage) {
     const Case cases[] = {
         {[](CommandLine& c) { c.verify = true; }, "--verify checks a replay: give --replay FILE"},
         {[](CommandLine& c) { c.runs = 3, c.runsGiven = true; }, "--runs counts the runs of --autoplay"},
+        {[](CommandLine& c) { c.runCapMinutes = 5, c.runCapGiven = true; }, "--run-cap limits the runs of --autoplay"},
         {[](CommandLine& c) { c.replay = "a", c.inputScript = "b"; }, "each feed the game; use one"},
         {[](CommandLine& c) { c.autoplay = true, c.inputScript = "b"; }, "each feed the game; use one"},
         {[](CommandLine& c) { c.replay = "/nonexistent.replay"; }, "/nonexistent.replay: cannot read the replay"},

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <map>
 #include <tuple>
@@ -62,13 +63,16 @@ using host::PadButton;
 using Phase = FrontEnd::Phase;
 using Panel = FrontEnd::Panel;
 
+constexpr bool kDeveloper = true;
+
 class FrontEndTest : public testing_support::WorldFixture {
 protected:
     static void SetUpTestSuite() { data_ = &testing_support::ShippedData(); }
 
-    /// The game as a player starts it: the splash, skipped by a key, then the menu.
-    void Boot() {
-        Boot::Start(world(), data_, false);
+    /// The game as a player starts it: the splash, skipped by a key, then the menu. `developer`
+    /// is the game of `--dev`, whose Backspace ends the run.
+    void Boot(bool developer = false) {
+        Boot::Start(world(), data_, false, developer);
         Step(3);
         ASSERT_EQ(world().scenes().activeScene(), 0) << "the splash comes first";
         Tap(Key::Space);
@@ -124,7 +128,7 @@ protected:
 GameData* FrontEndTest::data_ = nullptr;
 
 TEST_F(FrontEndTest, TheWholeLoopWithTheKeyboardAndASaveThatKeepsIt) {
-    Boot();
+    Boot(kDeveloper);
     gm().coins = 600;
     // The hangar: buy the odyssey (500) and equip it.
     Choose(front().menu, "hangar");
@@ -194,7 +198,7 @@ TEST_F(FrontEndTest, TheWholeLoopWithTheKeyboardAndASaveThatKeepsIt) {
 }
 
 TEST_F(FrontEndTest, TheAdvertOfferDeclinedGoesBackToTheMenuAndArmsTheChest) {
-    Boot();
+    Boot(kDeveloper);
     Choose(front().menu, "play");
     // Three dailies complete by the end of the run: the return to the menu arms the chest.
     for (float* goal : {&gm().daily1Goal, &gm().daily2Goal, &gm().daily3Goal}) *goal = 0.0f;
@@ -212,6 +216,24 @@ TEST_F(FrontEndTest, TheAdvertOfferDeclinedGoesBackToTheMenuAndArmsTheChest) {
     EXPECT_EQ(gm().coins, before + gm().dailyChestRewardAmount);
     EXPECT_TRUE(gm().openedChest);
     EXPECT_FALSE(front().dailies.Get("chest").selectable->usable()) << "an opened chest cannot be opened again";
+}
+
+TEST_F(FrontEndTest, TheDailiesCompletedBarShowsTheShareOfTheThree) {
+    Boot();
+    std::array<std::pair<float*, float*>, 3> slots = {std::pair{&gm().daily1Progress, &gm().daily1Goal},
+                                                     std::pair{&gm().daily2Progress, &gm().daily2Goal},
+                                                     std::pair{&gm().daily3Progress, &gm().daily3Goal}};
+    const Widget& bar = front().dailies.Get("threeBar");
+    ASSERT_NE(bar.slider, nullptr);
+    for (int done = 0; done <= 3; ++done) {
+        SCOPED_TRACE(done);
+        for (int i = 0; i < 3; ++i) *slots[static_cast<size_t>(i)].first = i < done ? *slots[static_cast<size_t>(i)].second : 0.0f;
+        Choose(front().menu, "dailies");
+        ASSERT_EQ(front().panel(), Panel::Dailies);
+        EXPECT_EQ(front().dailies.Get("threeText").text->text(), std::to_string(done) + "/3");
+        EXPECT_NEAR(bar.slider->normalizedValue(), static_cast<float>(done) / 3.0f, 1e-6f);
+        Tap(Key::Escape);
+    }
 }
 
 TEST_F(FrontEndTest, HoldToFireGivesOneLaserPerCooldown) {
@@ -519,8 +541,88 @@ TEST_F(FrontEndTest, BackspaceIsNeverAMenusBackKey) {
     EXPECT_EQ(front().panel(), Panel::None);
 }
 
-TEST_F(FrontEndTest, ASecondLoadOfTheGameSceneLeavesNoDanglingReference) {
+TEST_F(FrontEndTest, TheDebugKeysDoNothingInAPlayersGame) {
     Boot();
+    const int coins = gm().coins;
+    // Backspace in the menu, in the hangar and in a run; F3 anywhere.
+    Tap(Key::Backspace, 130);
+    EXPECT_EQ(front().phase(), Phase::Menu);
+    Choose(front().menu, "hangar");
+    Tap(Key::Backspace, 130);
+    EXPECT_EQ(front().panel(), Panel::Hangar);
+    EXPECT_FALSE(gm().coinsEarned3->gameObject().activeSelf()) << "no tally, no advert after it";
+    Tap(Key::Escape);
+    Choose(front().menu, "play");
+    ASSERT_EQ(front().phase(), Phase::Running);
+    Tap(Key::Backspace, 130);
+    Tap(Key::F3);
+    EXPECT_EQ(front().phase(), Phase::Running);
+    EXPECT_TRUE(gm().playerShip->activeSelf());
+    EXPECT_FALSE(gm().rDebug->shown());
+    EXPECT_EQ(front().hud.Get("prompt").text->text().find("Developer"), std::string::npos);
+    EXPECT_EQ(gm().coins, coins);
+}
+
+TEST_F(FrontEndTest, DeveloperModeSaysSoAndItsDebugKeysAct) {
+    Boot(kDeveloper);
+    Choose(front().menu, "play");
+    ASSERT_EQ(front().phase(), Phase::Running);
+    EXPECT_NE(front().hud.Get("prompt").text->text().find("Developer mode: Backspace ends the run, F3 read-out"),
+              std::string::npos)
+        << front().hud.Get("prompt").text->text();
+    // F3 shows the read-out over the screens, and hides it again.
+    Tap(Key::F3);
+    ASSERT_TRUE(gm().rDebug->shown());
+    EXPECT_TRUE(front().readout.Get("panel").object->activeInHierarchy());
+    EXPECT_EQ(gm().rDebug->text, front().readout.Get("readout").text);
+    EXPECT_EQ(gm().rDebug->text->text().rfind("Dailies:\n", 0), 0u) << gm().rDebug->text->text();
+    Tap(Key::F3);
+    EXPECT_FALSE(gm().rDebug->shown());
+    EXPECT_FALSE(front().readout.Get("panel").object->activeInHierarchy());
+    // Backspace ends the run: the tally two seconds later.
+    Tap(Key::Backspace, 130);
+    EXPECT_EQ(front().phase(), Phase::Results);
+}
+
+TEST_F(FrontEndTest, ACountWithoutADumpShowsTheRewardAndTheNextCountStartsFromEmptyCaptions) {
+    Boot(kDeveloper);
+    const Widget& dump = front().results.Get("dump");
+    const Widget& dumpText = front().results.Get("dumpText");
+    const Widget& prompt = front().results.Get("prompt");
+    // Two runs of distance alone (no shot fired: no kills, no coins), so neither count drains.
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        Choose(front().menu, "play");
+        ASSERT_EQ(front().phase(), Phase::Running);
+        Step(150);
+        const int before = gm().coins;
+        Tap(Key::Backspace);
+        for (int i = 0; i < 300 && front().phase() != Phase::Results; ++i) Step();
+        ASSERT_EQ(front().phase(), Phase::Results);
+        const int reward = gm().coins - before;
+        ASSERT_GT(reward, 0) << "whole distance units";
+        ASSERT_EQ(gm().currentSessionCoinsCollected, 0);
+        // Nothing of the run before shows; the prompt to go on waits for the count's end.
+        EXPECT_EQ(dumpText.text->text(), "");
+        EXPECT_FLOAT_EQ(dump.slider->value(), 0.0f);
+        EXPECT_FALSE(prompt.object->activeSelf());
+        for (int i = 0; i < 600 && !front().tally->counted(); ++i) Step();
+        ASSERT_TRUE(front().tally->counted());
+        Step();
+        EXPECT_FALSE(front().tally->emptying) << "a count without a dump phase";
+        EXPECT_FLOAT_EQ(dump.slider->value(), static_cast<float>(reward));
+        EXPECT_FLOAT_EQ(dump.slider->normalizedValue(), 1.0f);
+        EXPECT_EQ(dumpText.text->text(), std::to_string(reward));
+        EXPECT_TRUE(prompt.object->activeSelf());
+        EXPECT_EQ(prompt.text->text(), "Return: continue");
+        Tap(Key::Return);
+        if (front().phase() == Phase::Advert) Button(PadButton::B);
+        ASSERT_EQ(front().phase(), Phase::Menu);
+    }
+}
+
+TEST_F(FrontEndTest, ASecondLoadOfTheGameSceneLeavesNoDanglingReference) {
+    Boot(kDeveloper);
     GameManager* survivor = GameManager::gManager;
     world().scenes().LoadScene(1);
     Step(3);
