@@ -54,8 +54,8 @@ const std::vector<ScreenNeeds>& Needs() {
         {"settings",
          {{"volume", Kind::Slider}, {"volumeValue", Kind::Text}, {"musicVolume", Kind::Slider}, {"musicValue", Kind::Text},
           {"effectsVolume", Kind::Slider}, {"effectsValue", Kind::Text}, {"mute", Kind::Toggle},
-          {"fullscreen", Kind::Toggle}, {"focusPause", Kind::Toggle},
-          {"shake", Kind::Toggle}, {"prompts", Kind::Button}, {"action", Kind::Text, 6}, {"key0", Kind::Button, 6},
+          {"fullscreen", Kind::Toggle}, {"focusPause", Kind::Toggle}, {"shake", Kind::Toggle}, {"prompts", Kind::Button},
+          {"frameRate", Kind::Button}, {"action", Kind::Text, 6}, {"key0", Kind::Button, 6},
           {"key1", Kind::Button, 6}, {"pad0", Kind::Button, 6}, {"defaults", Kind::Button}, {"back", Kind::Button},
           {"message", Kind::Text}}},
         {"hangar",
@@ -139,6 +139,7 @@ bool ReadWidget(const std::string& file, const json& w, size_t index, WidgetLayo
         else if (r.ok()) r.Fail("align", "\"" + align + "\" is not left, center or right");
     }
     r.String("sprite", out.sprite, false);
+    r.String("altSprite", out.altSprite, false);
     r.String("fillSprite", out.fillSprite, false);
     r.String("onSprite", out.onSprite, false);
     r.String("offSprite", out.offSprite, false);
