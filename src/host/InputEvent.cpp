@@ -173,6 +173,10 @@ bool ParseInputEvent(std::string_view text, InputEvent& out, std::string& error)
             error = "axis value " + Quoted(w[2]) + " is not a number";
             return false;
         }
+        if (e.value < -1.0f || e.value > 1.0f) {
+            error = "axis value " + Quoted(w[2]) + " lies outside -1 to 1";
+            return false;
+        }
     } else if (kind == "pointer") {
         if (!wantWords(5, "pointer down|move|up ID X Y")) return false;
         if (w[1] == "down") e.type = T::PointerDown;

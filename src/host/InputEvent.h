@@ -6,7 +6,7 @@
 // Each event has a one-line text form, used by input scripts and replay files:
 //   key down Space          key up Space
 //   button down A           button up A
-//   axis Vertical 0.5       (clamped to [-1, 1])
+//   axis Vertical 0.5       (from -1 to 1; the reader refuses other values, Input clamps them)
 //   pointer down 0 320 400  pointer move 0 330 380  pointer up 0 330 380
 //   focus lost              (the window lost the focus or was minimised)
 // Pointer lines carry the pointer's number (0 the mouse, 1 and up fingers, below kPointers) and

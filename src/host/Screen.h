@@ -11,6 +11,9 @@ struct Screen {
     int width = canvas::kWidth;
     int height = canvas::kHeight;
     ScreenOrientation orientation = ScreenOrientation::AutoRotation;
+    /// The display's refresh rate in frames per second (60 when it is not known, and headless);
+    /// the window loop keeps it current.
+    int refreshRate = 60;
 
     /// Whether the view may shake (the player's setting, stored under kShakeSettingKey).
     bool shakeEnabled = true;

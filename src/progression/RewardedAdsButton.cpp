@@ -56,4 +56,9 @@ void RewardedAdsButton::OnAdFinished(std::string_view placementId, host::ShowRes
     }
 }
 
-void RewardedAdsButton::OnAdError(std::string_view message) { world().log().Info(host::Concat("Error: ", message)); }
+void RewardedAdsButton::OnAdError(std::string_view message) {
+    // The service reports an error instead of a result for the advert it was showing (it shows one
+    // at a time): this button's advert, if it showed one, has ended and will send nothing more.
+    awaitingResult_ = false;
+    world().log().Info(host::Concat("Error: ", message));
+}

@@ -2,7 +2,9 @@
 // A self-contained rewarded advert button: clickable while its placement is ready, it shows the
 // placement when clicked and raises OnAdWatched, OnAdSkip or OnAdFailed when that advert ends.
 // It handles only the results of its own placement, and only of adverts it showed itself (an
-// advert shown by another controller raises nothing here), and stays unclickable from its click until the placement is ready again.
+// advert shown by another controller raises nothing here; an advert of its own that ends in an
+// error raises nothing and leaves nothing pending), and stays unclickable from its click until the
+// placement is ready again.
 //
 // It listens to the advertising service from its first frame until it is destroyed. `myButton`
 // is an editor value (non-owning) and may be missing; the events are bound at set-up.

@@ -115,6 +115,18 @@ std::string Edited(const std::string& file, const std::string& from, const std::
     return text;
 }
 
+/// A small picture whose root element carries `attributes`.
+std::string Svg(const std::string& attributes) {
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" " + attributes +
+           "><rect x=\"0\" y=\"0\" width=\"30\" height=\"30\" fill=\"#ff0000\"/></svg>";
+}
+
+/// The arguments of a short headless run on a copy of the shipped data whose coin is `svg`.
+std::vector<std::string> ArtWith(const std::string& dir, const std::string& svg) {
+    DataWith(dir + "/gd", "art/pickups/coin.svg", svg);
+    return {"--headless", "--frames", "1", "--game-data", dir + "/gd"};
+}
+
 TEST(BadInputTest, EachBadInputGivesItsExitCodeAndAClearMessage) {
     struct Row {
         const char* what;
@@ -153,6 +165,41 @@ TEST(BadInputTest, EachBadInputGivesItsExitCodeAndAClearMessage) {
         {"screenshot in a window run that never ends",
          [](const std::string& d) { return std::vector<std::string>{"--screenshot", d + "/shot.png"}; }, 2,
          "--screenshot in a window run needs --frames N or --at-frame N"},
+        // Input scripts and replays: numbers within their range, frames as far as the file holds.
+        {"an input script whose frames overflow",
+         [](const std::string& d) {
+             WriteText(d + "/s.txt", "5 key down Space\n+9223372036854775807 key up Space\n");
+             return std::vector<std::string>{"--headless", "--input-script", d + "/s.txt"};
+         },
+         2, "s.txt:2: \"+9223372036854775807\" lies beyond frame 1000000000, the last a script may name"},
+        {"an input script that pushes the stick past its end",
+         [](const std::string& d) {
+             WriteText(d + "/s.txt", "5 axis Vertical 2\n");
+             return std::vector<std::string>{"--headless", "--input-script", d + "/s.txt"};
+         },
+         2, "s.txt:1: axis value \"2\" lies outside -1 to 1"},
+        {"a replay of a version that wraps to this one",
+         [](const std::string& d) {
+             WriteText(d + "/r.replay", "{\"starlane-replay\":4294967298}\n");
+             return std::vector<std::string>{"--headless", "--replay", d + "/r.replay", "--verify"};
+         },
+         2, "r.replay:1: replay format version 4294967298; this game reads version 2"},
+        {"a replay whose end lies beyond what it holds",
+         [](const std::string& d) {
+             WriteText(d + "/r.replay", "{\"starlane-replay\":2,\"seed\":1,\"data\":\"00000000000000ff\",\"date\":"
+                                        "\"2026-12-23\",\"step\":0.0166666675}\n"
+                                        "{\"end\":9223372036854775807,\"state\":\"0000000000000001\"}\n");
+             return std::vector<std::string>{"--headless", "--replay", d + "/r.replay", "--verify"};
+         },
+         2, "r.replay:2: the end at frame 9223372036854775807 lies beyond the recording"},
+        {"a replay whose input lies beyond what it holds",
+         [](const std::string& d) {
+             WriteText(d + "/r.replay", "{\"starlane-replay\":2,\"seed\":1,\"data\":\"00000000000000ff\",\"date\":"
+                                        "\"2026-12-23\",\"step\":0.0166666675}\n"
+                                        "{\"frame\":9223372036854775807,\"input\":\"key down Space\"}\n");
+             return std::vector<std::string>{"--headless", "--replay", d + "/r.replay"};
+         },
+         2, "r.replay:2: an input for frame 9223372036854775807 lies beyond the recording"},
         // Outputs that cannot be written whole: said, and the run fails.
         {"a screenshot onto a full device",
          [](const std::string& d) {
@@ -216,6 +263,56 @@ TEST(BadInputTest, EachBadInputGivesItsExitCodeAndAClearMessage) {
              return std::vector<std::string>{"--headless", "--frames", "1", "--game-data", d + "/gd"};
          },
          1, "sounds.json: not valid JSON"},
+        // Art that does not draw, or asks for a raster beyond bounds: refused by name at start-up.
+        {"a picture with garbage after its tag",
+         [](const std::string& d) { return ArtWith(d, "<svg garbage"); }, 1,
+         "coin.svg\" cannot be drawn: its <svg> tag does not read as attributes"},
+        {"a picture of width 0",
+         [](const std::string& d) { return ArtWith(d, Svg("width=\"0\" height=\"64\"")); }, 1,
+         "coin.svg\" cannot be drawn: its size 0x64 lies outside 1 to 4096 pixels a side"},
+        {"a picture of a negative size",
+         [](const std::string& d) { return ArtWith(d, Svg("width=\"-5\" height=\"-64\"")); }, 1,
+         "its size -5x-64 lies outside 1 to 4096 pixels a side"},
+        {"a picture of 1e8 pixels a side",
+         [](const std::string& d) { return ArtWith(d, Svg("width=\"1e8\" height=\"1e8\"")); }, 1,
+         "its size 1e+08x1e+08 lies outside 1 to 4096 pixels a side"},
+        {"a picture of 40000 pixels a side",
+         [](const std::string& d) { return ArtWith(d, Svg("viewBox=\"0 0 40000 40000\"")); }, 1,
+         "its size 40000x40000 lies outside 1 to 4096 pixels a side"},
+        {"a sliver one pixel wide",
+         [](const std::string& d) { return ArtWith(d, Svg("width=\"1\" height=\"100000\"")); }, 1,
+         "its size 1x100000 lies outside 1 to 4096 pixels a side"},
+        {"a picture in centimetres",
+         [](const std::string& d) { return ArtWith(d, Svg("width=\"10cm\" height=\"10cm\"")); }, 1,
+         "its width \"10cm\" is not a number of pixels"},
+#ifdef STARLANE_HAS_SDL
+        // Drawn once at start-up (a build with SDL2 draws; one without has no pictures to show).
+        {"a picture that draws nothing",
+         [](const std::string& d) {
+             return ArtWith(d, "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"30\" height=\"30\">garbage</svg>");
+         },
+         1, "coin.svg\" draws nothing (drawn at 64 pixels a side, no pixel shows)"},
+#endif
+        {"designer data without art of its own, with --verbose",
+         [](const std::string& d) {
+             DataWith(d + "/gd", "", "");
+             fs::remove(d + "/gd/art.json");
+             return std::vector<std::string>{"--headless", "--verbose", "--frames", "1", "--game-data", d + "/gd",
+                                             "--data-dir", d + "/save"};
+         },
+         0, "/gd has no art.json: the art, sounds, music and effects come from "},
+        {"a song of 2275 hours, every field within its range",
+         [](const std::string& d) {
+             std::string order = "\"s\"";
+             for (int i = 1; i < 1000; ++i) order += ", \"s\"";
+             DataWith(d + "/gd", "music/Endless.json",
+                      R"({"name": "Endless", "tempo": 30, "beatsPerBar": 16, "instruments": {"i": {"layers": )"
+                      R"([{"wave": "sine"}]}}, "patterns": {"p": {"instrument": "i", "notes": "C4"}}, )"
+                      R"("sections": {"s": {"bars": 256, "patterns": ["p"]}}, "order": [)" + order + "]}");
+             return std::vector<std::string>{"--headless", "--frames", "1", "--game-data", d + "/gd", "--audio-out",
+                                             d + "/out.wav"};
+         },
+         1, "music/Endless.json: field \"order\": the song lasts 2275:33:20"},
         {"a data file missing",
          [](const std::string& d) {
              DataWith(d + "/gd", "", "");

@@ -102,6 +102,28 @@ TEST_F(AsteroidTest, EachConfigurationSetsTheSizeValuesAndAddsAPushAndASpin) {
     }
     EXPECT_LT(lowest, -0.5f);
     EXPECT_GT(highest, 0.5f);
+
+    // The spin's whole-number torque is drawn from -50 up to 49, both ends reached.
+    host::Rigidbody2D& body = *a.rBody;
+    Step();  // the pushes and spins of the draws above
+    a.transform().SetPosition({0.0f, 0.0f, 0.0f});
+    body.SetAngularVelocity(0.0f);
+    body.AddTorque(1.0f);
+    Step();
+    const float perUnit = body.angularVelocity();
+    int least = 50, most = -50;
+    for (int i = 0; i < 1000; ++i) {
+        a.transform().SetPosition({0.0f, 0.0f, 0.0f});  // kept inside the field
+        body.SetVelocity({0.0f, 0.0f});
+        body.SetAngularVelocity(0.0f);
+        a.UpdateInfo();
+        Step();
+        const int k = static_cast<int>(std::lround(body.angularVelocity() / perUnit));
+        least = std::min(least, k);
+        most = std::max(most, k);
+    }
+    EXPECT_EQ(least, -50);
+    EXPECT_EQ(most, 49);
 }
 
 TEST_F(AsteroidTest, APieceBeyondTheFieldGoesBackQuietly) {

@@ -74,11 +74,13 @@ TEST_F(AdvertisingTest, AVideoRunsItsLengthOrIsSkippedAndThePlacementComesBackLa
     EXPECT_FALSE(ads().Skip()) << "not yet skippable";
     Step();
     EXPECT_EQ(rec.heard, std::vector<std::string>{"started coins"});
-    Advance(2.0f);
+    Advance(1.5f);
+    EXPECT_FALSE(ads().IsReady("coins")) << "not ready again while its own video plays";
+    Advance(0.5f);
     EXPECT_EQ(ads().video(), nullptr);
-    EXPECT_EQ(rec.heard.back(), "finished coins Finished");
     Advance(0.6f);
-    EXPECT_EQ(rec.heard.back(), "ready coins");
+    EXPECT_EQ(rec.heard, (std::vector<std::string>{"started coins", "finished coins Finished", "ready coins"}))
+        << "ready once, the ready delay after the video";
 
     ads().Show();  // the default placement
     Advance(1.1f);

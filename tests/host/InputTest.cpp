@@ -209,6 +209,8 @@ TEST(InputEventTest, BadTextSaysWhatIsWrong) {
         {"axis Sideways 1", "unknown axis \"Sideways\""},
         {"axis Vertical up", "axis value \"up\" is not a number"},
         {"axis Vertical nan", "axis value \"nan\" is not a number"},
+        {"axis Vertical 2", "axis value \"2\" lies outside -1 to 1"},
+        {"axis Horizontal -1.0001", "axis value \"-1.0001\" lies outside -1 to 1"},
         {"pointer down 0 10", "\"pointer\" takes the form \"pointer down|move|up ID X Y\""},
         {"pointer drag 0 10 10", "\"pointer\" is followed by down, move or up, not \"drag\""},
         {"pointer down 4 10 10", "pointer number \"4\" is not 0 to 3"},

@@ -139,6 +139,18 @@ TEST_F(RewardedAdsButtonTest, AnAdvertShownByTheControllerIsNotTheButtonsToRepor
     ads.ShowRewardedVideo(kVideo);
     Step();
     EXPECT_EQ(heard, std::vector<std::string>{"watched"});
+
+    // The button's own advert ends in an error, with no result: the controller's next advert on
+    // the placement is still not the button's.
+    Advance(0.6f);
+    service().ScriptError("no fill");
+    b.ShowRewardedVideo();
+    Step();
+    Advance(0.6f);
+    service().ScriptResult(ShowResult::Finished);
+    ads.ShowRewardedVideo(kVideo);
+    Step();
+    EXPECT_EQ(heard, std::vector<std::string>{"watched"}) << "an errored advert leaves nothing pending";
 }
 
 TEST_F(RewardedAdsButtonTest, WithoutItsButtonItStillShowsAndReports) {

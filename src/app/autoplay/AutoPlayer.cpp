@@ -15,6 +15,7 @@
 #include "host/Advertising.h"
 #include "host/GameObject.h"
 #include "host/Input.h"
+#include "host/MenuNavigator.h"
 #include "host/RectTransform.h"
 #include "host/Selectable.h"
 #include "host/Slider.h"
@@ -40,6 +41,9 @@ constexpr int kTallyFrames = 60 * 20;
 constexpr int kPace = 8;
 /// Frames between two presses of a key on the splash.
 constexpr int kSplashPace = 30;
+/// Frames of play without a run starting or ending (beyond the cap, in a run) after which the
+/// game has stopped moving and the autoplayer gives up.
+constexpr int64_t kStuckFrames = 60 * 60 * 5;
 
 int Cost(const GameManager& gm, int i) {
     const PlayerShipData* s = i >= 0 && static_cast<size_t>(i) < gm.allShips.size() ? gm.allShips[static_cast<size_t>(i)]
@@ -51,15 +55,20 @@ bool InList(const std::vector<Wave*>& list, const Wave* w) { return std::find(li
 
 }  // namespace
 
-AutoPlayer::AutoPlayer(int runs, uint64_t seed, std::FILE* out) : runsWanted_(runs), seed_(seed), out_(out) {
+int64_t AutoPlayer::CapFrames(double minutes) {
+    return std::max<int64_t>(1, std::llround(minutes * 60.0 * 60.0));
+}
+
+AutoPlayer::AutoPlayer(int runs, uint64_t seed, std::FILE* out, int64_t runCap)
+    : runsWanted_(runs), seed_(seed), out_(out), runCap_(std::max<int64_t>(1, runCap)) {
     // Room for the first runs only: the count comes from the command line, and the records grow
     // as the runs are played.
     done_.reserve(static_cast<size_t>(std::clamp(runs, 0, 64)));
 }
 
 void AutoPlayer::Begin(host::World& world) {
-    (void)world;
     wallStart_ = std::chrono::steady_clock::now();
+    lastProgress_ = world.time().frameCount();
 }
 
 void AutoPlayer::Steer(host::World& world, float axis) {
@@ -173,6 +182,56 @@ void AutoPlayer::BeforeStep(host::World& world) {
         Steer(world, 0.0f);
         Fire(world, false);
     }
+    // At the cap: a press of the pause key (down this frame, up the next), again by another
+    // way each pace while the run goes on.
+    if (releasePause_) {
+        in.FeedExclusive(pauseRelease_);
+        releasePause_ = false;
+    } else if (capping_ && !quitClicked_ && front_ && front_->phase() == FrontEnd::Phase::Running &&
+               pauseWait_++ % kPace == 0 && !PressPause(world)) {
+        GiveUp(world, "the autoplayer could not end run " + std::to_string(current_.number) +
+                          " at the cap: no key or button is bound to pause, and losing the focus does not pause");
+    }
+}
+
+bool AutoPlayer::PressPause(host::World& world) {
+    host::Input& in = world.input();
+    const host::InputBindings& b = in.bindings();
+    using host::Action;
+    for (; pauseWay_ < 5; ++pauseWay_) {
+        const int way = pauseWay_;
+        if (way < 2) {
+            const host::Key k = b.key(Action::Pause, way);
+            if (k == host::Key::Count) continue;
+            in.FeedExclusive(host::InputEvent::KeyDown(k));
+            pauseRelease_ = host::InputEvent::KeyUp(k);
+        } else if (way < 4) {
+            const host::PadButton p = b.pad(Action::Pause, way - 2);
+            if (p == host::PadButton::Count) continue;
+            in.FeedExclusive(host::InputEvent::ButtonDown(p));
+            pauseRelease_ = host::InputEvent::ButtonUp(p);
+        } else {
+            if (!front_ || !front_->pauseOnFocusLoss()) continue;
+            in.FeedExclusive(host::InputEvent::FocusLost());
+            ++pauseWay_;
+            return true;
+        }
+        releasePause_ = true;
+        ++pauseWay_;
+        return true;
+    }
+    return false;
+}
+
+void AutoPlayer::GiveUp(host::World& world, const std::string& why) {
+    (void)world;
+    failure_ = why;
+    finished_ = true;
+}
+
+std::string AutoPlayer::stopReason() const {
+    if (!failure_.empty()) return failure_;
+    return "the autoplayer had played its " + std::to_string(done_.size()) + (done_.size() == 1 ? " run" : " runs");
 }
 
 bool AutoPlayer::Click(const Widget& w) {
@@ -198,6 +257,9 @@ void AutoPlayer::RunStarted(host::World& world) {
     coinsBeforeEnd_ = gm_->coins;
     inRun_ = true;
     between_ = false;
+    capping_ = quitClicked_ = false;
+    pauseWay_ = pauseWait_ = 0;
+    lastProgress_ = startFrame_;
 }
 
 std::string AutoPlayer::PoolOf(const Wave* w) const {
@@ -218,20 +280,27 @@ void AutoPlayer::NoteWave() {
     current_.waves.push_back(PoolOf(w) + ":" + (w ? w->name : std::string("?")));
 }
 
-void AutoPlayer::RunEnded() {
-    // The run's end has just credited the tally's reward.
+void AutoPlayer::TakeCounters() {
     current_.kills = gm_->currentSessionShipsKilled;
     current_.distance = gm_->currentSessionDistanceTraveled;
     current_.coins = gm_->currentSessionCoinsCollected;
+}
+
+void AutoPlayer::RunEnded(bool capped) {
+    // The run's end has just credited the tally's reward; Quit to menu credits none, and has
+    // cleared the counters (taken before it was pressed).
+    current_.capped = capped;
+    if (!capped) TakeCounters();
     current_.reward = gm_->coins - coinsBeforeEnd_;
     const CoinsEarnedMk3* tally = gm_->coinsEarned3;
-    if (tally && tally->dumpSlider) current_.tallyReward = static_cast<int>(tally->dumpSlider->maxValue());
+    if (tally && tally->dumpSlider && !capped) current_.tallyReward = static_cast<int>(tally->dumpSlider->maxValue());
     coinsAtResults_ = gm_->coins;
     resultsFrames_ = 0;
     inRun_ = false;
     between_ = true;
     hangarDone_ = chestDone_ = boughtTried_ = false;
     coinsBeforeChest_ = -1;
+    capping_ = quitClicked_ = false;
 }
 
 void AutoPlayer::RunDone(host::World& world) {
@@ -249,6 +318,7 @@ void AutoPlayer::RunDone(host::World& world) {
         std::fflush(out_);
     }
     between_ = false;
+    lastProgress_ = world.time().frameCount();
     if (static_cast<int>(done_.size()) >= runsWanted_) finished_ = true;
 }
 
@@ -256,9 +326,40 @@ void AutoPlayer::Screens(host::World& world) {
     FrontEnd& fe = *front_;
     using Phase = FrontEnd::Phase;
     using Panel = FrontEnd::Panel;
+    // A screen takes no choice in its first moments: wait them out, as a person would.
+    const BuiltScreen* top = nullptr;
     switch (fe.phase()) {
         case Phase::Running: return;
-        case Phase::Paused: Click(fe.pause.Get("resume")); return;
+        case Phase::Paused: top = &fe.pause; break;
+        case Phase::Results: top = &fe.results; break;
+        case Phase::Advert: top = &fe.advert; break;
+        case Phase::Menu:
+            top = fe.purchase.root && fe.purchase.root->activeSelf() ? &fe.purchase
+                  : fe.panel() == Panel::Hangar                     ? &fe.hangar
+                  : fe.panel() == Panel::Dailies                    ? &fe.dailies
+                  : fe.panel() == Panel::Settings                   ? &fe.settings
+                  : fe.panel() == Panel::Tutorial                   ? &fe.tutorial
+                  : fe.panel() == Panel::Quit                       ? &fe.quit
+                                                                    : &fe.menu;
+            break;
+    }
+    if (top && top->navigator && !top->navigator->choosing()) return;
+    switch (fe.phase()) {
+        case Phase::Running: return;
+        case Phase::Paused:
+            if (capping_ && !quitClicked_) {
+                // The run as it stands is the run: Quit to menu clears its counters.
+                TakeCounters();
+                if (!Click(fe.pause.Get("quitToMenu"))) {
+                    GiveUp(world, "the autoplayer could not end run " + std::to_string(current_.number) +
+                                      " at the cap: the pause screen's Quit to menu cannot be pressed");
+                    return;
+                }
+                quitClicked_ = true;
+                return;
+            }
+            if (!capping_) Click(fe.pause.Get("resume"));
+            return;
         case Phase::Results: {
             // Watch the tally count, then go on.
             const CoinsEarnedMk3* tally = gm_->coinsEarned3;
@@ -307,6 +408,11 @@ void AutoPlayer::Screens(host::World& world) {
             Click(fe.dailies.Get("back"));
             return;
         case Panel::Hangar: {
+            // The question before the purchase: yes.
+            if (top == &fe.purchase) {
+                Click(fe.purchase.Get("yes"));
+                return;
+            }
             const int ships = static_cast<int>(gm_->allShips.size());
             // The dearest ship within the balance...
             if (!boughtTried_) {
@@ -340,17 +446,42 @@ bool AutoPlayer::AfterStep(host::World& world) {
     if (finished_) return false;
     gm_ = GameManager::gManager;
     if (!front_) front_ = FrontEnd::Find(world);
-    if (!gm_ || !front_) return true;  // the splash
+    const int64_t frame = world.time().frameCount();
+    if (!gm_ || !front_) {  // the splash
+        if (frame - lastProgress_ > kStuckFrames) GiveUp(world, Stuck(frame, "splash"));
+        return !finished_;
+    }
     const FrontEnd::Phase phase = front_->phase();
     if (inRun_) {
         NoteWave();
         if (phase == FrontEnd::Phase::Running && gm_->currentSessionDistanceCounting) coinsBeforeEnd_ = gm_->coins;
-        if (phase == FrontEnd::Phase::Results) RunEnded();
+        if (phase == FrontEnd::Phase::Results) RunEnded(false);
+        else if (phase == FrontEnd::Phase::Menu && quitClicked_) RunEnded(true);
+        if (!inRun_) lastProgress_ = frame;
+        // The cap: a run going on with its ship in play is ended; a ship already down ends the
+        // run by itself.
+        const PlayerShip* ship = gm_->playerScript;
+        if (inRun_ && !capping_ && phase == FrontEnd::Phase::Running && frame - startFrame_ >= runCap_ && ship &&
+            ship->gameObject().activeInHierarchy())
+            capping_ = true;
     }
     if (phase == FrontEnd::Phase::Results) ++resultsFrames_;
+    if (frame - lastProgress_ > (inRun_ ? runCap_ : 0) + kStuckFrames) {
+        static const char* const kScreens[] = {"menu", "game", "pause", "results", "advert"};
+        GiveUp(world, Stuck(frame, kScreens[static_cast<int>(phase)]));
+        return false;
+    }
     if (press_ != Press::None || ++idleFrames_ < kPace) return true;
     Screens(world);
     return !finished_;
+}
+
+std::string AutoPlayer::Stuck(int64_t frame, const char* screen) const {
+    const std::string where = inRun_ ? "in run " + std::to_string(current_.number)
+                                     : done_.empty() ? std::string("before the first run")
+                                                     : "after run " + std::to_string(done_.size());
+    return "the autoplayer got stuck " + where + " on the " + screen + " screen (" +
+           std::to_string((frame - lastProgress_) / 3600) + " minutes of play without a run starting or ending)";
 }
 
 std::string AutoPlayer::RunLine(const Run& r, uint64_t seed, bool withWall) {
@@ -374,15 +505,17 @@ std::string AutoPlayer::RunLine(const Run& r, uint64_t seed, bool withWall) {
                                 {"dailies", dailies},
                                 {"waves", r.waves},
                                 {"frames", r.frames}};
+    if (r.capped) j["capped"] = true;
     if (withWall) j["wallMs"] = r.wallMs;
     return j.dump();
 }
 
 void AutoPlayer::End(host::World& world) {
     (void)world;
-    int kills = 0, coins = 0, reward = 0;
+    int kills = 0, coins = 0, reward = 0, capped = 0;
     int64_t frames = 0;
     for (const Run& r : done_) {
+        capped += r.capped ? 1 : 0;
         kills += r.kills;
         coins += r.coins;
         reward += r.reward;
@@ -390,6 +523,7 @@ void AutoPlayer::End(host::World& world) {
     }
     nlohmann::ordered_json j = {{"summary", true},
                                 {"runs", done_.size()},
+                                {"capped", capped},
                                 {"seed", seed_},
                                 {"kills", kills},
                                 {"coins", coins},

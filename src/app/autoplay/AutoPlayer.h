@@ -12,13 +12,24 @@
 // and data it plays the same runs; only `wallMs` differs between two plays. What it feeds goes
 // through the input like any source, so a recording of autoplay replays.
 //
-// After each run it writes one JSON line (see RunLine), and at the end a summary line.
+// A run that has not ended after the cap (`--run-cap`, minutes of play from Play) is ended as a
+// player ends it: the pause key, then the pause screen's "Quit to menu"; its line says
+// `"capped": true` and the session goes on to the next run. A run whose ship is already down
+// at the cap ends by itself two seconds later, with its results.
+//
+// After each run it writes one JSON line (see RunLine), and at the end a summary line. When the
+// game stops moving (no run started or ended for minutes of play) it gives up and says why
+// (failure()), so a session always ends.
 
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include "app/cli/CommandLine.h"
+
+#include "host/InputEvent.h"
 
 namespace host {
 class World;
@@ -31,8 +42,13 @@ struct Wave;
 
 class AutoPlayer {
 public:
-    /// Plays `runs` runs and writes its lines to `out` (not owned; stdout by default).
-    AutoPlayer(int runs, uint64_t seed, std::FILE* out = stdout);
+    /// Frames of play in a cap of `minutes` (at least one frame).
+    static int64_t CapFrames(double minutes);
+
+    /// Plays `runs` runs and writes its lines to `out` (not owned; stdout by default); a run
+    /// still going `runCap` frames after its start is ended through the pause screen.
+    AutoPlayer(int runs, uint64_t seed, std::FILE* out = stdout,
+               int64_t runCap = CapFrames(CommandLine::kDefaultRunCapMinutes));
 
     /// Once the game is booted.
     void Begin(host::World& world);
@@ -42,6 +58,16 @@ public:
     bool AfterStep(host::World& world);
     /// Writes the summary line.
     void End(host::World& world);
+
+    /// Why it stopped playing, empty while it plays on or once every run asked for is played:
+    /// the game stopped moving, or it could not end a run at the cap.
+    const std::string& failure() const { return failure_; }
+    /// Why AfterStep said the session is over, in words: "the autoplayer had played its 3 runs",
+    /// or failure().
+    std::string stopReason() const;
+    int runsWanted() const { return runsWanted_; }
+    /// A run is under way (from Play to its results, or to the menu when capped).
+    bool inRun() const { return inRun_; }
 
     struct Daily {
         std::string tag;
@@ -65,9 +91,11 @@ public:
         std::vector<std::string> waves;  ///< "pool:name" of every wave started, in order
         int64_t frames = 0;
         int64_t wallMs = 0;
+        bool capped = false;    ///< ended by the autoplayer at the cap, through the pause screen
     };
     const std::vector<Run>& runs() const { return done_; }
-    /// The line written for a run, without `wallMs` when `withWall` is false.
+    /// The line written for a run, without `wallMs` when `withWall` is false; `"capped": true`
+    /// only on a capped run, so the line of a run that ended by itself is as it always was.
     static std::string RunLine(const Run& r, uint64_t seed, bool withWall = true);
 
 private:
@@ -79,7 +107,15 @@ private:
     /// Clicks a widget: the pointer goes down on it before the next frame and up after it.
     bool Click(const Widget& w);
     void RunStarted(host::World& world);
-    void RunEnded();
+    /// The run's counters as the run leaves them.
+    void TakeCounters();
+    void RunEnded(bool capped);
+    /// Presses the next way to pause (the pause keys and buttons bound, then the focus loss);
+    /// false when none is left.
+    bool PressPause(host::World& world);
+    void GiveUp(host::World& world, const std::string& why);
+    /// Why it gives up when nothing moves on `screen`.
+    std::string Stuck(int64_t frame, const char* screen) const;
     void RunDone(host::World& world);
     void NoteWave();
     std::string PoolOf(const Wave* w) const;
@@ -87,6 +123,7 @@ private:
     int runsWanted_;
     uint64_t seed_;
     std::FILE* out_;
+    int64_t runCap_;
     GameManager* gm_ = nullptr;
     FrontEnd* front_ = nullptr;
 
@@ -118,4 +155,14 @@ private:
     std::chrono::steady_clock::time_point playStart_;
     std::vector<Run> done_;
     bool finished_ = false;
+    std::string failure_;
+
+    // Ending a run at the cap: pause, then Quit to menu.
+    bool capping_ = false;     ///< the cap is reached; pausing
+    bool quitClicked_ = false; ///< Quit to menu pressed on the pause screen
+    int pauseWay_ = 0;         ///< the next way to pause to try
+    int pauseWait_ = 0;        ///< frames since the last try
+    bool releasePause_ = false;
+    host::InputEvent pauseRelease_{};
+    int64_t lastProgress_ = 0; ///< frame of the last run started or ended (the stall guard)
 };

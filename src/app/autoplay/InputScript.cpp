@@ -44,8 +44,9 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
         const size_t nl = text.find('\n');
         std::string_view line = text.substr(0, nl);
         text = nl == std::string_view::npos ? std::string_view() : text.substr(nl + 1);
-        line = Trim(line);
-        if (line.empty() || line.front() == '#') continue;
+        // "#" starts a comment, on a line of its own or after an event (no event holds one).
+        line = Trim(line.substr(0, line.find('#')));
+        if (line.empty()) continue;
 
         // The frame: N or +N.
         const size_t gap = line.find_first_of(" \t");
@@ -54,8 +55,13 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
         const std::string_view digits = relative ? frameText.substr(1) : frameText;
         int64_t n = 0;
         const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
-        if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size() || n < 0)
+        if (digits.empty() || (ec != std::errc() && ec != std::errc::result_out_of_range) ||
+            end != digits.data() + digits.size() || n < 0)
             return fail("\"" + std::string(frameText) + "\" is not a frame number (N from 1, or +N)");
+        // Checked before the sum, which could not overflow then.
+        if (ec == std::errc::result_out_of_range || n > kLastFrame || (relative && n > kLastFrame - previous))
+            return fail("\"" + std::string(frameText) + "\" lies beyond frame " + std::to_string(kLastFrame) +
+                        ", the last a script may name");
         const int64_t frame = relative ? previous + n : n;
         if (frame < 1) return fail("frame numbers start at 1");
         if (frame < previous)

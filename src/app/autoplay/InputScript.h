@@ -2,7 +2,7 @@
 // Input events by frame number, for tests that walk the screens and for replays. A script is a
 // text file with one event per line:
 //
-//   # a comment; blank lines are skipped
+//   # a comment (to the end of the line, here or after an event); blank lines are skipped
 //   30 key tap Return          (frame 30: Return goes down and up, a press)
 //   +20 key down Space         (20 frames after the line before: frame 50)
 //   +120 key up Space
@@ -11,8 +11,8 @@
 //   +5 pointer up 1 900 360
 //   260 button down A
 //
-// The frame is a whole number from 1 (frame 1 is the first frame the game runs), or "+N" for N
-// frames after the previous line; frames never go back. The rest of the line is one event in
+// The frame is a whole number from 1 (frame 1 is the first frame the game runs) to kLastFrame,
+// or "+N" for N frames after the previous line; frames never go back. The rest of the line is one event in
 // the text form of host/InputEvent.h, or "key tap NAME" / "button tap NAME" for a down and an up
 // in the same frame.
 
@@ -39,6 +39,8 @@ public:
     /// Reads a script from text. On a bad line returns nothing and sets `error` to
     /// "NAME:LINE: what is wrong", NAME being `name` (the file's path).
     static std::optional<InputScript> Parse(std::string_view text, std::string_view name, std::string& error);
+    /// The last frame a script may name: over 190 days of play at 60 frames a second.
+    static constexpr int64_t kLastFrame = 1'000'000'000;
     /// The largest script file read (a regular file only; see host::DataFolder::ReadFile).
     static constexpr size_t kMaxBytes = 256u << 20;
     /// Reads the script file at `path`; an unreadable file is an error like a bad line.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <type_traits>
 
 #include "app/autoplay/StateHash.h"
@@ -50,6 +51,15 @@ bool Field(const json& line, const char* name, T& out, std::string& what) {
     if constexpr (std::is_integral_v<T>) {
         if (!it->is_number_integer() || (std::is_unsigned_v<T> && it->is_number_integer() && !it->is_number_unsigned())) {
             what = std::string("\"") + name + "\" is not a whole number" + (std::is_unsigned_v<T> ? ", 0 or more" : "");
+            return false;
+        }
+        // Within the type: a larger number is refused, never taken modulo its size.
+        const bool fits = it->is_number_unsigned()
+                              ? it->template get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<T>::max())
+                              : it->template get<int64_t>() >= static_cast<int64_t>(std::numeric_limits<T>::min()) &&
+                                    it->template get<int64_t>() <= static_cast<int64_t>(std::numeric_limits<T>::max());
+        if (!fits) {
+            what = std::string("\"") + name + "\" is out of range (" + it->dump() + ")";
             return false;
         }
     }
@@ -142,6 +152,9 @@ std::optional<ReplayFile> ReplayFile::Parse(const std::string& text, const std::
     bool haveHeader = false;
     int64_t lastFrame = 0;
     std::map<std::string, int64_t> last;
+    // The frames a file may name are bounded by what it holds: the recorder writes a state line
+    // every kCheckEvery frames, so nothing lies further than that past the last one.
+    int64_t lastState = 0;
     std::string what;
     const auto fail = [&](const std::string& message) {
         error = path + ":" + std::to_string(lineNo) + ": " + message;
@@ -164,7 +177,7 @@ std::optional<ReplayFile> ReplayFile::Parse(const std::string& text, const std::
         if (!haveHeader) {
             // The version first: a file of another version is refused before anything else is read.
             if (!line.contains("starlane-replay")) return fail("not a starlane replay (no \"starlane-replay\" header)");
-            int version = 0;
+            int64_t version = 0;
             if (!Field(line, "starlane-replay", version, what)) return fail("the header " + what);
             if (version != kVersion) {
                 // Why a recording of an older version would not play the same.
@@ -204,8 +217,11 @@ std::optional<ReplayFile> ReplayFile::Parse(const std::string& text, const std::
         if (line.contains("end")) {
             int64_t end = 0;
             if (!Field(line, "end", end, what) || !Hash(line, "state", r.endState, what)) return fail("the end line " + what);
-            const int64_t lastCheck = last["state"];
-            if (end < lastCheck) return fail("the end comes before frame " + std::to_string(lastCheck));
+            if (end < lastState) return fail("the end comes before frame " + std::to_string(lastState));
+            if (end >= lastState + kCheckEvery)
+                return fail("the end at frame " + std::to_string(end) + " lies beyond the recording (its last state line " +
+                            "is for frame " + std::to_string(lastState) + ", and one comes every " +
+                            std::to_string(kCheckEvery) + " frames)");
             r.endFrame = end;
             continue;
         }
@@ -226,10 +242,20 @@ std::optional<ReplayFile> ReplayFile::Parse(const std::string& text, const std::
             if (!Field(line, "input", form, what)) return fail("the line " + what);
             host::InputEvent e;
             if (!host::ParseInputEvent(form, e, what)) return fail(what);
+            // Fed during a frame, an event counts for the next: at most one past the state line due.
+            if (frame > lastState + kCheckEvery + 1)
+                return fail("an input for frame " + std::to_string(frame) + " lies beyond the recording (the last " +
+                            "state line before it is for frame " + std::to_string(lastState) +
+                            ", and one comes every " + std::to_string(kCheckEvery) + " frames)");
             r.events.push_back({frame, e});
         } else if (line.contains("state")) {
             uint64_t h = 0;
             if (!Hash(line, "state", h, what)) return fail("the line " + what);
+            if (frame != lastState + kCheckEvery)
+                return fail("a state line for frame " + std::to_string(frame) + " where frame " +
+                            std::to_string(lastState + kCheckEvery) + " is due (one comes every " +
+                            std::to_string(kCheckEvery) + " frames)");
+            lastState = frame;
             r.checks[frame] = h;
         } else {
             return fail("a frame line without \"input\" or \"state\"");

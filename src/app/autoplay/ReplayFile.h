@@ -15,6 +15,11 @@
 // the text form of host/InputEvent.h with the frame it counts for, in order. State lines carry
 // the game-state fingerprint (app/autoplay/StateHash.h) after that frame; the end line the number of
 // frames run and the final fingerprint.
+//
+// A reader takes the frames only as far as the file holds them: a state line comes every
+// kCheckEvery frames without a gap, the end lies before the next one would be due, and an input
+// at most one frame past that (an event fed during a frame counts for the next). So a file of a
+// few lines cannot make a replay run for ever; numbers beyond their field's type are refused.
 
 #include <cstddef>
 #include <cstdint>

@@ -20,12 +20,19 @@ bool ParseNumber(std::string_view text, T& out) {
 
 }  // namespace
 
+bool CommandLine::ParseRunCap(std::string_view text, double& minutes) {
+    double v = 0.0;
+    if (!ParseNumber(text, v) || !(v > 0.0) || v > kMaxRunCapMinutes) return false;
+    minutes = v;
+    return true;
+}
+
 const char* CommandLine::Usage() {
     // The manual page (dist/starlane.6.in) lists the same flags, tools, files and variables.
     return "Usage: starlane [options]\n"
            "       starlane [--data-dir DIR] save show [FILE] | save check [FILE] | save from-json IN OUT\n"
            "       starlane dev daily-change|save|delete-all --yes|update-store [--data-dir DIR]\n"
-           "       starlane balance [--runs N] [--csv FILE] [SEED...]\n"
+           "       starlane balance [--runs N] [--jobs N] [--csv FILE] [SEED...]\n"
            "\n"
            "A side-scrolling space shooter. With no options it opens a window and plays.\n"
            "\n"
@@ -52,6 +59,8 @@ const char* CommandLine::Usage() {
            "  --autoplay          the autoplayer plays whole runs through the screens; headless it\n"
            "                      prints one JSON line per run and a summary\n"
            "  --runs N            with --autoplay: how many runs, 1 to 100000 (default: 1)\n"
+           "  --run-cap MINUTES   with --autoplay: end a run still going after this many minutes\n"
+           "                      of play through the pause screen (default: 30)\n"
            "  --today YYYY-MM-DD  play as if today were this date (default: $STARLANE_TODAY, else\n"
            "                      the local date)\n"
            "  --help, -h          show this help\n"
@@ -65,9 +74,9 @@ const char* CommandLine::Usage() {
            "  dev save                  load the save and save it again\n"
            "  dev delete-all --yes      reset all progress to a first start\n"
            "  dev update-store          print the store: balance, owned and equipped ships\n"
-           "  balance [--runs N] [--csv FILE] [SEED...]\n"
+           "  balance [--runs N] [--jobs N] [--csv FILE] [SEED...]\n"
            "                            autoplay N runs (10) from a new player for each seed (1-5)\n"
-           "                            and print the balance report\n"
+           "                            and print the balance report; --jobs seeds at once (cores)\n"
            "\n"
            "Files (in the data folder: --data-dir, else $STARLANE_DATA_DIR, else\n"
            "$XDG_DATA_HOME/starlane, else ~/.local/share/starlane):\n"
@@ -187,6 +196,13 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
                 return std::nullopt;
             }
             cl.runsGiven = true;
+        } else if (name == "--run-cap") {
+            if (!value(i, "--run-cap", v)) return std::nullopt;
+            if (!ParseRunCap(v, cl.runCapMinutes)) {
+                error = "--run-cap needs a number of minutes above 0 and at most 100000 (got \"" + std::string(v) + "\")";
+                return std::nullopt;
+            }
+            cl.runCapGiven = true;
         } else if (arg == "--verbose") {
             cl.verbose = true;
         } else if (name == "--at-frame") {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/Calendar.h"
@@ -39,6 +40,12 @@ struct CommandLine {
     static constexpr int kMaxRuns = 100000;
     int runs = 1;             ///< with `autoplay`: how many runs, 1 to kMaxRuns
     bool runsGiven = false;
+    /// With `autoplay` (and `starlane balance`): minutes of play after which the autoplayer ends
+    /// a run that is still going, through the pause screen's Quit to menu.
+    static constexpr double kDefaultRunCapMinutes = 30.0;
+    static constexpr double kMaxRunCapMinutes = 100000.0;
+    double runCapMinutes = kDefaultRunCapMinutes;
+    bool runCapGiven = false;
     /// The date the game takes for today (`--today`, else $STARLANE_TODAY); none: the local date.
     std::optional<host::Date> today;
     /// A tool command and its own arguments (for example {"save", "show"}), empty for a game run.
@@ -50,4 +57,6 @@ struct CommandLine {
     static const char* Usage();
     /// "starlane VERSION" and a newline, the version the build, the metadata and the package share.
     static const char* Version();
+    /// A run cap in minutes: a number above 0 and at most kMaxRunCapMinutes ("30", "0.5").
+    static bool ParseRunCap(std::string_view text, double& minutes);
 };

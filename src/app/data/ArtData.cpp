@@ -2,15 +2,16 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
-#include <sstream>
 
 #include "app/data/DataReader.h"
+#include "host/DataFolder.h"
 #include "host/Log.h"
 #include "host/SpriteLibrary.h"
+#include "host/SvgSize.h"
 #include "host/World.h"
 
 namespace {
@@ -36,13 +37,15 @@ bool SafeName(const std::string& name) {
     return true;
 }
 
+// The whole file is read (within the reader's bound) and its own size checked; the window's
+// start-up check then draws each picture once, small (host/sdl/SdlRendererArt.h).
 std::string CheckSvg(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return "is missing or cannot be read";
-    std::string head(512, '\0');
-    in.read(head.data(), static_cast<std::streamsize>(head.size()));
-    head.resize(static_cast<size_t>(in.gcount()));
-    if (head.find("<svg") == std::string::npos) return "is not an SVG image";
+    std::string why;
+    const std::optional<std::string> text = host::DataFolder::ReadFile(path, &why);
+    if (!text) return "is missing or cannot be read (" + why + ")";
+    host::SvgSize size;
+    if (!host::SvgSize::Read(*text, size, why))
+        return text->find("<svg") == std::string::npos ? "is not an SVG image (it " + why + ")" : "cannot be drawn: " + why;
     return {};
 }
 
@@ -116,14 +119,13 @@ std::unique_ptr<ArtData> ArtData::FromText(const std::string& text, const std::s
 
 std::unique_ptr<ArtData> ArtData::Load(const std::string& dataFolder, std::string& error) {
     const std::string path = dataFolder + "/" + kFile;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot be read";
+    int number = 0;
+    const std::optional<std::string> text = host::DataFolder::ReadFile(path, nullptr, &number);
+    if (!text) {
+        error = path + ": cannot be read (" + host::DataFolder::Reason(number) + ")";
         return nullptr;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return FromText(text.str(), dataFolder + "/art", true, error);
+    return FromText(*text, dataFolder + "/art", true, error);
 }
 
 const ArtData::Entry* ArtData::Match(std::string_view id) const {

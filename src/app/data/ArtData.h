@@ -2,8 +2,9 @@
 // Which art each sprite of the game wears: data/art.json maps sprite ids (exactly, or by a pattern
 // with one "*") to SVG files in data/art/ and says how each is drawn (additive blending, a flame's
 // flicker, a flash after an animation trigger, flames under hulls, variants by scale). Load checks
-// that every file named exists and reads as an SVG, so a missing or damaged picture is reported at
-// start-up with its name, not discovered mid-run.
+// that every file named exists, reads as an SVG and gives itself a size within bounds
+// (host/SvgSize.h), so a missing, damaged or oversized picture is reported at start-up with its
+// name, not discovered mid-run.
 
 #include <map>
 #include <memory>

@@ -146,6 +146,9 @@ public:
     LayoutData layouts;
     /// The folder the data was read from (empty when made from texts).
     std::string folder;
+    /// What loading noticed that does not stop the game (a fallback taken); the runner logs each
+    /// as a warning once the world's log is up.
+    std::vector<std::string> warnings;
 
     /// The ship names in store order.
     static const std::vector<std::string>& ShipNames();

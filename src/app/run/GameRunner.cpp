@@ -1,5 +1,6 @@
 #include "app/run/GameRunner.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +22,7 @@
 #include "core/GameManager.h"
 #include "host/SceneManager.h"
 #include "host/FixedStep.h"
+#include "host/FramePacer.h"
 #include "host/StoredSettings.h"
 #include "host/AudioSystem.h"
 #include "host/WavAudioBackend.h"
@@ -51,7 +53,8 @@ struct LoggedWorld {
     }
 };
 
-void MakeWorld(const CommandLine& cl, LoggedWorld& out) {
+/// The world of a run on `data` (null for the test card), whose loading notes go to its log.
+void MakeWorld(const CommandLine& cl, const GameData* data, LoggedWorld& out) {
     host::WorldConfig config;
     config.seed = cl.seed;
     config.dataDir = cl.dataDir;
@@ -62,6 +65,8 @@ void MakeWorld(const CommandLine& cl, LoggedWorld& out) {
     auto world = std::make_unique<host::World>(config);
     if (cl.today) world->calendar().Fix(*cl.today);
     StderrLogSink::Install(world->log(), {cl.verbose, &out.counts, out.file});
+    if (data)
+        for (const std::string& note : data->warnings) world->log().Warning(note);
     out.world = std::move(world);
 }
 
@@ -71,10 +76,25 @@ bool QuitRequested(host::World& world) {
     return (front && front->quitRequested()) || QuitSignal::Requested();
 }
 
-/// The frame whose picture --screenshot saves: --at-frame, else the last one.
-int64_t ScreenshotFrame(const CommandLine& cl, int64_t frames) {
-    if (cl.screenshot.empty()) return -1;
-    return cl.atFrame > 0 ? cl.atFrame : frames;
+/// Why the game asked to end, in the words of the messages about what a run did not deliver.
+std::string QuitReason(host::World& world) {
+    if (QuitSignal::Requested()) return std::string(QuitSignal::Name()) + " stopped it";
+    (void)world;
+    return "the game was quit from the menu";
+}
+
+/// Why a loop that ran all its frames ended.
+std::string FramesReason(const CommandLine& given, const CommandLine& cl, int64_t frames) {
+    if (!cl.replay.empty()) return "the recording ends there";
+    if (given.frames >= 0) return "--frames " + std::to_string(frames) + " ran out";
+    return "the headless default of " + std::to_string(frames) + " frames ran out; --frames N runs longer";
+}
+
+/// A screenshot of --at-frame that the run never reached: says so and gives the exit code.
+int MissedScreenshot(const CommandLine& cl, int64_t ran, const std::string& why) {
+    std::fprintf(stderr, "starlane: no screenshot written to %s: the run ended at frame %lld, before --at-frame %lld (%s)\n",
+                 cl.screenshot.c_str(), static_cast<long long>(ran), static_cast<long long>(cl.atFrame), why.c_str());
+    return RunOutcome::Shortfall();
 }
 
 }  // namespace
@@ -88,11 +108,11 @@ int GameRunner::RunHeadless(const CommandLine& given) {
     const std::unique_ptr<GameData> data = Boot::LoadData(cl, failed);
     if (failed) return 1;
     const int64_t frames = cl.frames < 0 ? 600 : cl.frames;
-    const int64_t shotAt = ScreenshotFrame(cl, frames);
+    const bool wantShot = !cl.screenshot.empty();
 #ifdef STARLANE_HAS_SDL
     // A screenshot is drawn by SDL's software renderer into memory: no window, no display.
     std::unique_ptr<host::SdlSession> canvas;
-    if (shotAt > 0) {
+    if (wantShot) {
         std::string error;
         host::SdlSession::Options options;
         options.headless = true;
@@ -103,13 +123,13 @@ int GameRunner::RunHeadless(const CommandLine& given) {
         }
     }
 #else
-    if (shotAt > 0) {
+    if (wantShot) {
         std::fprintf(stderr, "starlane: built without SDL2, so it cannot draw a screenshot\n");
         return 1;
     }
 #endif
     LoggedWorld lw;
-    MakeWorld(cl, lw);
+    MakeWorld(cl, data.get(), lw);
     host::World& world = *lw.world;
     QuitSignal::Install();
     host::WavAudioBackend* wavOut = nullptr;  // owned by the world's audio
@@ -128,24 +148,39 @@ int GameRunner::RunHeadless(const CommandLine& given) {
     // A recording holds the music from its first frame, the same on every run.
     if (!cl.audioOut.empty()) world.audio().WaitForPendingClips();
     session->Begin(world);
+    const auto shoot = [&] {
+#ifdef STARLANE_HAS_SDL
+        canvas->Draw(world);
+        std::string error;
+        if (!canvas->SaveScreenshot(cl.screenshot, error)) {
+            std::fprintf(stderr, "starlane: --screenshot: %s\n", error.c_str());
+            code = 1;
+        }
+#endif
+    };
     int64_t ran = 0;
+    std::string stoppedBy;  // why the loop ended, for what it did not deliver
     while (ran < frames) {
         session->BeforeStep(world);
         world.Step();
         ++ran;
-#ifdef STARLANE_HAS_SDL
-        if (ran == shotAt) {
-            canvas->Draw(world);
-            std::string error;
-            if (!canvas->SaveScreenshot(cl.screenshot, error)) {
-                std::fprintf(stderr, "starlane: --screenshot: %s\n", error.c_str());
-                code = 1;
-            }
+        if (wantShot && ran == cl.atFrame) shoot();
+        if (!session->AfterStep(world)) {
+            stoppedBy = session->stopReason();
+            break;
         }
-#endif
-        if (!session->AfterStep(world) || QuitRequested(world)) break;
+        if (QuitRequested(world)) {
+            stoppedBy = QuitReason(world);
+            break;
+        }
     }
-    code = session->End(world, code);
+    if (stoppedBy.empty()) stoppedBy = FramesReason(given, cl, frames);
+    // Without --at-frame the picture is of the last frame that ran, however the run ended.
+    if (wantShot && cl.atFrame < 0) shoot();
+    if (wantShot && cl.atFrame > ran) {
+        if (const int missed = MissedScreenshot(cl, ran, stoppedBy); code == 0) code = missed;
+    }
+    code = session->End(world, code, stoppedBy);
     world.Quit();
     if (std::string error; wavOut && !wavOut->Finish(&error)) {
         std::fprintf(stderr, "starlane: --audio-out: %s\n", error.c_str());
@@ -174,7 +209,7 @@ int GameRunner::RunWindow(const CommandLine& given) {
     const std::unique_ptr<GameData> data = Boot::LoadData(cl, failed);
     if (failed) return 1;
     LoggedWorld lw;
-    MakeWorld(cl, lw);
+    MakeWorld(cl, data.get(), lw);
     host::World& world = *lw.world;
     host::StoredSettings& settings = world.settings();
 
@@ -199,47 +234,101 @@ int GameRunner::RunWindow(const CommandLine& given) {
     }
     session->Begin(world);
 
-    // The game steps 60 times a second of real time whatever the display's rate; the display
-    // shows the latest state each time it refreshes.
+    // The game steps 60 times a second of real time whatever the display's rate. A frame runs the
+    // steps that have fallen due and shows the result: at most at the player's frame rate (the
+    // display's own by default), only when the picture changed (a still menu or pause screen is
+    // looked at, not drawn again; it is redrawn every kRestingRedraw seconds all the same), and
+    // not at all while the window is minimised or hidden. Between frames the loop sleeps until
+    // the next frame and the next step are due, on deadlines that late wake-ups do not shift.
+    constexpr double kRestingRedraw = 0.5;
     host::FixedStep clock;
-    double last = sdl->Seconds();
+    host::FramePacer pacer;
+    const double started = sdl->Seconds();
+    double last = started;
+    double lastDrawn = started;
+    bool redraw = true;  // the first frame, and after the window was exposed or resized
     int64_t ran = 0;
-    const int64_t shotAt = ScreenshotFrame(cl, cl.frames);
+    int64_t pictures = 0;
+    const bool wantShot = !cl.screenshot.empty();
+    const auto shoot = [&] {
+        sdl->Draw(world);
+        if (!sdl->SaveScreenshot(cl.screenshot, error)) {
+            std::fprintf(stderr, "starlane: --screenshot: %s\n", error.c_str());
+            code = 1;
+        }
+    };
+    std::string stoppedBy;  // why the loop ended, for what it did not deliver
     bool goOn = true;
     while (goOn && (cl.frames < 0 || ran < cl.frames)) {
         const host::SdlSession::Events events = sdl->Poll(world);
-        if (events.quit) break;
+        if (events.quit) {
+            stoppedBy = QuitSignal::Requested() ? QuitReason(world) : "the window was closed";
+            break;
+        }
+        redraw = redraw || events.redraw;
         if (events.fullscreenChanged) settings.SetFloat(kFullscreenKey, sdl->fullscreen() ? 1.0f : 0.0f);
-        // The settings screen switches fullscreen through the stored settings.
+        // The settings screen switches fullscreen and sets the frame rate through the stored settings.
         const bool wantFullscreen = settings.GetFloat(kFullscreenKey) != 0.0f;
-        if (wantFullscreen != sdl->fullscreen()) sdl->SetFullscreen(wantFullscreen);
+        if (wantFullscreen != sdl->fullscreen()) {
+            sdl->SetFullscreen(wantFullscreen);
+            redraw = true;
+        }
+        world.screen().refreshRate = sdl->RefreshRate();
+        pacer.SetRate(host::FrameRateSetting::FramesPerSecond(settings.GetFloat(host::FrameRateSetting::kSettingKey),
+                                                              sdl->RefreshRate()));
         const double now = sdl->Seconds();
         int steps = ran == 0 ? 1 : clock.Add(now - last);
         last = now;
+        const bool stepped = steps > 0;
         for (; steps > 0 && goOn && (cl.frames < 0 || ran < cl.frames); --steps) {
             session->BeforeStep(world);
             world.Step(clock.step());
             ++ran;
-            goOn = session->AfterStep(world) && !QuitRequested(world);
-            if (ran == shotAt) {
-                sdl->Draw(world);
-                if (!sdl->SaveScreenshot(cl.screenshot, error)) {
-                    std::fprintf(stderr, "starlane: --screenshot: %s\n", error.c_str());
-                    code = 1;
-                }
+            if (wantShot && ran == cl.atFrame) shoot();
+            if (!session->AfterStep(world)) {
+                stoppedBy = session->stopReason();
+                goOn = false;
+            } else if (QuitRequested(world)) {
+                stoppedBy = QuitReason(world);
+                goOn = false;
             }
         }
-        sdl->Draw(world);
-        // Without vsync, do not spin faster than about 250 frames a second.
-        const double spent = sdl->Seconds() - now;
-        if (spent < 0.004) std::this_thread::sleep_for(std::chrono::duration<double>(0.004 - spent));
+        bool drew = false;
+        if (sdl->visible()) {
+            const bool resting = now - lastDrawn >= kRestingRedraw;
+            if (stepped || redraw || resting) drew = sdl->Draw(world, !redraw && !resting);
+            if (drew) {
+                ++pictures;
+                lastDrawn = now;
+                redraw = false;
+            }
+        }
+        // Nothing to do before the next step falls due, nor, after a picture, before the next
+        // frame's deadline.
+        const double stepDue = last + static_cast<double>(clock.step()) - clock.carried();
+        const double wake = drew ? std::max(pacer.NextFrame(sdl->Seconds()), stepDue) : stepDue;
+        const double wait = wake - sdl->Seconds();
+        if (wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
     }
+    const double seconds = sdl->Seconds() - started;
+    char limit[32] = "none";
+    if (pacer.rate() > 0.0) std::snprintf(limit, sizeof limit, "%g a second", pacer.rate());
+    char line[200];
+    std::snprintf(line, sizeof line, "Window: %lld steps and %lld pictures in %.1f s (%.1f pictures a second; frame limit %s, display %d Hz).",
+                  static_cast<long long>(ran), static_cast<long long>(pictures), seconds,
+                  seconds > 0.0 ? static_cast<double>(pictures) / seconds : 0.0, limit, sdl->RefreshRate());
+    world.log().Info(line);
     if (sdl->windowWidth() > 0) {
         settings.SetFloat(kWindowWidthKey, static_cast<float>(sdl->windowWidth()));
         settings.SetFloat(kWindowHeightKey, static_cast<float>(sdl->windowHeight()));
     }
     settings.SetFloat(kFullscreenKey, sdl->fullscreen() ? 1.0f : 0.0f);
-    code = session->End(world, code);
+    if (stoppedBy.empty()) stoppedBy = FramesReason(given, cl, ran);
+    if (wantShot && cl.atFrame < 0) shoot();
+    if (wantShot && cl.atFrame > ran) {
+        if (const int missed = MissedScreenshot(cl, ran, stoppedBy); code == 0) code = missed;
+    }
+    code = session->End(world, code, stoppedBy);
     world.Quit();
     if (const int outcome = RunOutcome::Report(world); code == 0) code = outcome;
     lw.world.reset();  // the world and its sound device go before SDL does

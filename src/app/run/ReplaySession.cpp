@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 
 #include "app/autoplay/AutoPlayer.h"
 #include "app/autoplay/StateHash.h"
+#include "app/run/RunOutcome.h"
 #include "app/scene/Boot.h"
 #include "host/DataFolder.h"
 #include "host/World.h"
@@ -19,8 +21,6 @@ namespace {
 constexpr float kStep = 1.0f / 60.0f;
 /// Files of the data folder a recording keeps are at most this big.
 constexpr std::uintmax_t kMaxKeptFile = 4u << 20;
-/// Autoplay stops a run that has not ended after this many frames (30 minutes of play).
-constexpr int64_t kFramesPerRunCap = 60 * 60 * 30;
 
 /// Says what is wrong; usage and file faults exit with 2.
 std::nullptr_t Fail(int& exitCode, const std::string& message) {
@@ -75,6 +75,7 @@ std::unique_ptr<ReplaySession> ReplaySession::Open(const CommandLine& cl, int& e
     if (sources > 1) return Fail(exitCode, "--input-script, --replay and --autoplay each feed the game; use one");
     if (cl.verify && cl.replay.empty()) return Fail(exitCode, "--verify checks a replay: give --replay FILE");
     if (cl.runsGiven && !cl.autoplay) return Fail(exitCode, "--runs counts the runs of --autoplay");
+    if (cl.runCapGiven && !cl.autoplay) return Fail(exitCode, "--run-cap limits the runs of --autoplay");
     std::error_code same;
     if (!cl.record.empty() && !cl.replay.empty() && fs::equivalent(cl.record, cl.replay, same))
         return Fail(exitCode, "--record and --replay name the same file");
@@ -90,8 +91,9 @@ std::unique_ptr<ReplaySession> ReplaySession::Open(const CommandLine& cl, int& e
     }
     if (!cl.replay.empty() && !s->SetUpReplay(exitCode)) return nullptr;
     if (cl.autoplay) {
-        s->autoPlayer_ = std::make_unique<AutoPlayer>(cl.runs, cl.seed);
-        s->cl_.frames = s->cl_.frames >= 0 ? s->cl_.frames : kFramesPerRunCap * cl.runs;
+        // Every run ends by the cap at the latest, so the session runs until they are played.
+        s->autoPlayer_ = std::make_unique<AutoPlayer>(cl.runs, cl.seed, stdout, AutoPlayer::CapFrames(cl.runCapMinutes));
+        s->cl_.frames = s->cl_.frames >= 0 ? s->cl_.frames : std::numeric_limits<int64_t>::max();
     }
     if (!cl.record.empty() && !s->SetUpRecording(exitCode)) return nullptr;
     return s;
@@ -210,14 +212,31 @@ bool ReplaySession::AfterStep(host::World& world) {
     return true;
 }
 
-int ReplaySession::End(host::World& world, int code) {
+std::string ReplaySession::stopReason() const {
+    if (diverged_) return "the replay differed from the recording";
+    if (autoPlayer_) return autoPlayer_->stopReason();
+    return "the session ended it";
+}
+
+int ReplaySession::End(host::World& world, int code, const std::string& stoppedBy) {
     const int64_t frames = world.time().frameCount();
     world.input().RemoveObserver(this);
     world_ = nullptr;  // the session may outlive the world from here on
     // The world goes before the session does: stop observing it here, not in the destructor.
     if (world_) world.input().RemoveObserver(this);
     world_ = nullptr;
-    if (autoPlayer_) autoPlayer_->End(world);
+    if (autoPlayer_) {
+        autoPlayer_->End(world);
+        const int played = static_cast<int>(autoPlayer_->runs().size());
+        if (played < autoPlayer_->runsWanted()) {
+            const std::string during =
+                autoPlayer_->inRun() ? " (run " + std::to_string(played + 1) + " was under way)" : std::string();
+            std::fprintf(stderr, "starlane: played %d of the %d runs asked for%s: %s\n", played,
+                         autoPlayer_->runsWanted(), during.c_str(),
+                         stoppedBy.empty() ? autoPlayer_->stopReason().c_str() : stoppedBy.c_str());
+            if (code == 0) code = RunOutcome::Shortfall();
+        }
+    }
     if (recording_.open()) {
         std::string error;
         if (!recording_.End(frames, StateHash::Of(world), error)) {
@@ -229,9 +248,10 @@ int ReplaySession::End(host::World& world, int code) {
         const int64_t end = *replay_->endFrame;
         const uint64_t now = StateHash::Of(world);
         if (frames < end) {
-            std::fprintf(stderr, "starlane: the replay stopped at frame %lld, before its end at frame %lld: not verified\n",
-                         static_cast<long long>(frames), static_cast<long long>(end));
-            return 1;
+            std::fprintf(stderr, "starlane: the replay stopped at frame %lld, before its end at frame %lld: not verified (%s)\n",
+                         static_cast<long long>(frames), static_cast<long long>(end),
+                         stoppedBy.empty() ? "it was cut short" : stoppedBy.c_str());
+            return code ? code : RunOutcome::Shortfall();
         }
         if (now != replay_->endState) {
             std::fprintf(stderr,

@@ -53,10 +53,15 @@ public:
     /// After every frame. False: the run is over (a replay came to its end or went astray, the
     /// autoplayer has played its runs).
     bool AfterStep(host::World& world);
-    /// After the loop (before the world quits). Returns the run's exit code: `code` if all went
-    /// well, 1 when a replay did not verify or the recording could not be written. The session
-    /// lets go of the world here; until then the world must outlive it.
-    int End(host::World& world, int code);
+    /// Why AfterStep said the run is over, in words for what the run did not deliver ("the
+    /// autoplayer had played its 3 runs").
+    std::string stopReason() const;
+    /// After the loop (before the world quits); `stoppedBy` says why the loop ended. Returns the
+    /// run's exit code: `code` if all went well, 1 when a replay did not verify, the recording
+    /// could not be written or the autoplayer played fewer runs than asked (each said on
+    /// stderr, with `stoppedBy`). The session lets go of the world here; until then the world
+    /// must outlive it.
+    int End(host::World& world, int code, const std::string& stoppedBy = {});
 
     void OnInputEvent(int64_t frame, const host::InputEvent& event) override;
 

@@ -19,6 +19,8 @@ int RunOutcome::ExitCode(const host::World& world) {
     return 0;
 }
 
+int RunOutcome::Shortfall() { return QuitSignal::Requested() ? 0 : 1; }
+
 int RunOutcome::Report(const host::World& world) {
     const int failures = world.files().failures();
     if (failures > 0)

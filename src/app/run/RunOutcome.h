@@ -14,6 +14,10 @@ struct RunOutcome {
     /// 1 when a save or settings write failed; else 128 + N when signal N stopped the run (its
     /// quit save went through); else 0.
     static int ExitCode(const host::World& world);
+    /// The exit code of a run that did not deliver an output it was asked for (a screenshot, run
+    /// lines, a verified replay), once it has said what is missing and why: 1, or 0 when a quit
+    /// signal ended the run early, whose own code (128 + N) ExitCode then gives.
+    static int Shortfall();
     /// For runs without a summary line (window runs): says on stderr what went wrong, if anything,
     /// and gives ExitCode.
     static int Report(const host::World& world);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "app/cli/CommandLine.h"
 #include "app/data/GameData.h"
@@ -13,6 +14,10 @@
 #include "app/scene/TestCardScene.h"
 #include "host/SceneManager.h"
 #include "host/World.h"
+
+#ifdef STARLANE_HAS_SDL
+#include "host/sdl/SdlRendererArt.h"
+#endif
 
 std::string Boot::DefaultDataFolder() { return FindGameDataFolder(); }
 
@@ -28,7 +33,11 @@ std::unique_ptr<GameData> Boot::LoadData(const CommandLine& cl, bool& failed) {
     }
     // The looks and sounds come from the --game-data folder when it has them, else the built-in one.
     std::string looks = cl.gameData.empty() ? DefaultDataFolder() : cl.gameData;
-    if (!std::filesystem::exists(looks + "/art.json")) looks = DefaultDataFolder();
+    if (std::error_code ec; !std::filesystem::exists(looks + "/art.json", ec)) {
+        looks = DefaultDataFolder();
+        data->warnings.push_back("The designer data in " + cl.gameData + " has no art.json: the art, sounds, music " +
+                                 "and effects come from " + looks + ".");
+    }
     std::unique_ptr<Assets> assets = Assets::Load(looks, error);
     // Nobody hears a headless run unless it writes its sound to a file.
     if (assets) assets->renderSound = !cl.headless || !cl.audioOut.empty();
@@ -37,7 +46,20 @@ std::unique_ptr<GameData> Boot::LoadData(const CommandLine& cl, bool& failed) {
         std::fprintf(stderr, "starlane: bad art or sound data: %s\n", error.c_str());
         failed = true;
         data.reset();
+        return data;
     }
+#ifdef STARLANE_HAS_SDL
+    // Every picture drawn once, small, before the game starts: one that does not draw is named
+    // now, not shown as a flat quad later.
+    host::SdlRendererArt check;
+    for (const std::string& file : data->assets->art->Files()) {
+        if (check.Load(file, &error)) continue;
+        std::fprintf(stderr, "starlane: bad art: %s/art.json: %s\n", looks.c_str(), error.c_str());
+        failed = true;
+        data.reset();
+        break;
+    }
+#endif
     return data;
 }
 

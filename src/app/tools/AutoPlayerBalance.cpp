@@ -9,6 +9,10 @@
 #include <ostream>
 #include <sstream>
 #include <system_error>
+#include <thread>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "app/cli/CommandLine.h"
 #include "app/data/GameData.h"
@@ -87,6 +91,146 @@ private:
     std::vector<std::string> columns_;
     std::vector<std::vector<std::string>> rows_;
 };
+
+// The fields of a seed's runs, one a line: texts with their length first, floats in hexadecimal.
+class RunsFile {
+public:
+    static std::string Write(const AutoPlayerBalance::Seed& s) {
+        std::ostringstream o;
+        o << s.seed << "\n" << s.runs.size() << "\n";
+        for (const AutoPlayer::Run& r : s.runs) {
+            o << r.number << "\n";
+            Text(o, r.ship);
+            o << r.kills << "\n";
+            Float(o, r.distance);
+            o << r.coins << "\n" << r.reward << "\n" << r.tallyReward << "\n" << r.advertCoins << "\n"
+              << r.chestCoins << "\n";
+            Text(o, r.bought);
+            o << r.balance << "\n" << r.dailies.size() << "\n";
+            for (const AutoPlayer::Daily& d : r.dailies) {
+                Text(o, d.tag);
+                Float(o, d.progress);
+                Float(o, d.goal);
+            }
+            o << r.waves.size() << "\n";
+            for (const std::string& w : r.waves) Text(o, w);
+            o << r.frames << "\n" << r.wallMs << "\n";
+        }
+        o << "end\n";  // a file cut short lacks it
+        return o.str();
+    }
+
+    static bool Read(const std::string& text, AutoPlayerBalance::Seed& s) {
+        std::istringstream in(text);
+        size_t runs = 0;
+        if (!(in >> s.seed >> runs) || runs > 100000) return false;
+        s.runs.resize(runs);
+        for (AutoPlayer::Run& r : s.runs) {
+            size_t dailies = 0, waves = 0;
+            if (!(in >> r.number) || !Text(in, r.ship) || !(in >> r.kills) || !Float(in, r.distance) ||
+                !(in >> r.coins >> r.reward >> r.tallyReward >> r.advertCoins >> r.chestCoins) || !Text(in, r.bought) ||
+                !(in >> r.balance >> dailies) || dailies > 1000)
+                return false;
+            r.dailies.resize(dailies);
+            for (AutoPlayer::Daily& d : r.dailies)
+                if (!Text(in, d.tag) || !Float(in, d.progress) || !Float(in, d.goal)) return false;
+            if (!(in >> waves) || waves > 1000000) return false;
+            r.waves.resize(waves);
+            for (std::string& w : r.waves)
+                if (!Text(in, w)) return false;
+            if (!(in >> r.frames >> r.wallMs)) return false;
+        }
+        std::string end;
+        return in >> end && end == "end";
+    }
+
+private:
+    static void Text(std::ostream& o, const std::string& t) { o << t.size() << " " << t << "\n"; }
+    static bool Text(std::istream& in, std::string& t) {
+        size_t n = 0;
+        if (!(in >> n) || n > (1u << 20) || in.get() != ' ') return false;
+        t.resize(n);
+        return static_cast<bool>(in.read(t.data(), static_cast<std::streamsize>(n)));
+    }
+    static void Float(std::ostream& o, float v) {
+        char buf[64];
+        const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::hex);
+        o << std::string_view(buf, static_cast<size_t>(end - buf)) << "\n";
+    }
+    static bool Float(std::istream& in, float& v) {
+        std::string word;
+        if (!(in >> word)) return false;
+        const bool negative = !word.empty() && word[0] == '-';
+        const char* from = word.data() + (negative ? 1 : 0);
+        const auto [end, ec] = std::from_chars(from, word.data() + word.size(), v, std::chars_format::hex);
+        if (ec != std::errc() || end != word.data() + word.size()) return false;
+        if (negative) v = -v;
+        return true;
+    }
+};
+
+}  // namespace
+
+std::string AutoPlayerBalance::SeedText(const Seed& s) { return RunsFile::Write(s); }
+bool AutoPlayerBalance::ReadSeed(const std::string& text, Seed& s) { return RunsFile::Read(text, s); }
+
+bool AutoPlayerBalance::PlayAll(GameData& data, const std::vector<uint64_t>& seeds, int runs, int jobs,
+                                std::vector<Seed>& played, std::string& error) {
+    played.assign(seeds.size(), Seed{});
+    if (jobs <= 1 || seeds.size() <= 1) {
+        for (size_t i = 0; i < seeds.size(); ++i) played[i] = Play(data, seeds[i], runs);
+        return true;
+    }
+    std::error_code ec;
+    std::string folder = (fs::temp_directory_path(ec) / "starlane-balance-jobs-XXXXXX").string();
+    if (!mkdtemp(folder.data())) {
+        error = "cannot make a scratch folder for the jobs";
+        return false;
+    }
+    auto fileOf = [&](size_t i) { return folder + "/seed-" + std::to_string(i) + ".runs"; };
+    std::map<pid_t, size_t> running;
+    size_t next = 0;
+    bool ok = true;
+    while (next < seeds.size() || !running.empty()) {
+        while (ok && next < seeds.size() && running.size() < static_cast<size_t>(jobs)) {
+            const size_t i = next++;
+            const pid_t pid = fork();
+            if (pid == 0) {
+                // The job: play, write the runs, and leave without running the parent's exit code.
+                const std::string text = RunsFile::Write(Play(data, seeds[i], runs));
+                _exit(host::DataFolder::WriteOutputFile(fileOf(i), text, nullptr) ? 0 : 1);
+            }
+            if (pid < 0) {
+                error = "cannot start a job for seed " + std::to_string(seeds[i]);
+                ok = false;
+                break;
+            }
+            running[pid] = i;
+        }
+        if (running.empty()) break;
+        int status = 0;
+        const pid_t done = waitpid(-1, &status, 0);
+        if (done < 0) {
+            error = "lost track of the jobs";
+            ok = false;
+            break;
+        }
+        const auto it = running.find(done);
+        if (it == running.end()) continue;
+        const size_t i = it->second;
+        running.erase(it);
+        int number = 0;
+        const std::optional<std::string> text = host::DataFolder::ReadFile(fileOf(i), nullptr, &number);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !text || !RunsFile::Read(*text, played[i])) {
+            if (ok) error = "the job for seed " + std::to_string(seeds[i]) + " failed";
+            ok = false;
+        }
+    }
+    fs::remove_all(folder, ec);
+    return ok;
+}
+
+namespace {
 
 bool ParseCount(const std::string& text, long long& out) {
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
@@ -234,11 +378,13 @@ void AutoPlayerBalance::Report(const std::vector<Seed>& seeds, const std::vector
 int RunBalanceTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                    const CommandLine& cl) {
     int runs = 10;
+    const unsigned cores = std::thread::hardware_concurrency();
+    int jobs = cores > 0 ? static_cast<int>(cores) : 1;
     std::string csvPath;
     std::vector<uint64_t> seeds;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a == "--runs" || a == "--csv") {
+        if (a == "--runs" || a == "--csv" || a == "--jobs") {
             if (i + 1 >= args.size()) {
                 err << "starlane balance: " << a << " needs a value\n";
                 return 2;
@@ -246,7 +392,13 @@ int RunBalanceTool(const std::vector<std::string>& args, std::ostream& out, std:
             const std::string& v = args[++i];
             long long n = 0;
             if (a == "--csv") csvPath = v;
-            else if (!ParseCount(v, n) || n < 1 || n > 1000) {
+            else if (a == "--jobs") {
+                if (!ParseCount(v, n) || n < 1 || n > 1024) {
+                    err << "starlane balance: --jobs needs a whole number from 1 to 1024 (got \"" << v << "\")\n";
+                    return 2;
+                }
+                jobs = static_cast<int>(n);
+            } else if (!ParseCount(v, n) || n < 1 || n > 1000) {
                 err << "starlane balance: --runs needs a whole number from 1 to 1000 (got \"" << v << "\")\n";
                 return 2;
             } else runs = static_cast<int>(n);
@@ -265,7 +417,10 @@ int RunBalanceTool(const std::vector<std::string>& args, std::ostream& out, std:
     if (failed || !data) return 1;
     std::vector<AutoPlayerBalance::Ship> ships;
     std::vector<AutoPlayerBalance::Seed> played;
-    for (const uint64_t seed : seeds) played.push_back(AutoPlayerBalance::Play(*data, seed, runs));
+    if (std::string error; !AutoPlayerBalance::PlayAll(*data, seeds, runs, jobs, played, error)) {
+        err << "starlane balance: " << error << "\n";
+        return 1;
+    }
     for (const PlayerShipData& s : data->ships) ships.push_back({s.name, s.cost});
     std::ostringstream csv;
     out << "Balance over " << seeds.size() << " seeds, " << runs << " runs each, from a new player\n\n";

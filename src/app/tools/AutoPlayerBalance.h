@@ -29,12 +29,21 @@ struct AutoPlayerBalance {
 
     /// Plays `runs` runs from a new player (a scratch data folder) with `seed`.
     static Seed Play(GameData& data, uint64_t seed, int runs);
+    /// Plays every seed, up to `jobs` at a time, each in a process of its own (a process holds one
+    /// game manager and one pool) with its own scratch data folder; `played` comes back in the
+    /// order of `seeds`, exactly as one job plays them. False, with `error`, if a job failed.
+    static bool PlayAll(GameData& data, const std::vector<uint64_t>& seeds, int runs, int jobs,
+                        std::vector<Seed>& played, std::string& error);
+    /// A seed's runs as a job hands them back, and read again to the bit.
+    static std::string SeedText(const Seed& s);
+    static bool ReadSeed(const std::string& text, Seed& s);
     /// Writes the tables to `out` and the CSV (table,row,column,value) to `csv`.
     static void Report(const std::vector<Seed>& seeds, const std::vector<Ship>& ships, std::ostream& out,
                        std::ostream& csv);
 };
 
-/// `starlane balance [--runs N] [--csv FILE] [SEED...]` on the designer data `cl` names: exit 0,
-/// 1 for bad data or an unwritable CSV, 2 for bad usage.
+/// `starlane balance [--runs N] [--jobs N] [--csv FILE] [SEED...]` on the designer data `cl`
+/// names (--jobs: seeds played at once, the machine's cores by default): exit 0, 1 for bad data,
+/// a failed job or an unwritable CSV, 2 for bad usage.
 int RunBalanceTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                    const CommandLine& cl);

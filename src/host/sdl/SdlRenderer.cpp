@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "host/Animator.h"
+#include "host/FrameSignature.h"
 #include "host/ParticleSystem.h"
 #include "host/SpriteLibrary.h"
 #include "host/SpriteRenderer.h"
@@ -52,6 +53,14 @@ float SdlRenderer::OutputScale() const {
 
 void SdlRenderer::DrawQuad(const std::string& file, float cx, float cy, float ux, float uy, float vx, float vy,
                            Color tint, Color flat, bool additive) {
+    if (sign_) {
+        // The art by its file, the corners by the centre and half-axes, the colours as drawn.
+        sign_->Add(&file);
+        for (const float v : {cx, cy, ux, uy, vx, vy}) sign_->AddPixels(v);
+        sign_->Add(static_cast<std::uint64_t>(Pack(tint)) << 32 | Pack(flat));
+        sign_->Add(static_cast<std::uint64_t>(additive));
+        return;
+    }
     SDL_Texture* tex = nullptr;
     if (!file.empty()) {
         const float scale = OutputScale();
@@ -74,7 +83,7 @@ void SdlRenderer::DrawQuad(const std::string& file, float cx, float cy, float ux
 }
 
 void SdlRenderer::DrawSprite(const Sprite& sprite, const SDL_FRect& dst, Color tint) {
-    if (!renderer_) return;
+    if (!renderer_ && !sign_) return;
     const float hw = dst.w * 0.5f;
     const float hh = dst.h * 0.5f;
     DrawQuad(sprite.file, dst.x + hw, dst.y + hh, hw, 0.0f, 0.0f, -hh, tint, sprite.fallback,
@@ -89,6 +98,15 @@ void SdlRenderer::WorldToCanvas(Vec3 p, float& x, float& y) {
 
 void SdlRenderer::DrawText(const void* key, const std::string& text, int size, float x, float y, unsigned rgba,
                            int align) {
+    if (text.empty()) return;
+    if (sign_) {
+        sign_->Add(key);
+        sign_->Add(text);
+        sign_->Add(static_cast<std::uint64_t>(size) << 40 | static_cast<std::uint64_t>(align) << 32 | rgba);
+        sign_->AddPixels(x);
+        sign_->AddPixels(y);
+        return;
+    }
     const SdlTextCache::Texture* t = texts_.Get(key, text, size, 6, rgba);
     if (!t) return;
     const SdlTextCache::Texture& c = *t;
@@ -100,11 +118,12 @@ void SdlRenderer::DrawText(const void* key, const std::string& text, int size, f
 }
 
 void SdlRenderer::Draw(World& world) {
-    if (!renderer_) return;
-    SDL_SetRenderDrawColor(renderer_, 6, 8, 20, 255);
-    SDL_RenderClear(renderer_);
-    texts_.BeginFrame();
+    Prepare(world);
+    DrawPrepared(world);
+}
 
+void SdlRenderer::Prepare(World& world) {
+    if (!renderer_) return;
     int outW = 0;
     int outH = 0;
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
@@ -115,8 +134,32 @@ void SdlRenderer::Draw(World& world) {
     const float realStep = lastDrawReal_ < 0.0 ? 0.0f : static_cast<float>(std::max(0.0, realNow - lastDrawReal_));
     lastDrawReal_ = realNow;
     Shake(world, realStep);
-    DrawSprites(world);
     world.particles().Update(world.time().time());
+}
+
+void SdlRenderer::Clear() {
+    if (!renderer_) return;
+    SDL_SetRenderDrawColor(renderer_, 6, 8, 20, 255);
+    SDL_RenderClear(renderer_);
+}
+
+void SdlRenderer::DrawPrepared(World& world) {
+    if (!renderer_) return;
+    Clear();
+    texts_.BeginFrame();
+    DrawScene(world);
+    texts_.EndFrame();  // forget the textures of texts that are gone
+}
+
+void SdlRenderer::Sign(World& world, FrameSignature& signature) {
+    FrameSignature* was = sign_;
+    sign_ = &signature;
+    DrawScene(world);
+    sign_ = was;
+}
+
+void SdlRenderer::DrawScene(World& world) {
+    DrawSprites(world);
     DrawParticles(world);
     const float ppu = kCanvasHeight / (2.0f * kHalfHeightUnits);
     for (const TextMesh* tm : world.textMeshes().items()) {
@@ -128,8 +171,6 @@ void SdlRenderer::Draw(World& world) {
         const int size = std::max(12, static_cast<int>(tm->characterSize * ppu));  // never below 12 px
         DrawText(tm, tm->text(), size, x, y - size * 0.5f, Pack(tm->color), 1);
     }
-
-    texts_.EndFrame();  // forget the textures of texts that are gone
 }
 
 void SdlRenderer::Shake(World& world, float realStep) {

@@ -26,6 +26,7 @@ struct SDL_FRect;
 
 namespace host {
 
+class FrameSignature;
 class World;
 class SpriteRenderer;
 class SpriteLibrary;
@@ -47,8 +48,21 @@ public:
     /// Reads and rasterises every art file the sprites name; false with `error` naming the first
     /// that is missing or unreadable (the game reports it at start-up).
     bool PreloadArt(const SpriteLibrary& sprites, std::string* error);
-    /// Clears the canvas and draws the world's current state (no present).
+    /// Clears the canvas and draws the world's current state (no present): Prepare, then
+    /// DrawPrepared.
     void Draw(World& world);
+    /// Takes what the picture needs from this moment: the window's size, the shake asked of the
+    /// screen and its run-down by real time, the particles at the game's time.
+    void Prepare(World& world);
+    /// Clears the canvas and draws the world as last prepared.
+    void DrawPrepared(World& world);
+    /// Clears the canvas to the colour of space.
+    void Clear();
+    /// Feeds `signature` with the picture DrawPrepared would draw now, drawing nothing.
+    void Sign(World& world, FrameSignature& signature);
+    /// While `signature` is set, DrawSprite feeds it instead of drawing (the widget drawer's
+    /// Sign draws art through here).
+    void SignInto(FrameSignature* signature) { sign_ = signature; }
     /// Draws `sprite`'s art (or its flat colour) filling a canvas rectangle, tinted.
     void DrawSprite(const Sprite& sprite, const SDL_FRect& dst, Color tint);
     /// The first art fault met while drawing ("" if none); such art is drawn as a flat quad.
@@ -63,6 +77,7 @@ private:
     void DrawText(const void* key, const std::string& text, int size, float x, float y, unsigned rgba,
                   int align);
     void Shake(World& world, float realStep);
+    void DrawScene(World& world);
     void DrawSprites(World& world);
     void DrawParticles(World& world);
     /// A textured (or flat) quad from its centre and the half-axes of the art's x and y, in
@@ -79,6 +94,7 @@ private:
     };
 
     SDL_Renderer* renderer_ = nullptr;
+    FrameSignature* sign_ = nullptr;  // set while signing instead of drawing
     SdlTextCache texts_;
     std::vector<Entry> drawOrder_;
     SdlRendererArt art_;

@@ -4,17 +4,36 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
+#include <cstddef>
+#include <optional>
 
+#include "host/DataFolder.h"
 #include "host/SpriteLibrary.h"
+#include "host/SvgSize.h"
 
 namespace host {
 
 namespace {
 
 constexpr size_t kRastersPerFile = 8;
-constexpr int kMaxSide = 4096;
+/// The largest raster made of a picture, either way.
+constexpr int kMaxSide = static_cast<int>(SvgSize::kMaxSide);
+/// The box the start-up check draws each picture into.
+constexpr int kProbeSide = 64;
+
+bool AnythingDrawn(SDL_Surface* s) {
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) return false;
+    bool any = false;
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h && !any; ++y) {
+        const auto* row = static_cast<const Uint8*>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch;
+        for (int x = 0; x < rgba->w && !any; ++x) any = row[x * 4 + 3] != 0;
+    }
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return any;
+}
 
 }  // namespace
 
@@ -50,34 +69,38 @@ SdlRendererArt::Art* SdlRendererArt::Find(std::string_view file, std::string* er
     auto it = art_.find(file);
     if (it != art_.end()) {
         if (it->second.failed) {
-            if (error) *error = "art file \"" + std::string(file) + "\" is not a readable SVG image";
+            if (error) *error = it->second.fault;
             return nullptr;
         }
         return &it->second;
     }
     Art& art = art_[std::string(file)];
-    std::ifstream in{std::string(file), std::ios::binary};
-    std::ostringstream text;
-    if (in) text << in.rdbuf();
-    art.bytes = text.str();
-    SDL_Surface* s = nullptr;
-    // Only what looks like SVG reaches the parser (it leaks on some text that is none).
-    if (in && art.bytes.find("<svg") != std::string::npos) {
-        SDL_RWops* rw = SDL_RWFromConstMem(art.bytes.data(), static_cast<int>(art.bytes.size()));
-        s = rw ? IMG_LoadSVG_RW(rw) : nullptr;
-        if (rw) SDL_RWclose(rw);
-    }
-    if (!s || s->w <= 0 || s->h <= 0) {
-        if (s) SDL_FreeSurface(s);
+    const auto fail = [&](const std::string& why) -> Art* {
         art.failed = true;
-        if (error)
-            *error = in ? "art file \"" + std::string(file) + "\" is not a readable SVG image (" + IMG_GetError() + ")"
-                        : "art file \"" + std::string(file) + "\" is missing or cannot be read";
+        art.bytes.clear();
+        art.fault = "art file \"" + std::string(file) + "\" " + why;
+        if (error) *error = art.fault;
         return nullptr;
-    }
-    art.width = s->w;
-    art.height = s->h;
+    };
+    std::string why;
+    std::optional<std::string> bytes = DataFolder::ReadFile(std::string(file), &why);
+    if (!bytes) return fail("is missing or cannot be read (" + why + ")");
+    art.bytes = std::move(*bytes);
+    // Its own size first, without drawing: only what gives itself a size in bounds reaches the
+    // parser (which also leaks on some text that is no SVG).
+    SvgSize size;
+    if (!SvgSize::Read(art.bytes, size, why)) return fail("cannot be drawn: " + why);
+    // Then drawn once, small: the parser bounds the raster by both sides given.
+    SDL_RWops* rw = SDL_RWFromConstMem(art.bytes.data(), static_cast<int>(art.bytes.size()));
+    SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, kProbeSide, kProbeSide) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    if (!s) return fail(std::string("is not a readable SVG image (") + IMG_GetError() + ")");
+    const bool drawn = s->w > 0 && s->h > 0 && AnythingDrawn(s);
     SDL_FreeSurface(s);
+    if (!drawn)
+        return fail("draws nothing (drawn at " + std::to_string(kProbeSide) + " pixels a side, no pixel shows)");
+    art.width = static_cast<int>(std::ceil(size.width));
+    art.height = static_cast<int>(std::ceil(size.height));
     return &art;
 }
 
@@ -114,7 +137,9 @@ SDL_Texture* SdlRendererArt::Texture(std::string_view file, float w, float h) {
     // The scale that covers the drawn box, rounded up to the next quarter power of two.
     const float need = std::max({w / static_cast<float>(art->width), h / static_cast<float>(art->height), 1e-3f});
     const float step = std::exp2(std::ceil(std::log2(need) * 4.0f) / 4.0f);
+    // Both sides are bounded, and the parser fits the picture into both.
     const int width = std::clamp(static_cast<int>(std::ceil(static_cast<float>(art->width) * step)), 2, kMaxSide);
+    const int height = std::clamp(static_cast<int>(std::ceil(static_cast<float>(art->height) * step)), 1, kMaxSide);
     ++uses_;
     for (Raster& r : art->rasters)
         if (r.width == width) {
@@ -122,7 +147,7 @@ SDL_Texture* SdlRendererArt::Texture(std::string_view file, float w, float h) {
             return r.texture;
         }
     SDL_RWops* rw = SDL_RWFromConstMem(art->bytes.data(), static_cast<int>(art->bytes.size()));
-    SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, width, 0) : nullptr;
+    SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
     if (rw) SDL_RWclose(rw);
     if (!s) return nullptr;
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);

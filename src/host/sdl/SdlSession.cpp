@@ -129,6 +129,7 @@ bool SdlSession::Start(std::string& error) {
         input_->OpenControllers();
         if (options_.fullscreen) SetFullscreen(true);
     }
+    ReadRefreshRate();
     return true;
 }
 
@@ -162,6 +163,11 @@ void SdlSession::SetFullscreen(bool on) {
     if (!window_ || on == fullscreen_) return;
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = on;
     if (!fullscreen_) SDL_SetWindowSize(window_, windowW_, windowH_);
+    ReadRefreshRate();
+}
+
+bool SdlSession::visible() const {
+    return !window_ || (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
 }
 
 SdlSession::Events SdlSession::Poll(World& world) {
@@ -171,12 +177,23 @@ SdlSession::Events SdlSession::Poll(World& world) {
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT: out.quit = true; break;
+            case SDL_DISPLAYEVENT: ReadRefreshRate(); break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
                     out.focusLost = true;
                     // No key-up reaches a window without the focus: let go of everything now.
                     world.input().ReleaseAll();
                     world.input().Feed(InputEvent::FocusLost());
+                }
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_EXPOSED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                    case SDL_WINDOWEVENT_SIZE_CHANGED: out.redraw = true; break;
+                    case SDL_WINDOWEVENT_MOVED:
+                    case SDL_WINDOWEVENT_DISPLAY_CHANGED: ReadRefreshRate(); break;
+                    default: break;
                 }
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !fullscreen_ &&
                     !(SDL_GetWindowFlags(window_) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN))) {
@@ -189,6 +206,7 @@ SdlSession::Events SdlSession::Poll(World& world) {
                                       (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))) {
                     SetFullscreen(!fullscreen_);
                     out.fullscreenChanged = true;
+                    out.redraw = true;
                     break;  // Alt+Enter is not also a menu confirm
                 }
                 input_->Handle(e, world.input(), renderer_);
@@ -199,11 +217,29 @@ SdlSession::Events SdlSession::Poll(World& world) {
     return out;
 }
 
-void SdlSession::Draw(World& world) {
-    if (!renderer_) return;
-    world_->Draw(world);
-    widgets_->Draw(world);
+bool SdlSession::Draw(World& world, bool onlyIfChanged) {
+    if (!renderer_) return false;
+    world_->Prepare(world);
+    widgets_->Collect(world);
+    // A full-screen panel hides the world: it is neither looked at nor drawn.
+    const bool worldShows = !widgets_->coversCanvas();
+    // The picture's fingerprint: the output's size, then everything drawn, in drawing order.
+    int outW = 0;
+    int outH = 0;
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    signature_.Reset();
+    signature_.Add(static_cast<std::uint64_t>(outW) << 32 | static_cast<std::uint32_t>(outH));
+    signature_.Add(static_cast<std::uint64_t>(worldShows));
+    if (worldShows) world_->Sign(world, signature_);
+    widgets_->Sign(signature_);
+    if (onlyIfChanged && drewOnce_ && signature_.value() == drawn_) return false;
+    drawn_ = signature_.value();
+    drewOnce_ = true;
+    if (worldShows) world_->DrawPrepared(world);
+    else world_->Clear();
+    widgets_->DrawCollected();
     if (window_) SDL_RenderPresent(renderer_);
+    return true;
 }
 
 bool SdlSession::SaveScreenshot(const std::string& path, std::string& error) {
@@ -250,12 +286,13 @@ double SdlSession::Seconds() const {
     return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
-int SdlSession::RefreshRate() const {
-    if (!window_) return 60;
+void SdlSession::ReadRefreshRate() {
+    refreshHz_ = 60;
+    if (!window_) return;
     SDL_DisplayMode mode{};
     const int display = SDL_GetWindowDisplayIndex(window_);
-    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0 || mode.refresh_rate <= 0) return 60;
-    return mode.refresh_rate;
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+        refreshHz_ = mode.refresh_rate;
 }
 
 int SdlSession::controllers() const { return input_ ? input_->controllers() : 0; }

@@ -9,8 +9,11 @@
 // renderer and the window, then shuts SDL down. The world that used it (and the sound device the
 // session gave that world) must be gone by then.
 
+#include <cstdint>
 #include <memory>
 #include <string>
+
+#include "host/FrameSignature.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -40,6 +43,7 @@ public:
         bool quit = false;           ///< the window was closed
         bool focusLost = false;      ///< it lost the keyboard focus or was minimised
         bool fullscreenChanged = false;  ///< F11 or Alt+Enter toggled fullscreen
+        bool redraw = false;  ///< the window's picture was lost or resized: draw it again
     };
 
     /// Starts SDL and opens the window or the image in memory; null with `error` on failure.
@@ -57,8 +61,12 @@ public:
     bool PreloadArt(World& world, std::string& error);
     /// Handles every pending event, feeding the world's input. Headless: nothing happens.
     Events Poll(World& world);
-    /// Draws the world and its widgets; presents them in a window.
-    void Draw(World& world);
+    /// Draws the world and its widgets and presents them in a window; says whether it drew.
+    /// With `onlyIfChanged`, a picture that would be the same as the one last drawn is neither
+    /// drawn nor presented (a still screen costs a look at the scene, not a picture).
+    bool Draw(World& world, bool onlyIfChanged = false);
+    /// Whether the window can be seen: neither minimised nor hidden (always, headless).
+    bool visible() const;
     /// Writes the canvas as last drawn to a PNG file (1280×720), encoded in memory and then
     /// written as host::DataFolder::WriteOutputFile does. False with `error` ("cannot write
     /// PATH: why") on failure.
@@ -71,13 +79,15 @@ public:
     int windowHeight() const { return windowH_; }
     /// Seconds of real time since some fixed point, for the frame clock.
     double Seconds() const;
-    /// The display's refresh rate in frames per second (60 when it is not known).
-    int RefreshRate() const;
+    /// The refresh rate of the window's display in frames per second (60 when it is not known),
+    /// read again when the window moves, changes display or goes fullscreen.
+    int RefreshRate() const { return refreshHz_; }
     int controllers() const;
 
 private:
     explicit SdlSession(const Options& options);
     bool Start(std::string& error);
+    void ReadRefreshRate();
 
     Options options_;
     SDL_Window* window_ = nullptr;
@@ -86,6 +96,10 @@ private:
     std::unique_ptr<SdlInputSource> input_;
     std::unique_ptr<SdlRenderer> world_;
     std::unique_ptr<SdlWidgetDrawer> widgets_;
+    FrameSignature signature_;
+    std::uint64_t drawn_ = 0;  // the signature of the picture last drawn
+    bool drewOnce_ = false;
+    int refreshHz_ = 60;
     bool fullscreen_ = false;
     int windowW_ = 1280;
     int windowH_ = 720;

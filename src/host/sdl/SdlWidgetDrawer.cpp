@@ -7,6 +7,8 @@
 #include <cmath>
 
 #include "host/Button.h"
+#include "host/Canvas.h"
+#include "host/FrameSignature.h"
 #include "host/GameObject.h"
 #include "host/Image.h"
 #include "host/RectTransform.h"
@@ -24,10 +26,6 @@ namespace {
 
 constexpr int kImage = 0, kBar = 1, kToggle = 2, kText = 3, kFocus = 4;
 
-void SetColour(SDL_Renderer* r, Color c) {
-    SDL_SetRenderDrawColor(r, Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a));
-}
-
 // A widget's rectangle: its RectTransform, or a default box at its object's position taken as
 // canvas pixels.
 SDL_FRect RectOf(const Component& c) {
@@ -41,26 +39,53 @@ int LayerOf(const Component& c) {
     return rt ? rt->layer : 0;
 }
 
-void FillDisc(SDL_Renderer* r, const SDL_FRect& box) {
+}  // namespace
+
+void SdlWidgetDrawer::Colour(unsigned char r, unsigned char g, unsigned char b, unsigned char a) {
+    if (sign_) sign_->Add(static_cast<std::uint64_t>(r) << 24 | static_cast<std::uint64_t>(g) << 16 | static_cast<std::uint64_t>(b) << 8 | a);
+    else SDL_SetRenderDrawColor(renderer_, r, g, b, a);
+}
+
+void SdlWidgetDrawer::Fill(const SDL_FRect& box) {
+    if (!sign_) {
+        SDL_RenderFillRectF(renderer_, &box);
+        return;
+    }
+    for (const float v : {box.x, box.y, box.w, box.h}) sign_->AddPixels(v);
+}
+
+void SdlWidgetDrawer::Disc(const SDL_FRect& box) {
+    if (sign_) {
+        sign_->Add(std::uint64_t{0xd15c});
+        Fill(box);
+        return;
+    }
     const float rad = std::min(box.w, box.h) * 0.5f;
     const float cx = box.x + box.w * 0.5f;
     const float cy = box.y + box.h * 0.5f;
     for (int dy = -static_cast<int>(rad); dy <= static_cast<int>(rad); ++dy) {
         const float half = std::sqrt(std::max(0.0f, rad * rad - static_cast<float>(dy * dy)));
         const SDL_FRect row{cx - half, cy + static_cast<float>(dy), half * 2.0f, 1.0f};
-        SDL_RenderFillRectF(r, &row);
+        SDL_RenderFillRectF(renderer_, &row);
     }
 }
 
-void Frame(SDL_Renderer* r, SDL_FRect box, float thickness) {
+void SdlWidgetDrawer::Outline(SDL_FRect box, float thickness) {
+    if (sign_) {
+        sign_->Add(static_cast<std::uint64_t>(thickness));
+        Fill(box);
+        return;
+    }
     for (int i = 0; i < static_cast<int>(thickness); ++i) {
-        SDL_RenderDrawRectF(r, &box);
+        SDL_RenderDrawRectF(renderer_, &box);
         box.x -= 1.0f;
         box.y -= 1.0f;
         box.w += 2.0f;
         box.h += 2.0f;
     }
 }
+
+namespace {
 
 /// The largest box of the sprite's proportions that fits in `r`, centred.
 SDL_FRect Fit(const Sprite& sprite, const SDL_FRect& r) {
@@ -85,6 +110,14 @@ void SdlWidgetDrawer::Attach(SDL_Renderer* renderer) {
 void SdlWidgetDrawer::DrawText(const Component& key, const std::string& text, int size, unsigned rgba, int align,
                                float x, float y, float w, float h) {
     size = std::max(size, kMinFontSize);
+    if (text.empty()) return;
+    if (sign_) {
+        sign_->Add(&key);
+        sign_->Add(text);
+        sign_->Add(static_cast<std::uint64_t>(size) << 40 | static_cast<std::uint64_t>(align) << 32 | rgba);
+        for (const float v : {x, y, w, h}) sign_->AddPixels(v);
+        return;
+    }
     // A text wider than its rectangle (or with line breaks) wraps onto more lines.
     const SdlTextCache::Texture* t = texts_.Get(&key, text, size, kMinFontSize, rgba, static_cast<int>(w), align);
     if (!t) return;
@@ -106,17 +139,17 @@ void SdlWidgetDrawer::DrawItem(const Item& item) {
             const auto& img = static_cast<const Image&>(c);
             Color colour = img.sprite ? Multiply(img.sprite->fallback, img.color) : img.color;
             // The face of a button that cannot be pressed now is dimmed.
-            if (const Button* b = c.GetComponent<Button>(); b && !b->interactable) colour.a *= 0.4f;
+            if (const Button* b = c.GetComponent<Button>(); b && !b->interactable && b->dimWhenOff) colour.a *= 0.4f;
             if (HasArt(img.sprite) && img.fillAmount >= 1.0f && !img.round) {
                 art_->DrawSprite(*img.sprite, img.preserveAspect ? Fit(*img.sprite, r) : r,
                                  {img.color.r, img.color.g, img.color.b, colour.a});
                 break;
             }
-            SetColour(renderer_, colour);
+            Colour(Channel(colour.r), Channel(colour.g), Channel(colour.b), Channel(colour.a));
             SDL_FRect filled = r;
             filled.w = r.w * std::clamp(img.fillAmount, 0.0f, 1.0f);
-            if (img.round) FillDisc(renderer_, r);
-            else SDL_RenderFillRectF(renderer_, &filled);
+            if (img.round) Disc(r);
+            else Fill(filled);
             break;
         }
         case kBar: {
@@ -124,8 +157,8 @@ void SdlWidgetDrawer::DrawItem(const Item& item) {
             if (HasArt(s.backSprite)) {
                 art_->DrawSprite(*s.backSprite, r, Color::White());
             } else {
-                SetColour(renderer_, s.backColor);
-                SDL_RenderFillRectF(renderer_, &r);
+                Colour(Channel(s.backColor.r), Channel(s.backColor.g), Channel(s.backColor.b), Channel(s.backColor.a));
+                Fill(r);
             }
             SDL_FRect fill = r;
             fill.w = r.w * s.normalizedValue();
@@ -133,15 +166,15 @@ void SdlWidgetDrawer::DrawItem(const Item& item) {
                 if (HasArt(s.fillSprite)) {
                     art_->DrawSprite(*s.fillSprite, fill, Color::White());
                 } else {
-                    SetColour(renderer_, s.fillColor);
-                    SDL_RenderFillRectF(renderer_, &fill);
+                    Colour(Channel(s.fillColor.r), Channel(s.fillColor.g), Channel(s.fillColor.b), Channel(s.fillColor.a));
+                    Fill(fill);
                 }
             }
             if (s.showHandle) {
                 const float hw = std::max(8.0f, r.h * 0.5f);
                 const SDL_FRect handle{r.x + fill.w - hw * 0.5f, r.y - 4.0f, hw, r.h + 8.0f};
-                SDL_SetRenderDrawColor(renderer_, 240, 244, 255, 255);
-                SDL_RenderFillRectF(renderer_, &handle);
+                Colour(240, 244, 255, 255);
+                Fill(handle);
             }
             break;
         }
@@ -158,35 +191,35 @@ void SdlWidgetDrawer::DrawItem(const Item& item) {
             }
             const float side = std::min(r.h, 28.0f);
             const SDL_FRect box{r.x + r.w - side - 8.0f, r.y + (r.h - side) * 0.5f, side, side};
-            SDL_SetRenderDrawColor(renderer_, 20, 24, 44, 255);
-            SDL_RenderFillRectF(renderer_, &box);
-            SDL_SetRenderDrawColor(renderer_, 200, 210, 240, 255);
-            Frame(renderer_, box, 2.0f);
+            Colour(20, 24, 44, 255);
+            Fill(box);
+            Colour(200, 210, 240, 255);
+            Outline(box, 2.0f);
             if (t->isOn()) {
                 const SDL_FRect tick{box.x + 6.0f, box.y + 6.0f, box.w - 12.0f, box.h - 12.0f};
-                SDL_SetRenderDrawColor(renderer_, 90, 220, 140, 255);
-                SDL_RenderFillRectF(renderer_, &tick);
+                Colour(90, 220, 140, 255);
+                Fill(tick);
             }
             break;
         }
         case kText: {
             const auto& t = static_cast<const Text&>(c);
             const int align = t.align == TextAlign::Left ? 0 : (t.align == TextAlign::Center ? 1 : 2);
-            DrawText(c, t.text(), t.fontSize, Pack(t.color), align, r.x, r.y, r.w, r.h);
+            // The label of a button or toggle keeps clear of its face's rim.
+            const float pad = c.GetComponent<Selectable>() && align != 1 ? std::min(14.0f, r.h * 0.35f) : 0.0f;
+            DrawText(c, t.text(), t.fontSize, Pack(t.color), align, r.x + pad, r.y, r.w - 2.0f * pad, r.h);
             break;
         }
         case kFocus: {
-            SDL_SetRenderDrawColor(renderer_, 255, 214, 90, 255);
-            Frame(renderer_, {r.x - 3.0f, r.y - 3.0f, r.w + 6.0f, r.h + 6.0f}, 3.0f);
+            Colour(255, 214, 90, 255);
+            Outline({r.x - 3.0f, r.y - 3.0f, r.w + 6.0f, r.h + 6.0f}, 3.0f);
             break;
         }
         default: break;
     }
 }
 
-void SdlWidgetDrawer::Draw(World& world) {
-    if (!renderer_) return;
-    texts_.BeginFrame();
+void SdlWidgetDrawer::Collect(World& world) {
     items_.clear();
     auto add = [this](const Component& c, int kind) {
         items_.push_back({LayerOf(c), kind, c.gameObject().serial(), &c});
@@ -203,9 +236,46 @@ void SdlWidgetDrawer::Draw(World& world) {
         if (a.kind != b.kind) return a.kind < b.kind;
         return a.serial < b.serial;
     });
-    for (const Item& item : items_) DrawItem(item);
+    // The last plain image of opaque colour over the whole canvas hides everything before it.
+    first_ = 0;
+    covered_ = false;
+    for (size_t i = items_.size(); i-- > 0;) {
+        if (items_[i].kind != kImage) continue;
+        const auto& img = static_cast<const Image&>(*items_[i].widget);
+        if (img.round || img.fillAmount < 1.0f || (img.sprite && !img.sprite->file.empty())) continue;
+        if (img.GetComponent<Button>()) continue;  // a face that may be dimmed
+        const Color colour = img.sprite ? Multiply(img.sprite->fallback, img.color) : img.color;
+        const SDL_FRect r = RectOf(img);
+        if (Channel(colour.a) == 255 && r.x <= 0.0f && r.y <= 0.0f && r.x + r.w >= static_cast<float>(canvas::kWidth) &&
+            r.y + r.h >= static_cast<float>(canvas::kHeight)) {
+            first_ = i;
+            covered_ = true;
+            break;
+        }
+    }
+}
 
+void SdlWidgetDrawer::Draw(World& world) {
+    Collect(world);
+    DrawCollected();
+}
+
+void SdlWidgetDrawer::DrawCollected() {
+    if (!renderer_) return;
+    texts_.BeginFrame();
+    for (size_t i = first_; i < items_.size(); ++i) DrawItem(items_[i]);
     texts_.EndFrame();  // forget the textures of texts that are gone
+}
+
+void SdlWidgetDrawer::Sign(FrameSignature& signature) {
+    sign_ = &signature;
+    if (art_) art_->SignInto(&signature);
+    for (size_t i = first_; i < items_.size(); ++i) {
+        signature.Add(static_cast<std::uint64_t>(items_[i].kind));
+        DrawItem(items_[i]);
+    }
+    if (art_) art_->SignInto(nullptr);
+    sign_ = nullptr;
 }
 
 }  // namespace host

@@ -18,10 +18,12 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_FRect;
 
 namespace host {
 
 class Component;
+class FrameSignature;
 class SdlRenderer;
 struct Sprite;
 class World;
@@ -40,7 +42,17 @@ public:
     void Attach(SDL_Renderer* renderer);
     /// Images whose sprite has art are drawn through the world renderer's raster cache (not owned).
     void UseArt(SdlRenderer* art) { art_ = art; }
+    /// Collect, then DrawCollected.
     void Draw(World& world);
+    /// Gathers the widgets to draw, in drawing order.
+    void Collect(World& world);
+    /// Whether a widget collected covers the whole canvas with opaque colour (a full-screen
+    /// panel): what lies under it, the world and lower widgets, does not show and is not drawn.
+    bool coversCanvas() const { return first_ > 0 || covered_; }
+    /// Draws the widgets collected.
+    void DrawCollected();
+    /// Feeds `signature` with the picture DrawCollected would draw, drawing nothing.
+    void Sign(FrameSignature& signature);
 
 private:
     struct Item {
@@ -51,6 +63,11 @@ private:
     };
 
     void DrawItem(const Item& item);
+    // The drawing calls, which feed the signature instead while one is set.
+    void Colour(unsigned char r, unsigned char g, unsigned char b, unsigned char a);
+    void Fill(const SDL_FRect& box);
+    void Disc(const SDL_FRect& box);
+    void Outline(SDL_FRect box, float thickness);
     /// Whether `sprite` is file-backed art this drawer can draw (the world renderer is attached).
     bool HasArt(const Sprite* sprite) const;
     void DrawText(const Component& key, const std::string& text, int size, unsigned rgba, int align, float x,
@@ -58,8 +75,11 @@ private:
 
     SDL_Renderer* renderer_ = nullptr;
     SdlRenderer* art_ = nullptr;
+    FrameSignature* sign_ = nullptr;
     SdlTextCache texts_;
     std::vector<Item> items_;
+    size_t first_ = 0;      // the first collected item that shows (the covering panel, if any)
+    bool covered_ = false;  // items_[first_] covers the canvas
 };
 
 }  // namespace host

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -15,6 +16,11 @@
 #include "app/data/GameData.h"
 #include "app/run/GameRunner.h"
 #include "app/scene/Boot.h"
+#include "app/ui/FrontEnd.h"
+#include "core/GameManager.h"
+#include "host/GameObject.h"
+#include "host/InputBindings.h"
+#include "host/StoredSettings.h"
 #include "host/DataFolder.h"
 #include "host/Log.h"
 #include "progression/PlayerData.h"
@@ -38,8 +44,53 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
+/// What one session of the autoplayer in a world of its own came to.
+struct Played {
+    std::vector<AutoPlayer::Run> runs;
+    std::string failure;
+    bool stoppedItself = false;  ///< AfterStep said the session is over
+    int pauses = 0;              ///< "Pausing..." lines in the log
+    int64_t firstRunning = -1;   ///< the frame the first run came on screen
+    int64_t shipDown = -1;       ///< the frame its ship went down
+};
+
 class AutoPlayerTest : public ::testing::Test {
 protected:
+    /// Plays `runs` runs with `seed` and a cap of `cap` frames; `setUp` sees the world before the
+    /// game boots, `everyFrame` after each frame.
+    static Played Play(uint64_t seed, int runs, int64_t cap, const std::function<void(host::World&)>& setUp = {},
+                       const std::function<void(host::World&)>& everyFrame = {}, int64_t frames = 400000) {
+        testing_support::TempDir dir;
+        host::WorldConfig config;
+        config.seed = seed;
+        config.dataDir = dir.path();
+        config.captureLog = true;
+        Played p;
+        host::World world(config);
+        if (setUp) setUp(world);
+        world.input().SetExclusive(true);
+        Boot::Start(world, data_, false);
+        AutoPlayer player(runs, seed, nullptr, cap);
+        player.Begin(world);
+        for (int64_t frame = 0; !p.stoppedItself && frame < frames; ++frame) {
+            player.BeforeStep(world);
+            world.Step();
+            p.stoppedItself = !player.AfterStep(world);
+            if (everyFrame) everyFrame(world);
+            const FrontEnd* fe = FrontEnd::Find(world);
+            const GameManager* gm = GameManager::gManager;
+            if (!fe || !gm || fe->phase() != FrontEnd::Phase::Running) continue;
+            const int64_t now = world.time().frameCount();
+            if (p.firstRunning < 0) p.firstRunning = now;
+            if (p.shipDown < 0 && gm->playerShip && !gm->playerShip->activeInHierarchy()) p.shipDown = now;
+        }
+        for (const host::LogLine& line : world.log().Lines()) p.pauses += line.text == "Pausing..." ? 1 : 0;
+        p.runs = player.runs();
+        p.failure = player.failure();
+        world.Quit();
+        return p;
+    }
+
     // The data as a headless run loads it, sounds and songs included (the music's timing is part
     // of the run: a song's end draws the next one).
     static void SetUpTestSuite() { data_ = &testing_support::ShippedRunData(); }
@@ -74,12 +125,14 @@ TEST_F(AutoPlayerTest, PlaysWholeRunsThatRepeatWithTheSeedAndAddUpToTheSave) {
         if (i < static_cast<size_t>(kRuns)) {
             EXPECT_EQ(j["run"], i + 1);
             EXPECT_EQ(j["seed"], kSeed);
+            EXPECT_FALSE(j.contains("capped")) << "a run that ends by itself: " << lines[i];
             for (const char* field : {"ship", "kills", "distance", "coins", "reward", "balance", "dailies", "frames"})
                 EXPECT_TRUE(j.contains(field)) << field << " in " << lines[i];
             EXPECT_EQ(j["dailies"].size(), 3u);
         } else {
             EXPECT_EQ(j["summary"], true);
             EXPECT_EQ(j["runs"], kRuns);
+            EXPECT_EQ(j["capped"], 0);
         }
         j.erase("wallMs");
         withoutWall.push_back(j.dump());
@@ -126,6 +179,111 @@ TEST_F(AutoPlayerTest, PlaysWholeRunsThatRepeatWithTheSeedAndAddUpToTheSave) {
     const std::optional<PlayerData> saved = SaveFile(folder, log).Load();
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->coins, runs.back().balance);
+}
+
+TEST_F(AutoPlayerTest, ARunStillInPlayAtTheCapIsEndedThroughThePauseScreenAndTheSessionGoesOn) {
+    // Seed 1's first run is short: its ship goes down within seconds.
+    const Played free = Play(1, 1, AutoPlayer::CapFrames(30));
+    ASSERT_EQ(free.runs.size(), 1u);
+    ASSERT_GT(free.shipDown, free.firstRunning);
+    EXPECT_FALSE(free.runs[0].capped);
+    EXPECT_EQ(free.pauses, 0);
+    const int64_t life = free.shipDown - free.firstRunning;  // frames of play until the ship went down
+
+    // The cap in the two seconds of the wreck: the run ends by itself, its line as without a cap.
+    const Played wreck = Play(1, 1, life + 30);
+    ASSERT_EQ(wreck.runs.size(), 1u);
+    EXPECT_EQ(AutoPlayer::RunLine(wreck.runs[0], 1, false), AutoPlayer::RunLine(free.runs[0], 1, false));
+    EXPECT_EQ(wreck.pauses, 0);
+
+    // The cap while the ship flies: pause, Quit to menu, and on to the next run.
+    const int64_t cap = life - 60;
+    const Played capped = Play(1, 2, cap);
+    ASSERT_EQ(capped.runs.size(), 2u) << capped.failure;
+    EXPECT_TRUE(capped.failure.empty()) << capped.failure;
+    const AutoPlayer::Run& r = capped.runs[0];
+    EXPECT_TRUE(r.capped);
+    EXPECT_EQ(capped.pauses, r.capped + capped.runs[1].capped) << "through the pause screen, paused once a run";
+    EXPECT_EQ(r.reward, 0) << "Quit to menu shows no results";
+    EXPECT_EQ(r.tallyReward, -1);
+    EXPECT_NEAR(r.distance, static_cast<float>(cap) / 60.0f, 0.5f) << "the run as it stood at the cap";
+    EXPECT_LE(r.kills, free.runs[0].kills);
+    EXPECT_GE(r.frames, cap);
+    const json line = json::parse(AutoPlayer::RunLine(r, 1, false));
+    EXPECT_EQ(line["capped"], true);
+    EXPECT_EQ(line["reward"], 0);
+    EXPECT_EQ(capped.runs[1].number, 2);
+}
+
+TEST_F(AutoPlayerTest, AtTheCapItPausesByWhatIsBoundAndSaysSoWhenNothingPauses) {
+    using host::Action;
+    struct Case {
+        const char* what;
+        bool keys, pads, focusPause;
+        bool ends;
+    };
+    const Case cases[] = {
+        {"the pause keys", true, true, true, true},
+        {"no pause key: the controller's Start", false, true, true, true},
+        {"no key or button: the window's focus loss", false, false, true, true},
+        {"nothing pauses", false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        const Played p = Play(3, 1, 300, [&c](host::World& world) {
+            host::InputBindings b;
+            for (int slot = 0; slot < host::InputBindings::kSlots; ++slot) {
+                if (!c.keys) b.BindKey(Action::Pause, slot, host::Key::Count);
+                if (!c.pads) b.BindPad(Action::Pause, slot, host::PadButton::Count);
+            }
+            b.Save(world.settings());
+            world.settings().SetFloat(FrontEnd::kPauseOnFocusLoss, c.focusPause ? 1.0f : 0.0f);
+        });
+        EXPECT_TRUE(p.stoppedItself) << c.what;
+        if (c.ends) {
+            ASSERT_EQ(p.runs.size(), 1u) << c.what << ": " << p.failure;
+            EXPECT_TRUE(p.runs[0].capped) << c.what;
+            EXPECT_TRUE(p.failure.empty()) << c.what;
+            EXPECT_EQ(p.pauses, 1) << c.what << ": the first way bound pauses";
+        } else {
+            EXPECT_TRUE(p.runs.empty()) << c.what;
+            EXPECT_EQ(p.failure, "the autoplayer could not end run 1 at the cap: no key or button is bound to pause, "
+                                 "and losing the focus does not pause");
+        }
+    }
+}
+
+TEST_F(AutoPlayerTest, AGameThatStopsMovingEndsTheSessionWithTheReason) {
+    // The menu's Play cannot be pressed: no run ever starts.
+    const Played p = Play(3, 2, 300, {}, [](host::World& world) {
+        if (FrontEnd* fe = FrontEnd::Find(world); fe && fe->menu.Get("play").object)
+            fe->menu.Get("play").object->SetActive(false);
+    });
+    EXPECT_TRUE(p.stoppedItself);
+    EXPECT_TRUE(p.runs.empty());
+    EXPECT_EQ(p.failure, "the autoplayer got stuck before the first run on the menu screen (5 minutes of play "
+                         "without a run starting or ending)");
+}
+
+TEST_F(AutoPlayerTest, RunsAskedForAndNotPlayedAreSaidAndFailTheSession) {
+    testing_support::TempDir dir;
+    CommandLine cl;
+    cl.headless = true;
+    cl.autoplay = true;
+    cl.runs = 3;
+    cl.runsGiven = true;
+    cl.seed = 1;
+    cl.frames = 3000;  // seed 1's first run is short, its second is not
+    cl.dataDir = dir.path();
+    cl.gameData = STARLANE_SOURCE_DIR "/data";
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const int code = GameRunner::RunHeadless(cl);
+    const std::vector<std::string> lines = Lines(testing::internal::GetCapturedStdout());
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(err, "starlane: played 1 of the 3 runs asked for (run 2 was under way): --frames 3000 ran out\n");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(json::parse(lines[1])["runs"], 1) << "the summary counts what was played";
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ TEST(InputScriptTest, ReadsEveryFormInFrameOrder) {
         "+0 axis Vertical -1\n"
         "\t# held for two seconds\n"
         "+120 key up Space\n"
-        "170 button tap\tA\n"
+        "170 button tap\tA   # a comment after the event\n"
         "171 pointer down 1 900 360\n",
         "walk.txt", error);
     ASSERT_TRUE(script) << error;
@@ -58,12 +58,29 @@ TEST(InputScriptTest, ABadLineNamesTheFileTheLineAndTheFault) {
         {"5 button tap", "s.txt:1: \"button\" takes the form \"button down|up NAME\""},
         {"5 pointer down 9 1 1", "s.txt:1: pointer number \"9\" is not 0 to 3"},
         {"5 mouse click", "s.txt:1: unknown event \"mouse\" (key, button, axis, pointer or focus)"},
+        {"5 axis Vertical 2", "s.txt:1: axis value \"2\" lies outside -1 to 1"},
+        // Frames beyond the last a script may name, however they are reached: never wrapped.
+        {"1000000001 key down Space", "s.txt:1: \"1000000001\" lies beyond frame 1000000000, the last a script may name"},
+        {"99999999999999999999 key down Space",
+         "s.txt:1: \"99999999999999999999\" lies beyond frame 1000000000, the last a script may name"},
+        {"999999999 key down Space\n+1 key up Space\n+1 key down Space",
+         "s.txt:3: \"+1\" lies beyond frame 1000000000, the last a script may name"},
+        {"5 key down Space\n+9223372036854775807 key up Space",
+         "s.txt:2: \"+9223372036854775807\" lies beyond frame 1000000000, the last a script may name"},
     };
     for (const auto& [text, message] : cases) {
         std::string error;
         EXPECT_FALSE(InputScript::Parse(text, "s.txt", error)) << text;
         EXPECT_EQ(error, message) << text;
     }
+}
+
+TEST(InputScriptTest, TheLastFrameAndTheAxisEndsAreTaken) {
+    std::string error;
+    const auto script =
+        InputScript::Parse("1 axis Vertical -1\n999999999 axis Vertical 1\n+1 key tap Space\n", "s.txt", error);
+    ASSERT_TRUE(script) << error;
+    EXPECT_EQ(script->lastFrame(), InputScript::kLastFrame);
 }
 
 TEST(InputScriptTest, AMissingFileIsAnErrorNamingIt) {

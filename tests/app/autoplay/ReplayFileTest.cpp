@@ -102,12 +102,47 @@ TEST(ReplayFileTest, AFaultNamesTheLine) {
          "r:3: the end comes before frame 60"},
         {kHeader + "{\"end\":5,\"state\":\"0000000000000001\"}\n{\"frame\":6,\"input\":\"key down Space\"}\n",
          "r:3: a line after the end line"},
+        // Numbers beyond their type are refused, not wrapped.
+        {"{\"starlane-replay\":4294967298}\n", "r:1: replay format version 4294967298; this game reads version 2"},
+        {"{\"starlane-replay\":18446744073709551615}\n",
+         "r:1: the header \"starlane-replay\" is out of range (18446744073709551615)"},
+        {kHeader + "{\"frame\":9223372036854775808,\"input\":\"key down Space\"}\n",
+         "r:2: the line \"frame\" is out of range (9223372036854775808)"},
+        // Frames only as far as the file holds them.
+        {kHeader + "{\"end\":9223372036854775807,\"state\":\"0000000000000001\"}\n",
+         "r:2: the end at frame 9223372036854775807 lies beyond the recording (its last state line is for frame 0, "
+         "and one comes every 60 frames)"},
+        {kHeader + "{\"frame\":60,\"state\":\"0000000000000001\"}\n{\"end\":120,\"state\":\"0000000000000001\"}\n",
+         "r:3: the end at frame 120 lies beyond the recording (its last state line is for frame 60, and one comes every "
+         "60 frames)"},
+        {kHeader + "{\"frame\":9223372036854775807,\"input\":\"key down Space\"}\n",
+         "r:2: an input for frame 9223372036854775807 lies beyond the recording (the last state line before it is for "
+         "frame 0, and one comes every 60 frames)"},
+        {kHeader + "{\"frame\":60,\"state\":\"0000000000000001\"}\n{\"frame\":122,\"input\":\"key down Space\"}\n",
+         "r:3: an input for frame 122 lies beyond the recording (the last state line before it is for frame 60, and "
+         "one comes every 60 frames)"},
+        {kHeader + "{\"frame\":120,\"state\":\"0000000000000001\"}\n",
+         "r:2: a state line for frame 120 where frame 60 is due (one comes every 60 frames)"},
+        {kHeader + "{\"frame\":60,\"state\":\"0000000000000001\"}\n{\"frame\":60,\"state\":\"0000000000000001\"}\n",
+         "r:3: a state line for frame 60 where frame 120 is due (one comes every 60 frames)"},
     };
     for (const auto& [text, message] : cases) {
         std::string error;
         EXPECT_FALSE(ReplayFile::Parse(text, "r", error)) << text;
         EXPECT_EQ(error, message) << text;
     }
+}
+
+TEST(ReplayFileTest, TheFramesReachAsFarAsTheStateLinesAllow) {
+    std::string error;
+    const auto r = ReplayFile::Parse(kHeader + "{\"frame\":61,\"input\":\"key down Space\"}\n"
+                                               "{\"frame\":60,\"state\":\"0000000000000001\"}\n"
+                                               "{\"frame\":121,\"input\":\"key up Space\"}\n"
+                                               "{\"end\":119,\"state\":\"0000000000000002\"}\n",
+                                     "r", error);
+    ASSERT_TRUE(r) << error;
+    EXPECT_EQ(r->endFrame, 119);
+    EXPECT_EQ(r->events.back().frame, 121) << "fed during the last frame, for the one after";
 }
 
 TEST(ReplayFileTest, EventsMayComeBeforeTheStateLineOfTheFrameTheyWereFedIn) {

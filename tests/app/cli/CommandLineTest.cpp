@@ -32,6 +32,12 @@ TEST(CommandLineTest, ReadsEveryFlagInBothForms) {
     EXPECT_EQ(shot->screenshot, "menu.png");
     EXPECT_EQ(shot->atFrame, 90);
     EXPECT_TRUE(shot->verbose);
+    const auto capped = Parse({"--autoplay", "--run-cap", "0.5"}, error);
+    ASSERT_TRUE(capped) << error;
+    EXPECT_EQ(capped->runCapMinutes, 0.5);
+    EXPECT_TRUE(capped->runCapGiven);
+    EXPECT_EQ(Parse({"--autoplay", "--run-cap=100000"}, error)->runCapMinutes, 100000.0) << "the largest cap";
+    EXPECT_EQ(Parse({"--autoplay"}, error)->runCapMinutes, 30.0) << "half an hour by default";
 }
 
 TEST(CommandLineTest, TodayIsTheFlagElseTheEnvironmentElseNone) {
@@ -99,6 +105,13 @@ TEST(CommandLineTest, BadUsageNamesTheProblem) {
         {{"--at-frame", "0", "--screenshot", "a.png"}, "--at-frame needs a frame number, 1 or more"},
         {{"--at-frame", "5"}, "--at-frame needs --screenshot FILE"},
         {{"--frames", "10", "--at-frame", "11", "--screenshot", "a.png"}, "--at-frame 11 lies after the last frame"},
+        {{"--run-cap"}, "--run-cap needs a value"},
+        {{"--run-cap", "0"}, "--run-cap needs a number of minutes above 0 and at most 100000 (got \"0\")"},
+        {{"--run-cap", "-5"}, "--run-cap needs a number of minutes above 0 and at most 100000 (got \"-5\")"},
+        {{"--run-cap", "100000.5"}, "--run-cap needs a number of minutes above 0 and at most 100000"},
+        {{"--run-cap", "nan"}, "--run-cap needs a number of minutes above 0 and at most 100000 (got \"nan\")"},
+        {{"--run-cap", "inf"}, "--run-cap needs a number of minutes above 0 and at most 100000 (got \"inf\")"},
+        {{"--run-cap", "30m"}, "--run-cap needs a number of minutes above 0 and at most 100000 (got \"30m\")"},
         {{"--autoplay", "--runs", "100001"}, "--runs needs a whole number of runs from 1 to 100000 (got \"100001\")"},
         {{"--autoplay", "--runs", "100000000"}, "--runs needs a whole number of runs from 1 to 100000"},
         {{"--autoplay", "--runs", "0"}, "--runs needs a whole number of runs from 1 to 100000 (got \"0\")"},

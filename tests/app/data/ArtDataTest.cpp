@@ -77,7 +77,7 @@ TEST(ArtDataTest, FaultsNameTheEntryAndField) {
 TEST(ArtDataTest, AMissingOrDamagedFileIsNamedAtLoad) {
     TempDir dir;
     std::filesystem::create_directories(dir.path() + "/art");
-    std::ofstream(dir.path() + "/art/good.svg") << "<svg xmlns=\"http://www.w3.org/2000/svg\"/>";
+    std::ofstream(dir.path() + "/art/good.svg") << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\"/>";
     std::ofstream(dir.path() + "/art/bad.svg") << "not a picture";
     auto write = [&](const std::string& text) { std::ofstream(dir.path() + "/art.json") << text; };
     std::string error;

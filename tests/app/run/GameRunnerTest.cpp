@@ -6,7 +6,9 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -177,6 +179,76 @@ TEST(GameRunnerTest, AnUnwritableScreenshotFails) {
     CommandLine cl = Headless(dir.path(), 5);
     cl.screenshot = dir.path() + "/no/such/folder/shot.png";
     EXPECT_EQ(GameRunner::RunHeadless(cl), 1);
+}
+
+TEST(GameRunnerTest, AScreenshotOfAFrameTheRunNeverReachesIsNotWrittenAndTheRunSaysWhy) {
+    struct Case {
+        const char* what;
+        std::function<void(CommandLine&, const std::string& dir)> set;
+        int64_t atFrame;
+        const char* why;
+    };
+    const auto quitScript = [](CommandLine& cl, const std::string& dir) {
+        // Skip the splash, ask to quit from the menu, confirm.
+        std::ofstream(dir + "/quit.txt") << "30 key tap Return\n60 key tap Escape\n90 key tap Return\n";
+        cl.inputScript = dir + "/quit.txt";
+        cl.frames = 3000;
+    };
+    const Case cases[] = {
+        {"the autoplayer played its runs",
+         [](CommandLine& cl, const std::string&) {
+             cl.autoplay = true;
+             cl.frames = 5000;
+         },
+         4000, "(the autoplayer had played its 1 run)"},
+        {"the headless default of frames", [](CommandLine& cl, const std::string&) { cl.frames = -1; }, 700,
+         "(the headless default of 600 frames ran out; --frames N runs longer)"},
+        {"quit from the menu", quitScript, 2000, "(the game was quit from the menu)"},
+        {"a replay's end",
+         [](CommandLine& cl, const std::string& dir) {
+             CommandLine rec = cl;
+             std::ofstream(dir + "/play.txt") << "30 key tap Return\n60 key tap Return\n";
+             rec.inputScript = dir + "/play.txt";
+             rec.frames = 120;
+             rec.record = dir + "/run.replay";
+             rec.screenshot.clear();
+             rec.atFrame = -1;
+             testing::internal::CaptureStdout();
+             EXPECT_EQ(GameRunner::RunHeadless(rec), 0);
+             testing::internal::GetCapturedStdout();
+             cl.replay = rec.record;
+             cl.frames = -1;
+         },
+         200, "(the recording ends there)"},
+    };
+    for (const Case& c : cases) {
+        testing_support::TempDir dir;
+        CommandLine cl = Headless(dir.path(), 0);
+        cl.screenshot = dir.path() + "/never.png";
+        cl.atFrame = c.atFrame;
+        c.set(cl, dir.path());
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const int code = GameRunner::RunHeadless(cl);
+        testing::internal::GetCapturedStdout();
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(code, 1) << c.what;
+        const std::string says = "starlane: no screenshot written to " + cl.screenshot + ": the run ended at frame ";
+        EXPECT_NE(err.find(says), std::string::npos) << c.what << ": " << err;
+        EXPECT_NE(err.find(", before --at-frame " + std::to_string(c.atFrame) + " " + c.why), std::string::npos)
+            << c.what << ": " << err;
+        EXPECT_FALSE(std::filesystem::exists(cl.screenshot)) << c.what;
+    }
+
+    // Without --at-frame the picture is of the last frame run, however early the run ended.
+    testing_support::TempDir dir;
+    CommandLine cl = Headless(dir.path(), 5000);
+    cl.autoplay = true;
+    cl.screenshot = dir.path() + "/last.png";
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(GameRunner::RunHeadless(cl), 0);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(Look(cl.screenshot).w, 1280);
 }
 
 TEST(GameRunnerTest, TheLogOfTheLastRunAndTheOneBeforeAreKept) {

@@ -262,6 +262,7 @@ TEST_F(ReplaySessionTest, FlagsThatDoNotGoTogetherAreBadUsage) {
     const Case cases[] = {
         {[](CommandLine& c) { c.verify = true; }, "--verify checks a replay: give --replay FILE"},
         {[](CommandLine& c) { c.runs = 3, c.runsGiven = true; }, "--runs counts the runs of --autoplay"},
+        {[](CommandLine& c) { c.runCapMinutes = 5, c.runCapGiven = true; }, "--run-cap limits the runs of --autoplay"},
         {[](CommandLine& c) { c.replay = "a", c.inputScript = "b"; }, "each feed the game; use one"},
         {[](CommandLine& c) { c.autoplay = true, c.inputScript = "b"; }, "each feed the game; use one"},
         {[](CommandLine& c) { c.replay = "/nonexistent.replay"; }, "/nonexistent.replay: cannot read the replay"},

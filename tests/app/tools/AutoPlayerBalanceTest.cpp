@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/cli/CommandLine.h"
+#include "support/WorldFixture.h"
 
 namespace {
 
@@ -78,12 +81,67 @@ TEST(AutoPlayerBalanceTest, TablesAndCsvTellTheSameNumbers) {
     EXPECT_NE(text.find("1/2"), std::string::npos);
 }
 
+TEST(AutoPlayerBalanceTest, ASeedsRunsComeBackFromAJobToTheBit) {
+    AutoPlayerBalance::Seed s;
+    s.seed = 18446744073709551615u;
+    s.runs = {MakeRun(1, 600, 4, 10, 200, 50, 0, {"easy:Rock drift", "boss:Incara flagship"},
+                      {{"enemy", 3.3f, 10.0f}, {"", -0.0f, 1.0e-42f}, {"two words\nand a line", -7.25f, 3.0e38f}}),
+              MakeRun(2, 1200, 8, 20, 300, 0, 250, {}, {})};
+    s.runs[0].distance = 0.1f;
+    s.runs[0].bought = "odyssey";
+    s.runs[1].ship = "";
+    s.runs[1].tallyReward = -1;
+    s.runs[1].wallMs = 123456789012;
+    AutoPlayerBalance::Seed back;
+    ASSERT_TRUE(AutoPlayerBalance::ReadSeed(AutoPlayerBalance::SeedText(s), back));
+    EXPECT_EQ(AutoPlayerBalance::SeedText(back), AutoPlayerBalance::SeedText(s));
+    ASSERT_EQ(back.runs.size(), 2u);
+    EXPECT_EQ(back.seed, s.seed);
+    EXPECT_EQ(back.runs[0].distance, 0.1f);
+    EXPECT_EQ(back.runs[0].waves, s.runs[0].waves);
+    EXPECT_EQ(back.runs[0].bought, "odyssey");
+    ASSERT_EQ(back.runs[0].dailies.size(), 3u);
+    EXPECT_EQ(back.runs[0].dailies[0].progress, 3.3f);
+    EXPECT_TRUE(std::signbit(back.runs[0].dailies[1].progress)) << "-0 stays -0";
+    EXPECT_EQ(back.runs[0].dailies[1].goal, 1.0e-42f);
+    EXPECT_EQ(back.runs[0].dailies[2].tag, "two words\nand a line");
+    EXPECT_EQ(back.runs[0].dailies[2].progress, -7.25f);
+    EXPECT_EQ(back.runs[1].wallMs, 123456789012);
+    EXPECT_EQ(back.runs[1].tallyReward, -1);
+
+    const std::string text = AutoPlayerBalance::SeedText(s);
+    for (const size_t cut : {size_t{0}, text.size() / 2, text.size() - 3}) {
+        AutoPlayerBalance::Seed partial;
+        EXPECT_FALSE(AutoPlayerBalance::ReadSeed(text.substr(0, cut), partial)) << "cut at " << cut;
+    }
+}
+
+TEST(AutoPlayerBalanceTest, JobsPlayTheSeedsAsOneJobDoes) {
+    // Three seeds of one short run each: played one after another and three at a time.
+    const std::string data = STARLANE_SOURCE_DIR "/data";
+    CommandLine cl;
+    cl.gameData = data;
+    std::string one, three;
+    for (const char* jobs : {"1", "3"}) {
+        std::ostringstream out, err;
+        EXPECT_EQ(RunBalanceTool({"--runs", "1", "--jobs", jobs, "4", "9", "2"}, out, err, cl), 0) << err.str();
+        EXPECT_EQ(err.str(), "");
+        (std::string(jobs) == "1" ? one : three) = out.str();
+    }
+    EXPECT_NE(one.find("Balance over 3 seeds, 1 runs each"), std::string::npos) << one;
+    EXPECT_EQ(three, one);
+}
+
 TEST(AutoPlayerBalanceTest, BadUsageSaysWhatIsWrong) {
     const std::pair<std::vector<std::string>, const char*> cases[] = {
         {{"--runs"}, "starlane balance: --runs needs a value"},
         {{"--runs", "0"}, "starlane balance: --runs needs a whole number from 1 to 1000 (got \"0\")"},
         {{"--runs", "many"}, "starlane balance: --runs needs a whole number from 1 to 1000 (got \"many\")"},
         {{"--csv"}, "starlane balance: --csv needs a value"},
+        {{"--jobs"}, "starlane balance: --jobs needs a value"},
+        {{"--jobs", "0"}, "starlane balance: --jobs needs a whole number from 1 to 1024 (got \"0\")"},
+        {{"--jobs", "1025"}, "starlane balance: --jobs needs a whole number from 1 to 1024 (got \"1025\")"},
+        {{"--jobs", "all"}, "starlane balance: --jobs needs a whole number from 1 to 1024 (got \"all\")"},
         {{"seven"}, "starlane balance: \"seven\" is not a seed (a whole number, 0 or more)"},
         {{"-1"}, "starlane balance: \"-1\" is not a seed (a whole number, 0 or more)"},
     };
@@ -91,6 +149,40 @@ TEST(AutoPlayerBalanceTest, BadUsageSaysWhatIsWrong) {
         std::ostringstream out, err;
         EXPECT_EQ(RunBalanceTool(args, out, err, CommandLine{}), 2);
         EXPECT_EQ(err.str(), std::string(says) + "\n");
+    }
+}
+
+TEST(AutoPlayerBalanceTest, ItPlaysTheSeedsAskedForOrTheFiveDefaultOnes) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string header;
+        std::vector<uint64_t> seeds;
+    };
+    const Case cases[] = {
+        {{"--runs", "1", "3"}, "Balance over 1 seeds, 1 runs each, from a new player\n", {3}},
+        {{"--runs", "1"}, "Balance over 5 seeds, 1 runs each, from a new player\n", {1, 2, 3, 4, 5}},
+    };
+    testing_support::TempDir dir;
+    CommandLine cl;
+    cl.headless = true;
+    cl.gameData = STARLANE_SOURCE_DIR "/data";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.header);
+        std::vector<std::string> args = c.args;
+        const std::string csvPath = dir.path() + "/report.csv";
+        args.insert(args.end(), {"--csv", csvPath});
+        std::ostringstream out, err;
+        ASSERT_EQ(RunBalanceTool(args, out, err, cl), 0) << err.str();
+        EXPECT_EQ(out.str().rfind(c.header, 0), 0u) << out.str();
+        std::ifstream in(csvPath);
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string csv = text.str();
+        // The runs table has one row per seed played, in order, each of one run.
+        std::vector<uint64_t> rows;
+        for (uint64_t seed = 0; seed <= 9; ++seed)
+            if (csv.find("runs," + std::to_string(seed) + ",runs,1\n") != std::string::npos) rows.push_back(seed);
+        EXPECT_EQ(rows, c.seeds) << csv;
     }
 }
 

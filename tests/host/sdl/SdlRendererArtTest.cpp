@@ -78,6 +78,27 @@ TEST(SdlRendererArtTest, AMissingOrDamagedFileIsNamed) {
     EXPECT_NE(error.find("gone.svg"), std::string::npos) << error;
 }
 
+TEST(SdlRendererArtTest, EveryRasterStaysWithinBoundsEitherWay) {
+    TempDir dir;
+    const std::string tall = dir.path() + "/tall.svg";
+    std::ofstream(tall) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="4096">)"
+                        << R"(<rect x="0" y="0" width="8" height="4096" fill="#ffffff"/></svg>)";
+    Canvas c;
+    host::SdlRendererArt art;
+    art.SetRenderer(c.renderer);
+    std::string error;
+    ASSERT_TRUE(art.Load(tall, &error)) << error;
+    for (const auto& [w, h] : {std::pair{100.0f, 1e6f}, std::pair{1e6f, 100.0f}, std::pair{1e9f, 1e9f}}) {
+        SDL_Texture* t = art.Texture(tall, w, h);
+        ASSERT_NE(t, nullptr) << w << "x" << h;
+        int tw = 0, th = 0;
+        SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
+        EXPECT_LE(tw, 4096) << w << "x" << h;
+        EXPECT_LE(th, 4096) << w << "x" << h;
+        EXPECT_GE(th, 2048) << "as large as the bound allows";
+    }
+}
+
 TEST(SdlRendererArtTest, ANewWindowSizeDropsTheTextures) {
     Canvas c;
     host::SdlRendererArt art;
