@@ -73,6 +73,7 @@ void GameSceneAssembly::BuildScreens() {
     gm_->coinsMainMenu = front.menu.Get("coins").text;
     if (presentation_.coinReadout) presentation_.coinReadout->text_coins = front.menu.Get("coins").text;
     front.quit = BuildScreen(w_, layouts.Screen("quit"));
+    front.purchase = BuildScreen(w_, layouts.Screen("confirm"));
 
     // Settings.
     front.settings = BuildScreen(w_, layouts.Screen("settings"));
@@ -216,8 +217,8 @@ void GameSceneAssembly::BuildScreens() {
 
     // Only the menu is up at the start; every other screen waits hidden (the tally counts on its
     // activation, so it must not wake shown).
-    for (BuiltScreen* s : {&front.quit, &front.settings, &front.hangar, &front.dailies, &front.tutorial, &front.pause,
-                           &front.results, &front.advert})
+    for (BuiltScreen* s : {&front.quit, &front.purchase, &front.settings, &front.hangar, &front.dailies,
+                           &front.tutorial, &front.pause, &front.results, &front.advert})
         s->root->SetActive(false);
     front_ = &front;
 
