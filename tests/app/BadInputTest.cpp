@@ -313,6 +313,20 @@ TEST(BadInputTest, EachBadInputGivesItsExitCodeAndAClearMessage) {
                                              d + "/out.wav"};
          },
          1, "music/Endless.json: field \"order\": the song lasts 2275:33:20"},
+        {"effects that dress a template the scene never makes",
+         [](const std::string& d) {
+             DataWith(d + "/gd", "effects.json",
+                      Edited("effects.json", "\"prefab_explosionSmall\"", "\"prefab_explosionSmal\""));
+             return std::vector<std::string>{"--headless", "--frames", "1", "--game-data", d + "/gd"};
+         },
+         1, "effects.json: dress \"prefab_explosionSmal\": no template or scene object is called so, so it would "
+            "dress nothing"},
+        {"effects that dress by a pattern nothing matches",
+         [](const std::string& d) {
+             DataWith(d + "/gd", "effects.json", Edited("effects.json", "\"inc_enemy_*\"", "\"inc_enemmy_*\""));
+             return std::vector<std::string>{"--headless", "--frames", "1", "--game-data", d + "/gd"};
+         },
+         1, "effects.json: dress \"inc_enemmy_*\": no template or scene object matches it"},
         {"a data file missing",
          [](const std::string& d) {
              DataWith(d + "/gd", "", "");

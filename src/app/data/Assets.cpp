@@ -1,5 +1,6 @@
 #include "app/data/Assets.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <optional>
 
@@ -79,7 +80,10 @@ bool Assets::ReadEffects(const std::string& text, const SoundData& sound, Assets
     const json* dress = flash ? top.Object("dress") : nullptr;
     const json* cues = dress ? top.Object("cues") : nullptr;
     const json* burst = cues ? top.Object("chestBurst") : nullptr;
-    if (!burst || !top.Finish()) return false;
+    const json* banner = burst ? top.Object("bossBanner") : nullptr;
+    if (!banner || !top.Finish()) return false;
+    DataReader bb(kFile, "section \"bossBanner\"", *banner, error);
+    if (!bb.Float("seconds", out.bossBannerSeconds, 0.5f, 20.0f) || !bb.Finish()) return false;
 
     for (const auto& [name, value] : cues->items()) {
         const json wrapped = {{"sound", value}};
@@ -174,6 +178,16 @@ std::unique_ptr<Assets> Assets::Load(const std::string& dataFolder, std::string&
     }
     if (!ReadEffects(*text, *a->sound, *a, error)) return nullptr;
     return a;
+}
+
+bool Assets::CheckDressNames(const std::vector<std::string>& names, std::string& error) const {
+    for (const auto& [pattern, d] : dress) {
+        if (std::any_of(names.begin(), names.end(), [&](const std::string& n) { return Matches(pattern, n); })) continue;
+        error = std::string(kFile) + ": dress \"" + pattern + "\": no template or scene object " +
+                (pattern.find('*') == std::string::npos ? "is called so" : "matches it") + ", so it would dress nothing";
+        return false;
+    }
+    return true;
 }
 
 const Assets::Dress* Assets::DressFor(std::string_view name) const {

@@ -75,6 +75,8 @@ struct Assets {
     /// The screens' own sounds by cue name ("chest", "dailyComplete", "bossWarning").
     std::map<std::string, Sound, std::less<>> cues;
     ChestBurst chestBurst;
+    /// Seconds the HUD's warning banner shows as a boss appears.
+    float bossBannerSeconds = 3.0f;
 
     /// Reads art.json, sounds.json, music/*.json and effects.json under `dataFolder`; null and
     /// `error` naming the file, entry and field of the first fault.
@@ -84,4 +86,8 @@ struct Assets {
 
     /// The dress for an object name, or null.
     const Dress* DressFor(std::string_view name) const;
+    /// Checks that every dress names (or, as a pattern, matches) one of `names`, the objects the
+    /// scene will have: false with `error` naming effects.json and the first dress that would
+    /// dress nothing.
+    bool CheckDressNames(const std::vector<std::string>& names, std::string& error) const;
 };

@@ -193,7 +193,12 @@ int GameRunner::RunHeadless(const CommandLine& given) {
         std::fprintf(stderr, "starlane: --audio-out: %s\n", error.c_str());
         code = code ? code : 1;
     }
-    if (session->printsSummary()) return code;
+    // Autoplay's summary is its own JSON line: failed saves and a quit signal are said on stderr,
+    // and give the exit code as they do for any run.
+    if (session->printsSummary()) {
+        const int outcome = RunOutcome::Report(world);
+        return code != 0 ? code : outcome;
+    }
     char game[160] = "";
     if (const DemoRun* run = DemoRun::Find(world))
         std::snprintf(game, sizeof game, ", %d runs, score %d, %d kills, %d coins", run->runs(), run->totalScore(),
@@ -221,6 +226,8 @@ int GameRunner::RunWindow(const CommandLine& given) {
     host::StoredSettings& settings = world.settings();
 
     host::SdlSession::Options options;
+    options.appId = STARLANE_APP_ID;
+    options.icon = Boot::IconFile(cl);
     options.fullscreen = settings.GetFloat(kFullscreenKey) != 0.0f;
     if (settings.HasKey(kWindowWidthKey)) options.width = static_cast<int>(settings.GetFloat(kWindowWidthKey));
     if (settings.HasKey(kWindowHeightKey)) options.height = static_cast<int>(settings.GetFloat(kWindowHeightKey));
@@ -232,6 +239,7 @@ int GameRunner::RunWindow(const CommandLine& given) {
         return RunHeadless(given);
     }
     sdl->AttachAudio(world);
+    world.log().Info("Window: drawn by SDL's " + sdl->rendererName() + " renderer.");
     QuitSignal::Install();  // after SDL's start-up, whose own handlers only queue a quit event
     session->Prepare(world);
     Boot::Start(world, data.get(), cl.autopilot && !session->feedsInput(), cl.developer);

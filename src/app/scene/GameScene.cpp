@@ -163,6 +163,13 @@ void GameScene::Build(host::World& world, GameData& data, Options options) {
     world.EndBuild();
 }
 
+std::vector<std::string> GameScene::DressableNames(const GameData& data) {
+    std::vector<std::string> names = TemplateBuilder::TemplateNames(data);
+    names.emplace_back(kShipObject);
+    names.emplace_back(kWreckObject);
+    return names;
+}
+
 void GameScene::Register(host::World& world, GameData& data, Options options) {
     world.scenes().Register(kIndex, [&data, options](host::World& w) { Build(w, data, options); });
 }

@@ -45,6 +45,21 @@ void TemplateBuilder::Stock(GameObject& t, int amount) {
     pool_.poolingItems.push_back({&t, amount});
 }
 
+std::vector<std::string> TemplateBuilder::TemplateNames(const GameData& data) {
+    const GameData::Settings& s = data.settings;
+    std::vector<std::string> names;
+    for (const GameData::Shot& shot : data.shots) names.push_back(shot.key);
+    names.emplace_back(pool_keys::kPlayerMissile);
+    names.emplace_back(pool_keys::kRocketExplosion);
+    names.emplace_back(pool_keys::kCoin);
+    for (const auto& [key, effect] : s.effects) names.push_back(key);
+    for (const auto& [key, sound] : s.sounds) names.push_back(key);
+    names.emplace_back(pool_keys::kPointsCanvas);
+    names.emplace_back(pool_keys::kAsteroid);
+    for (const GameData::Enemy& e : data.enemies) names.push_back(e.key);
+    return names;
+}
+
 void TemplateBuilder::MakeAll(const GameData& data) {
     const GameData::Settings& s = data.settings;
     for (const GameData::Shot& shot : data.shots) MakeShot(shot);
@@ -215,6 +230,8 @@ GameObject& TemplateBuilder::MakeEnemy(const GameData::Enemy& d) {
     gunB.transform().SetLocalEulerAngles({0.0f, 90.0f, 0.0f});
     gunB.transform().SetLocalPosition({0.0f, -below, 0.0f});
     e.gunB = &gunB;
+    // A boss shows its second gun too (the Arkunal overlord fires it).
+    if (d.boss) e.gunSprites.push_back(&Renderer(gunB, gunSprite, 0));
     GameObject& muzzleB = world_.CreateObject("muzzleB", &gunB);
     muzzleB.transform().SetLocalPosition({-0.5f * d.collider.x, 0.0f, 0.0f});
     e.muzzleB = &muzzleB;

@@ -2,6 +2,7 @@
 // time the seed decides the whole run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "app/data/GameData.h"
 #include "app/scene/Boot.h"
 #include "app/scene/GameScene.h"
+#include "app/scene/TemplateBuilder.h"
 #include "core/CollisionRules.h"
 #include "core/GameManager.h"
 #include "host/Collider2D.h"
@@ -114,6 +116,27 @@ TEST_F(GameSceneTest, TheSceneLeavesTheShipDefinitionsItWasBuiltFromAsRead) {
         EXPECT_EQ(data_->ships[i].bodyGraphic, nullptr) << data_->ships[i].name;
         EXPECT_EQ(data_->ships[i].projectileGraphic, nullptr) << data_->ships[i].name;
     }
+}
+
+TEST_F(GameSceneTest, TheNamesEffectsMayDressAreTheScenesTemplatesTheShipAndItsWreck) {
+    testing_support::TempDir dir;
+    host::WorldConfig config;
+    config.dataDir = dir.path();
+    host::World world(config);
+    Boot::Start(world, data_, true);
+    std::vector<std::string> built;
+    for (const auto& o : world.objects())
+        if (o->parent() && !o->parent()->parent() && o->parent()->name() == "Templates") built.push_back(o->name());
+    std::vector<std::string> named = TemplateBuilder::TemplateNames(*data_);
+    EXPECT_EQ(named, built) << "the names are those of the templates the scene makes, in its order";
+    const std::vector<std::string> dressable = GameScene::DressableNames(*data_);
+    for (const char* own : {GameScene::kShipObject, GameScene::kWreckObject}) {
+        const host::GameObject* o = world.Find(own);
+        ASSERT_NE(o, nullptr) << own;
+        EXPECT_EQ(o->parent(), nullptr) << own << " is one of the scene's own objects";
+        EXPECT_NE(std::find(dressable.begin(), dressable.end(), own), dressable.end()) << own;
+    }
+    EXPECT_EQ(dressable.size(), named.size() + 2);
 }
 
 TEST_F(GameSceneTest, EveryColliderOfTheSceneMeetsOnlyWhatItsTagReactsTo) {
