@@ -191,7 +191,8 @@ std::unique_ptr<Assets> Assets::Load(const std::string& dataFolder, std::string&
 }
 
 bool Assets::CheckDressNames(const std::vector<std::string>& names, std::string& error) const {
-    for (const auto& [pattern, d] : dress) {
+    for (const auto& entry : dress) {
+        const std::string& pattern = entry.first;  // a named reference: clang 14 lambdas cannot take a binding
         if (std::any_of(names.begin(), names.end(), [&](const std::string& n) { return Matches(pattern, n); })) continue;
         error = std::string(kFile) + ": dress \"" + pattern + "\": no template or scene object " +
                 (pattern.find('*') == std::string::npos ? "is called so" : "matches it") + ", so it would dress nothing";
