@@ -38,7 +38,8 @@ public:
         std::string appId;
         /// An SVG image for the window's icon; empty or unreadable: the desktop's default.
         std::string icon;
-        /// The window's size when not fullscreen (at least 320×180).
+        /// The window's size when not fullscreen; one smaller than the smallest window
+        /// (canvas::kMinWindowWidth × kMinWindowHeight) either way opens at 1280×720 instead.
         int width = 1280;
         int height = 720;
         bool fullscreen = false;
@@ -90,6 +91,8 @@ public:
     /// read again when the window moves, changes display or goes fullscreen.
     int RefreshRate() const { return refreshHz_; }
     int controllers() const;
+    /// The widget drawer (tests read what it could not fit).
+    const SdlWidgetDrawer& widgetDrawer() const { return *widgets_; }
 
 private:
     explicit SdlSession(const Options& options);
