@@ -55,8 +55,10 @@ const std::vector<ScreenNeeds>& Needs() {
           {"videoText", Kind::Text}, {"videoSkip", Kind::Button}, {"errorText", Kind::Text},
           {"errorOk", Kind::Button}}},
         {"settings",
-         {{"volume", Kind::Slider}, {"mute", Kind::Toggle}, {"fullscreen", Kind::Toggle}, {"focusPause", Kind::Toggle},
-          {"shake", Kind::Toggle}, {"prompts", Kind::Button}, {"frameRate", Kind::Button}, {"action", Kind::Text, 6}, {"key0", Kind::Button, 6},
+         {{"volume", Kind::Slider}, {"volumeValue", Kind::Text}, {"musicVolume", Kind::Slider}, {"musicValue", Kind::Text},
+          {"effectsVolume", Kind::Slider}, {"effectsValue", Kind::Text}, {"mute", Kind::Toggle},
+          {"fullscreen", Kind::Toggle}, {"focusPause", Kind::Toggle}, {"shake", Kind::Toggle}, {"prompts", Kind::Button},
+          {"frameRate", Kind::Button}, {"action", Kind::Text, 6}, {"key0", Kind::Button, 6},
           {"key1", Kind::Button, 6}, {"pad0", Kind::Button, 6}, {"defaults", Kind::Button}, {"back", Kind::Button},
           {"message", Kind::Text}}},
         {"hangar",
@@ -141,6 +143,7 @@ bool ReadWidget(const std::string& file, const json& w, size_t index, WidgetLayo
     }
     r.String("sprite", out.sprite, false);
     r.String("altSprite", out.altSprite, false);
+    r.String("focusSprite", out.focusSprite, false);
     r.String("fillSprite", out.fillSprite, false);
     r.String("onSprite", out.onSprite, false);
     r.String("offSprite", out.offSprite, false);

@@ -26,6 +26,7 @@
 #include "player/PlayerShipData.h"
 #include "presentation/CoinsEarnedMk3.h"
 #include "presentation/SelfDestruction.h"
+#include "presentation/MixLevels.h"
 #include "presentation/SettingsMenu.h"
 #include "presentation/TutorialSlides.h"
 #include "presentation/UIController.h"
@@ -77,6 +78,12 @@ void GameSceneAssembly::BuildScreens() {
     // Settings.
     front.settings = BuildScreen(w_, layouts.Screen("settings"));
     if (volume) volume->volumeSlider = front.settings.Get("volume").slider;
+    // The music and effects levels beside it.
+    if (MixLevels* levels = presentation_.mixLevels) {
+        levels->musicSlider = front.settings.Get("musicVolume").slider;
+        levels->effectsSlider = front.settings.Get("effectsVolume").slider;
+    }
+    front.mixLevels = presentation_.mixLevels;
 
     // Hangar: the store and a stat card per ship.
     front.hangar = BuildScreen(w_, layouts.Screen("hangar"));

@@ -29,6 +29,7 @@
 #include "player/PlayerShipData.h"
 #include "presentation/AudioPlayer.h"
 #include "presentation/CoinsEarnedMk3.h"
+#include "presentation/MixLevels.h"
 #include "presentation/MusicController.h"
 #include "presentation/SettingsMenu.h"
 #include "presentation/TutorialSlides.h"
@@ -144,6 +145,15 @@ void FrontEnd::Wire() {
         if (host::Slider* s = pause.Get("volume").slider)
             s->onValueChanged.AddListener([this](float) { settingsMenu->ChangeVolumes(false); });
     }
+    // The music and effects levels; each level's number beside its slider.
+    if (mixLevels) {
+        if (host::Slider* s = settings.Get("musicVolume").slider)
+            s->onValueChanged.AddListener([this](float v) { mixLevels->SetMusic(v); });
+        if (host::Slider* s = settings.Get("effectsVolume").slider)
+            s->onValueChanged.AddListener([this](float v) { mixLevels->SetEffects(v); });
+    }
+    for (const char* slider : {"volume", "musicVolume", "effectsVolume"})
+        if (host::Slider* s = settings.Get(slider).slider) s->onValueChanged.AddListener([this](float) { RefreshLevels(); });
     if (host::Toggle* t = settings.Get("mute").toggle)
         t->onValueChanged.AddListener([this](bool on) {
             Sound("mute");
@@ -543,6 +553,15 @@ void FrontEnd::RefreshSettings() {
         std::snprintf(label, sizeof label, "Frame rate: %g fps", host::FrameRateSetting::FramesPerSecond(rate, 0));
     else std::snprintf(label, sizeof label, "Frame rate: display (%d Hz)", world().screen().refreshRate);
     SetText(settings.Get("frameRate"), label);
+    RefreshLevels();
+}
+
+void FrontEnd::RefreshLevels() {
+    if (settingsMenu) SetText(settings.Get("volumeValue"), MixLevels::Label(settingsMenu->volume));
+    if (mixLevels) {
+        SetText(settings.Get("musicValue"), MixLevels::Label(mixLevels->music));
+        SetText(settings.Get("effectsValue"), MixLevels::Label(mixLevels->effects));
+    }
 }
 
 void FrontEnd::RefreshHangar() {

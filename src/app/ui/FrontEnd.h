@@ -38,6 +38,7 @@ class AdManager;
 class CardAdjuster;
 class CoinsEarnedMk3;
 class GameManager;
+class MixLevels;
 class SettingsMenu;
 class StoreMk2;
 class TutorialSlides;
@@ -76,6 +77,7 @@ public:
     /// The question before a purchase in the hangar: "Buy NAME for N coins?", Yes or No.
     BuiltScreen purchase;
     SettingsMenu* settingsMenu = nullptr;
+    MixLevels* mixLevels = nullptr;
     StoreMk2* store = nullptr;
     CoinsEarnedMk3* tally = nullptr;
     TutorialSlides* slides = nullptr;
@@ -150,6 +152,8 @@ private:
     void RefreshBindings();
     void RefreshPrompts(bool force);
     void RefreshSettings();
+    /// The master, music and effects levels as numbers beside their sliders.
+    void RefreshLevels();
     void RefreshHangar();
     void Capture();
     void UpdateAdvert();

@@ -93,6 +93,8 @@ public:
     int controllers() const;
     /// The widget drawer (tests read what it could not fit).
     const SdlWidgetDrawer& widgetDrawer() const { return *widgets_; }
+    /// SDL's name of the renderer in use ("software", "opengl", ...).
+    std::string rendererName() const;
 
 private:
     explicit SdlSession(const Options& options);

@@ -54,10 +54,13 @@
 #include "player/PlayerShipData.h"
 #include "presentation/AudioPlayer.h"
 #include "presentation/CoinsEarnedMk3.h"
+#include "presentation/MixLevels.h"
 #include "presentation/MusicController.h"
 #include "presentation/SettingsMenu.h"
 #include "enemies/EnemySpawner.h"
 #include "host/Animator.h"
+#include "host/AudioMixer.h"
+#include "host/AudioSystem.h"
 #include "host/Transform.h"
 #include "presentation/AudioPlayer.h"
 #include "presentation/UIController.h"
@@ -750,6 +753,18 @@ TEST_F(FrontEndTest, TheSettingsSurviveARestart) {
     host::Slider* volume = front().settings.Get("volume").slider;
     volume->SetValue(-30.0f);
     EXPECT_FLOAT_EQ(front().settingsMenu->volume, -30.0f);
+    // The music and effects levels, each shown as a number beside its slider.
+    front().settings.Get("musicVolume").slider->SetValue(-12.4f);
+    front().settings.Get("effectsVolume").slider->SetValue(-6.0f);
+    const auto shown = [&](const char* id) { return std::string(front().settings.Get(id).text->text()); };
+    EXPECT_EQ(shown("volumeValue"), "-30 dB");
+    EXPECT_EQ(shown("musicValue"), "-12 dB");
+    EXPECT_EQ(shown("effectsValue"), "-6 dB");
+    float level = 0.0f;
+    ASSERT_TRUE(world().audio().mixer().GetFloat(MixLevels::kMusicGroup, level));
+    EXPECT_FLOAT_EQ(level, -12.4f);
+    ASSERT_TRUE(world().audio().mixer().GetFloat(MixLevels::kEffectsGroup, level));
+    EXPECT_FLOAT_EQ(level, -6.0f);
     Choose(front().settings, "focusPause");
     Choose(front().settings, "shake");
     Choose(front().settings, "fullscreen");
@@ -765,6 +780,9 @@ TEST_F(FrontEndTest, TheSettingsSurviveARestart) {
     EXPECT_EQ(front().prompts(), FrontEnd::Prompts::Keyboard);
     EXPECT_FLOAT_EQ(world().settings().GetFloat(FrontEnd::kFullscreen), 1.0f);
     EXPECT_FLOAT_EQ(front().settingsMenu->volume, -30.0f);
+    EXPECT_FLOAT_EQ(front().mixLevels->music, -12.4f);
+    EXPECT_FLOAT_EQ(front().mixLevels->effects, -6.0f);
+    EXPECT_FLOAT_EQ(front().settings.Get("musicVolume").slider->value(), -12.4f);
     EXPECT_EQ(world().input().bindings().pad(host::Action::Pause, 0), PadButton::Y);
     // Restoring the defaults is kept too.
     Choose(front().menu, "settings");
@@ -772,6 +790,7 @@ TEST_F(FrontEndTest, TheSettingsSurviveARestart) {
     EXPECT_EQ(world().input().bindings().pad(host::Action::Pause, 0), PadButton::Start);
     Choose(front().settings, "mute");
     EXPECT_LT(front().settingsMenu->volume, SettingsMenu::kSilent);
+    EXPECT_EQ(std::string(front().settings.Get("volumeValue").text->text()), "-80 dB") << "the number follows a mute";
     Tap(Key::M);
     EXPECT_FLOAT_EQ(front().settingsMenu->volume, -30.0f) << "M unmutes";
 }
