@@ -4,12 +4,14 @@
 // the cases that need a process of their own: a save the user may not read (run as an
 // unprivileged user when the tests run as root), stale temporary files, and the quit signals.
 #include <fcntl.h>
+#include <sys/file.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +20,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "host/DataFolder.h"
@@ -49,8 +52,12 @@ std::string ReadAll(const std::string& path) {
 
 void WriteText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
+/// Variables of the environment to set for a run, or to unset (an empty value).
+using Env = std::vector<std::pair<std::string, std::string>>;
+
 /// Starts the game with `args` (its output going to files in `scratch`); returns its process id.
-pid_t Start(const std::vector<std::string>& args, const std::string& scratch, const std::string& gameData = {}) {
+pid_t Start(const std::vector<std::string>& args, const std::string& scratch, const std::string& gameData = {},
+            const Env& env = {}) {
     const pid_t pid = ::fork();
     if (pid != 0) return pid;
     const int out = ::open((scratch + "/stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -63,6 +70,10 @@ pid_t Start(const std::vector<std::string>& args, const std::string& scratch, co
     ::unsetenv("STARLANE_GAME_DATA");
     if (!gameData.empty()) ::setenv("STARLANE_GAME_DATA", gameData.c_str(), 1);
     ::setenv("STARLANE_DATA_DIR", (scratch + "/default-data").c_str(), 1);
+    for (const auto& [name, value] : env) {
+        if (value.empty()) ::unsetenv(name.c_str());
+        else ::setenv(name.c_str(), value.c_str(), 1);
+    }
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -357,6 +368,20 @@ TEST(BadInputTest, EachBadInputGivesItsExitCodeAndAClearMessage) {
              return std::vector<std::string>{"--headless", "--verbose", "--frames", "1", "--data-dir", d + "/save"};
          },
          0, "\"volume\" in " /* ... */},
+        {"a stored window size beyond an int",
+         [](const std::string& d) {
+             fs::create_directories(d + "/save");
+             WriteText(d + "/save/settings.json", "{\"window.width\": 3e38, \"window.height\": 720}");
+             return std::vector<std::string>{"--verbose", "--frames", "1", "--data-dir", d + "/save"};
+         },
+         0, "The window size 3e+38x720 stored in settings.json cannot be used"},
+        {"a stored window size of a fraction of a pixel",
+         [](const std::string& d) {
+             fs::create_directories(d + "/save");
+             WriteText(d + "/save/settings.json", "{\"window.width\": 800.5, \"window.height\": 600}");
+             return std::vector<std::string>{"--verbose", "--frames", "1", "--data-dir", d + "/save"};
+         },
+         0, "The window size 800.5x600 stored in settings.json cannot be used"},
         // Save tools.
         {"from-json with a number too large",
          [](const std::string& d) {
@@ -575,6 +600,107 @@ TEST(BadInputTest, StaleTemporaryFilesGoAtStartUp) {
     for (const auto& e : fs::directory_iterator(save))
         EXPECT_EQ(e.path().filename().string().find(".tmp-"), e.path().filename() == "notes.tmp-Ab12Cd" ? 5u : std::string::npos)
             << e.path();
+}
+
+/// The names of the files in `folder`, sorted.
+std::vector<std::string> FilesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(BadInputTest, HeadlessRunsWithoutADataFolderNeverWriteThePlayersOwn) {
+    TempDir dir;
+    // The player's own folder (the XDG one) with progress, and a window size no display gives.
+    const std::string own = dir.path() + "/xdg/starlane";
+    const std::string tmp = dir.path() + "/tmp";
+    fs::create_directories(own);
+    fs::create_directories(tmp);
+    PlayerData record;
+    record.coins = 4321;
+    const std::string save = PlayerDataStream::Write(record);
+    const std::string settings = "{\"volume\": -10, \"window.width\": 100000, \"window.height\": 100000}";
+    WriteText(own + "/configData.dat", save);
+    WriteText(own + "/settings.json", settings);
+    const Env env = {{"STARLANE_DATA_DIR", ""}, {"XDG_DATA_HOME", dir.path() + "/xdg"}, {"HOME", dir.path() + "/home"},
+                     {"TMPDIR", tmp}};
+    struct Row {
+        const char* what;
+        std::vector<std::string> args;
+        int code;
+        std::string phrase;  ///< in stderr or stdout
+    };
+    const Row rows[] = {
+        {"the demo pilot headless", {"--headless", "--frames", "900"}, 0, "starlane headless: 900 frames"},
+        {"the autoplayer headless, cut short", {"--headless", "--autoplay", "--frames", "600"}, 1, "\"summary\":true"},
+        {"a window run without a display",
+         {"--verbose", "--frames", "900"}, 0,
+         "warning: The window size 100000x100000 stored in settings.json cannot be used (each side a whole number of "
+         "pixels, 320x180 to 16384x16384); the window opens at 1280x720 and that size is stored instead."},
+        {"a window run without a display, said at once", {"--frames", "30"}, 0, "no display available"},
+    };
+    for (const Row& row : rows) {
+        std::vector<std::string> args = row.args;
+        args.insert(args.begin(), kGame);
+        const Result r = Wait(Start(args, dir.path(), {}, env), dir.path());
+        EXPECT_EQ(r.code, row.code) << row.what << "\n" << r.err;
+        EXPECT_NE((r.err + r.out).find(row.phrase), std::string::npos) << row.what << ":\n" << r.err << r.out;
+        EXPECT_EQ(ReadAll(own + "/configData.dat"), save) << row.what << ": the player's save is untouched";
+        EXPECT_EQ(ReadAll(own + "/settings.json"), settings) << row.what << ": and the settings too";
+        for (const std::string& name : FilesIn(own))
+            EXPECT_TRUE(name == "configData.dat" || name == "settings.json" || name.rfind("starlane.log", 0) == 0)
+                << row.what << ": " << name << " was written into the player's folder";
+        EXPECT_EQ(FilesIn(tmp), std::vector<std::string>{}) << row.what << ": the scratch folder is gone";
+    }
+}
+
+TEST(BadInputTest, ScratchFoldersOfKilledRunsGoAtTheNextStart) {
+    TempDir dir;
+    const std::string tmp = dir.path() + "/tmp";
+    fs::create_directories(tmp);
+    const Env env = {{"TMPDIR", tmp}};
+    // A recording to play back, and a replay of it killed half-way: its folder stays behind.
+    ASSERT_EQ(Wait(Start({kGame, "--headless", "--frames", "3000", "--record", dir.path() + "/r.replay",
+                          "--data-dir", dir.path() + "/rec"},
+                         dir.path(), {}, env),
+                   dir.path())
+                  .code,
+              0);
+    const pid_t replay = Start({kGame, "--headless", "--replay", dir.path() + "/r.replay"}, dir.path(), {}, env);
+    for (int i = 0; i < 3000 && FilesIn(tmp).empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ::kill(replay, SIGKILL);
+    Wait(replay, dir.path());
+    const std::vector<std::string> killed = FilesIn(tmp);
+    ASSERT_EQ(killed.size(), 1u) << "the killed replay left its folder";
+    EXPECT_EQ(killed[0].rfind("starlane-replay-", 0), 0u) << killed[0];
+
+    // Beside it, folders of other runs and of nobody's, and what is not the game's.
+    for (const char* name : {"starlane-run-Ab12Cd", "starlane-run-locked", "starlane-run-fresh1", "starlane-replay-5char",
+                             "starlane-balance-Ab12Cd", "other-Ab12Cd"}) {
+        fs::create_directories(tmp + "/" + name);
+        WriteText(tmp + "/" + name + "/configData.dat", "x");
+    }
+    WriteText(tmp + "/starlane-run-file00", "a file, not a folder");
+    const int held = ::open((tmp + "/starlane-run-locked").c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0) << "a run still going holds its folder";
+    // Left alone for an hour, but for the one just made.
+    for (const std::string& name : FilesIn(tmp)) {
+        if (name == "starlane-run-fresh1") continue;
+        const auto hourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+        fs::last_write_time(tmp + "/" + name, hourAgo);
+    }
+    const Result again =
+        Wait(Start({kGame, "--headless", "--frames", "1", "--data-dir", dir.path() + "/save"}, dir.path(), {}, env),
+             dir.path());
+    EXPECT_EQ(again.code, 0) << again.err;
+    EXPECT_EQ(FilesIn(tmp), (std::vector<std::string>{"other-Ab12Cd", "starlane-balance-Ab12Cd", "starlane-replay-5char",
+                                                      "starlane-run-file00", "starlane-run-fresh1",
+                                                      "starlane-run-locked"}))
+        << "the killed replay's folder and the unlocked old one went; nothing else";
+    ::close(held);
 }
 
 TEST(BadInputTest, QuitSignalsSaveInAHeadlessRun) {

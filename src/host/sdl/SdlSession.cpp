@@ -64,8 +64,6 @@ bool SoundDeviceLikely() {
     return false;
 }
 
-constexpr int kMinWidth = 320;
-constexpr int kMinHeight = 180;
 
 }  // namespace
 

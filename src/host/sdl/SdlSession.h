@@ -28,11 +28,16 @@ class SdlWidgetDrawer;
 
 class SdlSession {
 public:
+    /// The window's least size, and the largest side it opens with.
+    static constexpr int kMinWidth = 320;
+    static constexpr int kMinHeight = 180;
+    static constexpr int kMaxSide = 16384;
+
     struct Options {
         /// Draw into memory with the software renderer; no window, no sound, no events.
         bool headless = false;
         std::string title = "Starlane";
-        /// The window's size when not fullscreen (at least 320×180).
+        /// The window's size when not fullscreen (at least kMinWidth×kMinHeight).
         int width = 1280;
         int height = 720;
         bool fullscreen = false;
