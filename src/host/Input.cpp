@@ -108,6 +108,11 @@ void Input::Apply(const InputEvent& given) {
             if (e.value > kStickDevice || e.value < -kStickDevice) lastDevice_ = InputDevice::Controller;
             break;
         case T::FocusLost: fedFocusLost_ = true; break;
+        case T::Controller:
+            if (!Has(e.family)) return;
+            padFamily_ = e.family;
+            lastDevice_ = InputDevice::Controller;
+            break;
         case T::PointerDown:
         case T::PointerMove:
         case T::PointerUp: {

@@ -69,8 +69,12 @@ public:
     const InputBindings& bindings() const { return bindings_; }
     /// The window lost the focus or was minimised since the previous frame.
     bool focusLost() const { return focusLost_; }
-    /// The device of the last key, button, stick or pointer event fed.
+    /// The device of the last key, button, stick or pointer event fed (a controller event counts
+    /// as the controller's).
     InputDevice lastDevice() const { return lastDevice_; }
+    /// The family of the controller in use: the one last plugged in or pressed (Generic until a
+    /// controller says otherwise). Changes as soon as the event is fed, like lastDevice.
+    PadFamily padFamily() const { return padFamily_; }
     /// Lets go of every held key, button and pointer, through Feed (a window without the focus
     /// gets no key-up events).
     void ReleaseAll();
@@ -138,6 +142,7 @@ private:
     bool focusLost_ = false;
     bool fedFocusLost_ = false;
     InputDevice lastDevice_ = InputDevice::Keyboard;
+    PadFamily padFamily_ = PadFamily::Generic;
     // The stick as menu directions: where it leaned at the last latch (−1, 0, 1 on each axis).
     int stickDirX_ = 0;
     int stickDirY_ = 0;

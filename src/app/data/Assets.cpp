@@ -80,7 +80,10 @@ bool Assets::ReadEffects(const std::string& text, const SoundData& sound, Assets
     const json* dress = flash ? top.Object("dress") : nullptr;
     const json* cues = dress ? top.Object("cues") : nullptr;
     const json* burst = cues ? top.Object("chestBurst") : nullptr;
-    if (!burst || !top.Finish()) return false;
+    const json* banner = burst ? top.Object("bossBanner") : nullptr;
+    if (!banner || !top.Finish()) return false;
+    DataReader bb(kFile, "section \"bossBanner\"", *banner, error);
+    if (!bb.Float("seconds", out.bossBannerSeconds, 0.5f, 20.0f) || !bb.Finish()) return false;
 
     for (const auto& [name, value] : cues->items()) {
         const json wrapped = {{"sound", value}};

@@ -75,6 +75,8 @@ struct Assets {
     /// The screens' own sounds by cue name ("chest", "dailyComplete", "bossWarning").
     std::map<std::string, Sound, std::less<>> cues;
     ChestBurst chestBurst;
+    /// Seconds the HUD's warning banner shows as a boss appears.
+    float bossBannerSeconds = 3.0f;
 
     /// Reads art.json, sounds.json, music/*.json and effects.json under `dataFolder`; null and
     /// `error` naming the file, entry and field of the first fault.

@@ -222,7 +222,12 @@ int GameRunner::RunHeadless(const CommandLine& asked) {
         std::fprintf(stderr, "starlane: --audio-out: %s\n", error.c_str());
         code = code ? code : 1;
     }
-    if (session->printsSummary()) return code;
+    // Autoplay's summary is its own JSON line: failed saves and a quit signal are said on stderr,
+    // and give the exit code as they do for any run.
+    if (session->printsSummary()) {
+        const int outcome = RunOutcome::Report(world);
+        return code != 0 ? code : outcome;
+    }
     char game[160] = "";
     if (const DemoRun* run = DemoRun::Find(world))
         std::snprintf(game, sizeof game, ", %d runs, score %d, %d kills, %d coins", run->runs(), run->totalScore(),
@@ -250,6 +255,8 @@ int GameRunner::RunWindow(const CommandLine& given) {
     host::StoredSettings& settings = world.settings();
 
     host::SdlSession::Options options;
+    options.appId = STARLANE_APP_ID;
+    options.icon = Boot::IconFile(cl);
     options.fullscreen = settings.GetFloat(kFullscreenKey) != 0.0f;
     bool replaceSize = !StoredWindowSize(settings, world.log(), options);
     std::string error;

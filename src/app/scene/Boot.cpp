@@ -21,6 +21,15 @@
 
 std::string Boot::DefaultDataFolder() { return FindGameDataFolder(); }
 
+std::string Boot::LooksFolder(const CommandLine& cl) {
+    // The looks and sounds come from the --game-data folder when it has them, else the built-in one.
+    std::string looks = cl.gameData.empty() ? DefaultDataFolder() : cl.gameData;
+    if (std::error_code ec; !std::filesystem::exists(looks + "/art.json", ec)) looks = DefaultDataFolder();
+    return looks;
+}
+
+std::string Boot::IconFile(const CommandLine& cl) { return LooksFolder(cl) + "/art/ui/icon.svg"; }
+
 std::unique_ptr<GameData> Boot::LoadData(const CommandLine& cl, bool& failed) {
     failed = false;
     if (cl.testCard) return nullptr;
@@ -31,13 +40,10 @@ std::unique_ptr<GameData> Boot::LoadData(const CommandLine& cl, bool& failed) {
         failed = true;
         return data;
     }
-    // The looks and sounds come from the --game-data folder when it has them, else the built-in one.
-    std::string looks = cl.gameData.empty() ? DefaultDataFolder() : cl.gameData;
-    if (std::error_code ec; !std::filesystem::exists(looks + "/art.json", ec)) {
-        looks = DefaultDataFolder();
+    const std::string looks = LooksFolder(cl);
+    if (!cl.gameData.empty() && looks != cl.gameData)
         data->warnings.push_back("The designer data in " + cl.gameData + " has no art.json: the art, sounds, music " +
                                  "and effects come from " + looks + ".");
-    }
     std::unique_ptr<Assets> assets = Assets::Load(looks, error);
     // Nobody hears a headless run unless it writes its sound to a file.
     if (assets) assets->renderSound = !cl.headless || !cl.audioOut.empty();

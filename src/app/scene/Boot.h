@@ -22,4 +22,8 @@ struct Boot {
     static void Start(host::World& world, GameData* data, bool autopilot, bool developer = false);
     /// The folder the game reads its designer data from when `--game-data` is not given.
     static std::string DefaultDataFolder();
+    /// The folder of the art and sounds: `--game-data`'s when it has an art.json, else the default.
+    static std::string LooksFolder(const CommandLine& cl);
+    /// The game's icon (the launcher's and the window's), an SVG in the looks folder.
+    static std::string IconFile(const CommandLine& cl);
 };

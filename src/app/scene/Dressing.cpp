@@ -5,6 +5,7 @@
 
 #include "app/data/Assets.h"
 #include "app/scene/HitShake.h"
+#include "app/ui/BossAlert.h"
 #include "app/ui/FrontEnd.h"
 #include "core/GameManager.h"
 #include "enemies/EnemyEntity.h"
@@ -140,6 +141,7 @@ void Dressing::DressScene(const Assets& assets, host::World& world) {
         }
         front->chestBurst = {assets.chestBurst.seconds, assets.chestBurst.speedMin, assets.chestBurst.speedMax,
                              assets.chestBurst.spreadDegrees, assets.chestBurst.gravity};
+        if (auto* boss = front->gameObject().GetComponent<BossAlert>()) boss->bannerSeconds = assets.bossBannerSeconds;
     }
 
     // The view shakes when the ship is hit, unless the player turned it off.

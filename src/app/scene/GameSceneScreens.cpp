@@ -5,7 +5,9 @@
 
 #include "app/data/GameData.h"
 #include "app/scene/GameSceneAssembly.h"
+#include "app/ui/BossAlert.h"
 #include "app/ui/FrontEnd.h"
+#include "app/ui/Glyphs.h"
 #include "app/scene/ManagerRebind.h"
 #include "app/ui/ShipControls.h"
 #include "core/GameManager.h"
@@ -52,6 +54,8 @@ void GameSceneAssembly::BuildShipHud() {
 
 void GameSceneAssembly::BuildScreens() {
     const LayoutData& layouts = d_.layouts;
+    // The prompts' button pictures and key caps, ready before any screen shows them.
+    AddGlyphSprites(w_.sprites());
     GameObject& frontObject = w_.CreateObject("FrontEnd");
     auto& front = frontObject.AddComponent<FrontEnd>();
     front.hud = hud_;
@@ -183,6 +187,17 @@ void GameSceneAssembly::BuildScreens() {
     if (host::Text* readout = front.readout.Get("readout").text; readout && gm_->rDebug) gm_->rDebug->text = readout;
     front.readout.Show("readout", false);
     front.readout.Show("panel", false);
+
+    // The HUD's warning and health bar of a boss.
+    auto& bossAlert = frontObject.AddComponent<BossAlert>();
+    bossAlert.spawner = spawner_;
+    bossAlert.front = &front;
+    for (const char* id : {"bossBanner", "bossWarning", "bossName"}) bossAlert.banner.push_back(hud_.Get(id).object);
+    for (const char* id : {"bossPlate", "bossBarName", "bossBar"}) bossAlert.healthBar.push_back(hud_.Get(id).object);
+    bossAlert.warning = hud_.Get("bossWarning").text;
+    bossAlert.bannerName = hud_.Get("bossName").text;
+    bossAlert.health = hud_.Get("bossBar").slider;
+    bossAlert.healthName = hud_.Get("bossBarName").text;
 
     // The player's hands on the ship, after the ship so a held fire control meets a cooled gun in
     // the same frame.

@@ -230,6 +230,8 @@ GameObject& TemplateBuilder::MakeEnemy(const GameData::Enemy& d) {
     gunB.transform().SetLocalEulerAngles({0.0f, 90.0f, 0.0f});
     gunB.transform().SetLocalPosition({0.0f, -below, 0.0f});
     e.gunB = &gunB;
+    // A boss shows its second gun too (the Arkunal overlord fires it).
+    if (d.boss) e.gunSprites.push_back(&Renderer(gunB, gunSprite, 0));
     GameObject& muzzleB = world_.CreateObject("muzzleB", &gunB);
     muzzleB.transform().SetLocalPosition({-0.5f * d.collider.x, 0.0f, 0.0f});
     e.muzzleB = &muzzleB;

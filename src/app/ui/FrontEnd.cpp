@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/ui/Glyphs.h"
 #include "core/GameManager.h"
 #include "host/Advertising.h"
 #include "host/Animator.h"
@@ -16,10 +17,12 @@
 #include "host/RectTransform.h"
 #include "host/TextFormat.h"
 #include "host/Rigidbody2D.h"
+#include "host/Screen.h"
 #include "host/Selectable.h"
 #include "host/Slider.h"
 #include "host/StoredSettings.h"
 #include "host/Text.h"
+#include "host/TextMarkup.h"
 #include "host/Toggle.h"
 #include "host/World.h"
 #include "player/PlayerShip.h"
@@ -71,9 +74,6 @@ void Back(const BuiltScreen& s, std::function<void()> f) {
 }
 
 std::string KeyLabel(host::Key k) { return k == host::Key::Count ? "-" : std::string(host::KeyName(k)); }
-std::string PadLabel(host::PadButton b) {
-    return b == host::PadButton::Count ? "-" : std::string(host::PadButtonName(b));
-}
 
 }  // namespace
 
@@ -233,6 +233,12 @@ void FrontEnd::ShowPhase(Phase p) {
     SetActive(advert.root, p == Phase::Advert);
     SetActive(results.root, p == Phase::Results);
     if (p != Phase::Results && tally) SetActive(&tally->gameObject(), false);
+    // A run starts (or resumes) with the cursor out of the way, whatever pressed Play; a menu
+    // shows it at once.
+    mouseX_ = world().input().pointer(0).x;
+    mouseY_ = world().input().pointer(0).y;
+    mouseStill_ = kCursorHideSeconds;
+    world().screen().cursorVisible = p != Phase::Running;
     RefreshPrompts(true);
 }
 
@@ -352,8 +358,10 @@ void FrontEnd::Rebind(Action action, int slot, bool controller) {
     captureSlot_ = slot;
     captureController_ = controller;
     if (settings.navigator) settings.navigator->SetEnabled(false);
+    const host::PadFamily family = world().input().padFamily();
     Message(std::string("Press the new ") + (controller ? "controller button" : "key") + " for " +
-            std::string(host::ActionName(action)) + (controller ? " (B cancels)" : " (Escape cancels)"));
+            std::string(host::ActionName(action)) +
+            (controller ? " (" + std::string(PadPrompt(family, host::PadButton::B)) + " cancels)" : " (Escape cancels)"));
 }
 
 void FrontEnd::RestoreDefaultControls() {
@@ -412,7 +420,8 @@ void FrontEnd::Capture() {
             if (!in.GetButtonDown(pad)) continue;
             done = true;
             if (b.BindPad(captureAction_, captureSlot_, pad, &why))
-                Message(std::string(host::ActionName(captureAction_)) + ": " + PadLabel(pad));
+                Message(std::string(host::ActionName(captureAction_)) + ": " +
+                        std::string(PadPrompt(world().input().padFamily(), pad)));
             else
                 Message("Refused: " + why + ".");
         }
@@ -431,7 +440,7 @@ void FrontEnd::RefreshBindings() {
         const Action a = kRows[static_cast<size_t>(row)];
         SetText(settings.Get("key0", row), KeyLabel(b.key(a, 0)));
         SetText(settings.Get("key1", row), KeyLabel(b.key(a, 1)));
-        SetText(settings.Get("pad0", row), PadLabel(b.pad(a, 0)));
+        SetText(settings.Get("pad0", row), PadLabel(world().input().padFamily(), b.pad(a, 0)));
     }
 }
 
@@ -475,42 +484,62 @@ void FrontEnd::RefreshHangar() {
 }
 
 void FrontEnd::RefreshPrompts(bool force) {
-    const host::InputDevice last = world().input().lastDevice();
+    const host::Input& in = world().input();
     const Prompts forced = prompts();
     const bool pad =
-        forced == Prompts::Controller || (forced == Prompts::Automatic && last == host::InputDevice::Controller);
-    if (!force && promptDevice_ == (pad ? 1 : 0)) return;
+        forced == Prompts::Controller || (forced == Prompts::Automatic && in.lastDevice() == host::InputDevice::Controller);
+    const host::PadFamily family = in.padFamily();
+    if (!force && promptDevice_ == (pad ? 1 : 0) && promptFamily_ == family) return;
+    // The settings screen's controller column shows the family's pictures too.
+    if (promptFamily_ != family) {
+        promptFamily_ = family;
+        RefreshBindings();
+    }
     promptDevice_ = pad ? 1 : 0;
-    // Composed into kept buffers (a flip of the last device, or a new screen, allocates nothing
-    // once they have grown); the texts set only change where the words do.
-    const host::InputBindings& b = world().input().bindings();
-    auto key = [&](Action a) {
-        return b.key(a, 0) == host::Key::Count ? std::string_view("-") : host::KeyName(b.key(a, 0));
-    };
-    auto button = [&](Action a) {
-        return b.pad(a, 0) == host::PadButton::Count ? std::string_view("-") : host::PadButtonName(b.pad(a, 0));
-    };
+    // Composed into kept buffers from the glyphs' kept markup (a flip of the last device or the
+    // family, or a new screen, allocates nothing once they have grown); the texts set only change
+    // where the words do.
+    const host::InputBindings& b = in.bindings();
+    auto key = [&](Action a) { return KeyPrompt(b.key(a, 0)); };
+    auto button = [&](Action a) { return PadPrompt(family, b.pad(a, 0)); };
     // Developer mode says so where the debug keys act.
     const std::string_view dev = gm() && gm()->debugKeys ? "    Developer mode: Backspace ends the run, F3 read-out" : "";
     if (pad) {
-        SetText(menu.Get("prompt"),
-                host::ComposeInto(promptText_[0], "D-pad or stick: move    ", button(Action::Confirm), ": choose    ",
-                                  button(Action::Back), ": back"));
+        SetText(menu.Get("prompt"), host::ComposeInto(promptText_[0], DpadPrompt(), " ", StickPrompt(), ": move    ",
+                                                      button(Action::Confirm), ": choose    ", button(Action::Back),
+                                                      ": back"));
         SetText(hud.Get("prompt"), host::ComposeInto(promptText_[1], button(Action::Pause), ": pause    ",
                                                      button(Action::Fire), " (hold): fire", dev));
         SetText(pause.Get("prompt"), host::ComposeInto(promptText_[2], button(Action::Confirm), ": choose    ",
                                                        button(Action::Back), ": resume"));
         SetText(results.Get("prompt"), host::ComposeInto(promptText_[3], button(Action::Confirm), ": continue"));
     } else {
+        using host::Key;
         SetText(menu.Get("prompt"),
-                host::ComposeInto(promptText_[0], "Arrows: move    ", key(Action::Confirm), ": choose    ",
-                                  key(Action::Back), ": back    F11: fullscreen    M: mute"));
+                host::ComposeInto(promptText_[0], KeyPrompt(Key::Up), KeyPrompt(Key::Down), KeyPrompt(Key::Left),
+                                  KeyPrompt(Key::Right), ": move    ", key(Action::Confirm), ": choose    ",
+                                  key(Action::Back), ": back    ", KeyPrompt(Key::F11), ": fullscreen    ",
+                                  KeyPrompt(Key::M), ": mute"));
         SetText(hud.Get("prompt"), host::ComposeInto(promptText_[1], key(Action::Pause), ": pause    ",
-                                                     key(Action::Fire), " (hold): fire    M: mute", dev));
+                                                     key(Action::Fire), " (hold): fire    ", KeyPrompt(Key::M),
+                                                     ": mute", dev));
         SetText(pause.Get("prompt"),
                 host::ComposeInto(promptText_[2], key(Action::Confirm), ": choose    ", key(Action::Back), ": resume"));
         SetText(results.Get("prompt"), host::ComposeInto(promptText_[3], key(Action::Confirm), ": continue"));
     }
+}
+
+void FrontEnd::UpdateCursor() {
+    const host::Input::PointerState& mouse = world().input().pointer(0);
+    const bool moved = mouse.x != mouseX_ || mouse.y != mouseY_;
+    mouseX_ = mouse.x;
+    mouseY_ = mouse.y;
+    if (phase_ != Phase::Running) {
+        world().screen().cursorVisible = true;
+        return;
+    }
+    mouseStill_ = moved ? 0.0f : mouseStill_ + world().time().unscaledDeltaTime();
+    world().screen().cursorVisible = mouseStill_ < kCursorHideSeconds;
 }
 
 void FrontEnd::RefreshHud() {
@@ -668,6 +697,7 @@ void FrontEnd::Update() {
         readout.Show("panel", g->rDebug->shown());
     }
     RefreshPrompts(false);
+    UpdateCursor();
     if (capturing_) {
         Capture();
         return;

@@ -15,6 +15,11 @@
 // the debug read-out; in a player's game both do nothing. Backspace is never a menu's back key;
 // Escape and a controller's B are. M mutes and unmutes everywhere.
 //
+// The prompts and the settings screen's controller column show the buttons' pictures for the
+// family of the controller in use (app/ui/Glyphs.h), the keyboard prompts key caps; both change
+// the frame the device or the family does. The mouse cursor hides while a run is played and shows
+// again when the mouse moves (for kCursorHideSeconds) and on every other screen.
+//
 // Every pointer is a non-owning reference into the scene set by the assembly. The game manager
 // is looked up through GameManager::gManager each time, so after a second load of the scene the
 // manager that survived is the one driven.
@@ -62,6 +67,8 @@ public:
     static constexpr const char* kScreenShake = host::Screen::kShakeSettingKey;
     static constexpr const char* kPrompts = "prompts";
     static constexpr const char* kFullscreen = "fullscreen";
+    /// Seconds a still mouse keeps the cursor shown during a run.
+    static constexpr float kCursorHideSeconds = 2.0f;
 
     BuiltScreen menu, quit, hud, pause, results, advert, settings, hangar, dailies, tutorial;
     /// The debug read-out, over every screen while a developer shows it (F3 in developer mode).
@@ -120,6 +127,8 @@ public:
     void Rebind(host::Action action, int slot, bool controller);
     void RestoreDefaultControls();
     void CyclePrompts();
+    /// Plays one of the screens' cues once.
+    void PlayCue(Cue cue);
     /// Steps the frame rate to the next choice (the display's, 30, 60, 120, 144, unlimited).
     void CycleFrameRate();
 
@@ -144,9 +153,9 @@ private:
     void UpdateAdvert();
     void HideAdvertOverlays();
     void RefreshHud();
+    void UpdateCursor();
     void Message(const std::string& text);
     void SetToggle(const char* key, bool on);
-    void PlayCue(Cue cue);
     void OpenChest();
     void RefreshChest();
     void WatchDailies();
@@ -161,6 +170,11 @@ private:
     int captureSlot_ = 0;
     bool captureController_ = false;
     int promptDevice_ = -1;
+    host::PadFamily promptFamily_ = host::PadFamily::Count;  // the family the texts show
+    // The mouse as last seen, and how long it has been still during a run.
+    float mouseX_ = 0.0f;
+    float mouseY_ = 0.0f;
+    float mouseStill_ = 0.0f;
     std::array<std::string, 4> promptText_;  // menu, HUD, pause, results: kept, composed in place
     bool videoShown_ = false;
     // What the HUD shows of the run's coins and the balance (texts made only when they change).

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "host/Canvas.h"
@@ -95,6 +96,16 @@ bool SdlSession::Start(std::string& error) {
             return false;
         }
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+        // Controller buttons by their place on the pad, whatever is printed on them: A is the
+        // bottom face button on a Nintendo pad too (where it reads "B"). The prompts' pictures
+        // follow the pad's family.
+        SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
+        // SDL 2 reads the window's class (X11) and application id (Wayland) from these; a value
+        // the player set is kept.
+        if (!options_.appId.empty()) {
+            SDL_setenv("SDL_VIDEO_X11_WMCLASS", options_.appId.c_str(), 0);
+            SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", options_.appId.c_str(), 0);
+        }
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
             error = SDL_GetError();
             return false;
@@ -107,6 +118,7 @@ bool SdlSession::Start(std::string& error) {
             return false;
         }
         SDL_SetWindowMinimumSize(window_, kMinWidth, kMinHeight);
+        SetIcon();
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     }
@@ -129,6 +141,20 @@ bool SdlSession::Start(std::string& error) {
     }
     ReadRefreshRate();
     return true;
+}
+
+void SdlSession::SetIcon() {
+    if (!window_ || options_.icon.empty()) return;
+    // Drawn once at a size desktops scale down well; the window keeps its own copy.
+    constexpr int kIconSize = 128;
+    // A regular file of bounded size, as every file the game reads.
+    const std::optional<std::string> bytes = DataFolder::ReadFile(options_.icon, nullptr);
+    SDL_RWops* in = bytes ? SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())) : nullptr;
+    SDL_Surface* icon = in ? IMG_LoadSizedSVG_RW(in, kIconSize, kIconSize) : nullptr;
+    if (in) SDL_RWclose(in);
+    if (!icon) return;
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
 }
 
 SdlSession::~SdlSession() {
@@ -217,6 +243,10 @@ SdlSession::Events SdlSession::Poll(World& world) {
 
 bool SdlSession::Draw(World& world, bool onlyIfChanged) {
     if (!renderer_) return false;
+    if (window_ && world.screen().cursorVisible != cursorShown_) {
+        cursorShown_ = world.screen().cursorVisible;
+        SDL_ShowCursor(cursorShown_ ? SDL_ENABLE : SDL_DISABLE);
+    }
     world_->Prepare(world);
     widgets_->Collect(world);
     // A full-screen panel hides the world: it is neither looked at nor drawn.

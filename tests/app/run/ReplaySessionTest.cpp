@@ -195,6 +195,20 @@ TEST_F(ReplaySessionTest, OneInputMovedByAFrameFailsAtTheNextCheck) {
     EXPECT_NE(err.find("; the first check"), std::string::npos) << err;
 }
 
+TEST_F(ReplaySessionTest, AReplayThatStopsBeforeItsEndIsNotVerifiedAndSaysWhy) {
+    // A recording that quits from the menu at frame 90, its end line moved past it: the replay
+    // quits where the recording did and cannot check the end it names.
+    WriteAll(script_, "30 key tap Return\n60 key tap Escape\n90 key tap Return\n");
+    Record(3000);
+    const std::string later = dir_.path() + "/later.replay";
+    WriteAll(later, Replace(ReadAll(recording_), "{\"end\":90,", "{\"end\":100,"));
+    std::string err;
+    EXPECT_EQ(Verify(later, &err), 1);
+    EXPECT_EQ(err, "starlane: the replay stopped at frame 90, before its end at frame 100: not verified (the game was "
+                   "quit from the menu)\n");
+    EXPECT_EQ(out_.find("replay verified"), std::string::npos) << out_;
+}
+
 TEST_F(ReplaySessionTest, AChangedEndStateFailsAtTheEnd) {
     Record();
     std::string text = ReadAll(recording_);

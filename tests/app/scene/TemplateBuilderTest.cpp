@@ -10,6 +10,7 @@
 #include "core/Tags.h"
 #include "enemies/EnemyEntity.h"
 #include "host/GameObject.h"
+#include "host/SpriteRenderer.h"
 #include "host/Rigidbody2D.h"
 #include "host/World.h"
 #include "player/Projectile.h"
@@ -103,6 +104,10 @@ TEST_F(TemplateBuilderTest, ShotsAndShipsComeWithTheirBodiesAndParts) {
     ASSERT_NE(q.dGun, nullptr);
     EXPECT_NE(q.dMuzzleC, nullptr);
     EXPECT_NE(q.dMuzzleD, nullptr);
+    // A boss wears its guns: gun A, its second gun and the double gun.
+    EXPECT_EQ(p.gunSprites.size(), 1u);
+    EXPECT_EQ(q.gunSprites.size(), 3u);
+    EXPECT_NE(q.gunB->GetComponent<host::SpriteRenderer>(), nullptr);
     // Gun A hangs below the hull's centre, gun B as far above it.
     EXPECT_LT(p.gunA->transform().localPosition().y, 0.0f);
     EXPECT_EQ(p.gunB->transform().localPosition().y, -p.gunA->transform().localPosition().y);

@@ -19,6 +19,10 @@
 #include "app/scene/Boot.h"
 #include "app/ui/ShipControls.h"
 #include "core/GameManager.h"
+#include "enemies/Wave.h"
+#include "enemies/AllWaves.h"
+#include "enemies/EnemyEntity.h"
+#include "app/ui/BossAlert.h"
 #include "core/PoolKeys.h"
 #include "core/PoolingSystem.h"
 #include "host/Advertising.h"
@@ -36,7 +40,9 @@
 #include "host/Slider.h"
 #include "host/Sprite.h"
 #include "host/StoredSettings.h"
+#include "host/Screen.h"
 #include "host/Text.h"
+#include "host/TextMarkup.h"
 #include "host/Toggle.h"
 #include "host/World.h"
 #include "player/PlayerShip.h"
@@ -635,7 +641,7 @@ TEST_F(FrontEndTest, ACountWithoutADumpShowsTheRewardAndTheNextCountStartsFromEm
         EXPECT_FLOAT_EQ(dump.slider->normalizedValue(), 1.0f);
         EXPECT_EQ(dumpText.text->text(), std::to_string(reward));
         EXPECT_TRUE(prompt.object->activeSelf());
-        EXPECT_EQ(prompt.text->text(), "Return: continue");
+        EXPECT_EQ(host::PlainText(prompt.text->text()), "Enter: continue");
         Tap(Key::Return);
         if (front().phase() == Phase::Advert) Button(PadButton::B);
         ASSERT_EQ(front().phase(), Phase::Menu);
@@ -692,6 +698,90 @@ TEST_F(FrontEndTest, ASecondLoadOfTheGameSceneLeavesNoDanglingReference) {
     Tap(Key::Return);
     Tap(Key::Escape);
     EXPECT_EQ(front().phase(), Phase::Menu);
+}
+
+TEST_F(FrontEndTest, PromptsShowTheButtonsOfTheControllerInUseTheFrameItChanges) {
+    Boot();
+    auto prompt = [&](const BuiltScreen& s) { return s.Get("prompt").text->text(); };
+    auto has = [](const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; };
+    // The keyboard's prompts are key caps.
+    EXPECT_TRUE(has(prompt(front().menu), "[[cap:ui_key_cap_wide|Enter]]: choose")) << prompt(front().menu);
+    EXPECT_TRUE(has(prompt(front().menu), "[[cap:ui_key_cap_wide|Esc]]: back")) << prompt(front().menu);
+    struct Row {
+        host::PadFamily family;
+        const char* confirm;
+        const char* back;
+    };
+    const Row rows[] = {
+        {host::PadFamily::PlayStation, "[[img:ui_glyph_ps_cross|Cross]]: choose", "[[img:ui_glyph_ps_circle|Circle]]: back"},
+        {host::PadFamily::Nintendo, "[[img:ui_glyph_nin_b|B]]: choose", "[[img:ui_glyph_nin_a|A]]: back"},
+        {host::PadFamily::Xbox, "[[img:ui_glyph_xbox_a|A]]: choose", "[[img:ui_glyph_xbox_b|B]]: back"},
+        {host::PadFamily::Generic, "[[img:ui_glyph_pad_south|A]]: choose", "[[img:ui_glyph_pad_east|B]]: back"},
+    };
+    for (const Row& r : rows) {
+        // A controller of another family plugged in: its pictures, one frame later.
+        world().input().Feed(InputEvent::Controller(r.family));
+        Step();
+        EXPECT_TRUE(has(prompt(front().menu), r.confirm)) << prompt(front().menu);
+        EXPECT_TRUE(has(prompt(front().menu), r.back)) << prompt(front().menu);
+    }
+    // The settings screen's controller column follows the family too; a key brings the caps back.
+    Choose(front().menu, "settings");
+    world().input().Feed(InputEvent::Controller(host::PadFamily::PlayStation));
+    Step();
+    EXPECT_EQ(front().settings.Get("pad0", 2).text->text(), "[[img:ui_glyph_ps_cross|Cross]] Cross") << "Fire";
+    EXPECT_EQ(front().settings.Get("pad0", 3).text->text(), "[[img:ui_glyph_ps_options|Options]] Options") << "Pause";
+    world().input().Feed(InputEvent::Controller(host::PadFamily::Nintendo));
+    Step();
+    EXPECT_EQ(front().settings.Get("pad0", 2).text->text(), "[[img:ui_glyph_nin_b|B]] B");
+    Choose(front().settings, "pad0", 2);
+    EXPECT_EQ(host::PlainText(front().settings.Get("message").text->text()),
+              "Press the new controller button for Fire (A cancels)") << "Nintendo's B sits where the cancel is";
+    Button(PadButton::B);
+    EXPECT_EQ(front().settings.Get("message").text->text(), "Unchanged.");
+    Tap(Key::Escape);
+    ASSERT_EQ(front().panel(), Panel::None);
+    EXPECT_TRUE(has(prompt(front().menu), "[[cap:ui_key_cap_wide|Enter]]: choose")) << prompt(front().menu);
+    // Prompts set to the keyboard stay key caps whatever is plugged in.
+    world().settings().SetFloat(FrontEnd::kPrompts, 1.0f);
+    world().input().Feed(InputEvent::Controller(host::PadFamily::Xbox));
+    Step();
+    EXPECT_FALSE(has(prompt(front().menu), "ui_glyph")) << prompt(front().menu);
+}
+
+TEST_F(FrontEndTest, TheCursorHidesDuringARunAndShowsWhenTheMouseMovesOrAMenuOpens) {
+    Boot(kDeveloper);  // its Backspace ends the run
+    const host::Screen& screen = world().screen();
+    EXPECT_TRUE(screen.cursorVisible) << "the menu";
+    Choose(front().menu, "play");
+    ASSERT_EQ(front().phase(), Phase::Running);
+    EXPECT_FALSE(screen.cursorVisible) << "a run starts with the cursor hidden";
+    world().input().Feed(InputEvent::Pointer(InputEvent::Type::PointerMove, 0, 300.0f, 200.0f));
+    Step();
+    EXPECT_TRUE(screen.cursorVisible) << "the mouse moved";
+    Advance(FrontEnd::kCursorHideSeconds - 0.5f);
+    EXPECT_TRUE(screen.cursorVisible) << "still within the time a still mouse keeps it";
+    world().input().Feed(InputEvent::Pointer(InputEvent::Type::PointerMove, 0, 310.0f, 200.0f));
+    Advance(FrontEnd::kCursorHideSeconds - 0.5f);
+    EXPECT_TRUE(screen.cursorVisible) << "a move starts the time again";
+    Advance(1.0f);
+    EXPECT_FALSE(screen.cursorVisible) << "a still mouse hides it again";
+    world().input().Feed(InputEvent::Controller(host::PadFamily::Xbox));
+    world().input().Feed(InputEvent::AxisValue(host::Axis::Vertical, 1.0f));
+    Step(5);
+    EXPECT_FALSE(screen.cursorVisible) << "steering with a controller leaves it hidden";
+    Tap(Key::P);
+    ASSERT_EQ(front().phase(), Phase::Paused);
+    EXPECT_TRUE(screen.cursorVisible) << "the pause menu";
+    Tap(Key::P);
+    ASSERT_EQ(front().phase(), Phase::Running);
+    EXPECT_FALSE(screen.cursorVisible) << "back in the run";
+    Tap(Key::Backspace);
+    Step(130);
+    ASSERT_EQ(front().phase(), Phase::Results);
+    EXPECT_TRUE(screen.cursorVisible) << "the results";
+    Tap(Key::Return);
+    EXPECT_TRUE(screen.cursorVisible) << "the advert offer or the menu";
 }
 
 /// The screens as a headless run loads them, with the clips of the sounds (their lengths).
@@ -767,6 +857,49 @@ TEST_F(FrontEndSoundTest, ADailyReachingItsGoalPlaysItsCueOnceAndANewDrawPlaysNo
     gm().ForceDailyChange();
     Step();
     EXPECT_EQ(Sounding("daily_toggle"), 0);
+}
+
+TEST_F(FrontEndSoundTest, ABossComesWithAWarningAndItsSoundAndAHealthBarWhileItLives) {
+    Boot();
+    Choose(front().menu, "play");
+    const BuiltScreen& hud = front().hud;
+    Step();
+    EXPECT_FALSE(hud.Get("bossBanner").object->activeSelf());
+    EXPECT_FALSE(hud.Get("bossBar").object->activeSelf());
+    // A boss wave's first member: the Vizarai matriarch, as its wave brings it.
+    EnemySpawner& spawner = *gm().enemySpawner;
+    Wave* wave = nullptr;
+    for (Wave* w : spawner.allWaves->bossList)
+        if (w->enemyTypes[0] == "viz_enemy_boss") wave = w;
+    ASSERT_NE(wave, nullptr);
+    spawner.enemyWaves = {wave, wave};
+    spawner.currentWave = 0;
+    host::GameObject* boss = PoolingSystem::Instance->InstantiateAPS("viz_enemy_boss", {13, 0, 0},
+                                                                     host::Quaternion::Identity());
+    ASSERT_NE(boss, nullptr);
+    spawner.enemiesToDisable.push_back(boss);
+    Step();
+    EXPECT_TRUE(hud.Get("bossBanner").object->activeSelf());
+    EXPECT_EQ(hud.Get("bossName").text->text(), wave->name);
+    EXPECT_EQ(Sounding("boss_warning"), 1);
+    EXPECT_TRUE(hud.Get("bossBar").object->activeSelf());
+    EXPECT_EQ(hud.Get("bossBarName").text->text(), wave->name);
+    EXPECT_FLOAT_EQ(hud.Get("bossBar").slider->value(), 1.0f);
+    // Its health, as hits take it.
+    EnemyEntity& e = *boss->GetComponent<EnemyEntity>();
+    const float full = e.localHealth;
+    e.TakeDmg(full * 0.25f);
+    Step();
+    EXPECT_NEAR(hud.Get("bossBar").slider->value(), 0.75f, 1e-4f);
+    // The banner goes after its seconds; the bar stays while the boss lives, and no second warning.
+    Advance(front().gameObject().GetComponent<BossAlert>()->bannerSeconds + 0.1f);
+    EXPECT_FALSE(hud.Get("bossBanner").object->activeSelf());
+    EXPECT_TRUE(hud.Get("bossBar").object->activeSelf());
+    e.TakeDmg(full);
+    Step();
+    EXPECT_FALSE(boss->activeSelf()) << "destroyed";
+    EXPECT_FALSE(hud.Get("bossBar").object->activeSelf());
+    EXPECT_FALSE(hud.Get("bossBanner").object->activeSelf());
 }
 
 }  // namespace
