@@ -104,8 +104,14 @@ void MakeWorld(const CommandLine& cl, const GameData* data, LoggedWorld& out) {
 }
 
 /// Whether the game asked to end (the menu's Quit, confirmed), or SIGHUP, SIGTERM or SIGINT came.
-bool QuitRequested(host::World& world) {
-    const FrontEnd* front = FrontEnd::Find(world);
+bool QuitRequested(host::World& world, host::GameObject*& frontObject) {
+    // The front end's object is looked up by name once, and again only once it is gone (a scene
+    // load): a scan of every object by name each frame is not free.
+    if (!world.Exists(frontObject)) {
+        FrontEnd* found = FrontEnd::Find(world);
+        frontObject = found ? &found->gameObject() : nullptr;
+    }
+    const FrontEnd* front = frontObject ? frontObject->GetComponent<FrontEnd>() : nullptr;
     return (front && front->quitRequested()) || QuitSignal::Requested();
 }
 
@@ -195,6 +201,7 @@ int GameRunner::RunHeadless(const CommandLine& asked) {
 #endif
     };
     int64_t ran = 0;
+    host::GameObject* frontObject = nullptr;  // the front end's, once found
     std::string stoppedBy;  // why the loop ended, for what it did not deliver
     while (ran < frames) {
         session->BeforeStep(world);
@@ -205,7 +212,7 @@ int GameRunner::RunHeadless(const CommandLine& asked) {
             stoppedBy = session->stopReason();
             break;
         }
-        if (QuitRequested(world)) {
+        if (QuitRequested(world, frontObject)) {
             stoppedBy = QuitReason(world);
             break;
         }
@@ -282,6 +289,7 @@ int GameRunner::RunWindow(const CommandLine& given) {
         settings.SetFloat(kWindowHeightKey, static_cast<float>(sdl->windowHeight()));
     }
     sdl->AttachAudio(world);
+    world.log().Info("Window: drawn by SDL's " + sdl->rendererName() + " renderer.");
     QuitSignal::Install();  // after SDL's start-up, whose own handlers only queue a quit event
     session->Prepare(world);
     Boot::Start(world, data.get(), cl.autopilot && !session->feedsInput(), cl.developer);
@@ -305,6 +313,7 @@ int GameRunner::RunWindow(const CommandLine& given) {
     double lastDrawn = started;
     bool redraw = true;  // the first frame, and after the window was exposed or resized
     int64_t ran = 0;
+    host::GameObject* frontObject = nullptr;  // the front end's, once found
     int64_t pictures = 0;
     const bool wantShot = !cl.screenshot.empty();
     const auto shoot = [&] {
@@ -345,7 +354,7 @@ int GameRunner::RunWindow(const CommandLine& given) {
             if (!session->AfterStep(world)) {
                 stoppedBy = session->stopReason();
                 goOn = false;
-            } else if (QuitRequested(world)) {
+            } else if (QuitRequested(world, frontObject)) {
                 stoppedBy = QuitReason(world);
                 goOn = false;
             }

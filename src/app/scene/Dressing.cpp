@@ -22,14 +22,19 @@
 #include "host/World.h"
 #include "player/PlayerShip.h"
 #include "player/Projectile.h"
+#include "presentation/MixLevels.h"
 
 void Dressing::Install(const Assets& assets, host::World& world) {
     assets.art->InstallInto(world);
     for (const auto& [id, px] : assets.particleSprites)
         if (!world.sprites().Find(id))
             world.sprites().Add({id, static_cast<int>(px.x), static_cast<int>(px.y), 100.0f, host::Color::White()});
+    InstallSounds(assets, world);
+}
+
+void Dressing::InstallSounds(const Assets& assets, host::World& world) {
     // Clips are made once per world, whatever scenes are built in it: their lengths now, their
-    // samples on one worker thread (effects first, then the menu song, then the gameplay songs),
+    // samples on worker threads (the effects on one, each song on its own, the menu song first),
     // so start-up waits for none of them.
     if (!assets.sound->sounds.empty() && world.audio().FindClip(assets.sound->sounds.front().name)) return;
     std::vector<host::synth::Score> songs;
@@ -38,6 +43,22 @@ void Dressing::Install(const Assets& assets, host::World& world) {
         if (s.name != assets.menuSong) songs.push_back(s);
     if (assets.renderSound) host::SynthBank::AddInBackground(world.audio(), assets.sound->sounds, std::move(songs));
     else host::SynthBank::AddSilent(world.audio(), assets.sound->sounds, songs);
+}
+
+void Dressing::DressMusicSource(const Assets& assets, host::AudioSource& source) {
+    source.volume = assets.musicVolume;
+    source.mixerGroup = MixLevels::kMusicGroup;
+    source.fadeOut = kSongFadeSeconds;
+}
+
+host::AudioSource& Dressing::StartMenuMusic(const Assets& assets, host::World& world) {
+    host::GameObject& o = world.CreateObject(kMusicObject);
+    o.DontDestroyOnLoad();
+    auto& music = o.AddComponent<host::AudioSource>();
+    DressMusicSource(assets, music);
+    music.clip = world.audio().FindClip(assets.menuSong);
+    music.Play();
+    return music;
 }
 
 namespace {
@@ -51,6 +72,8 @@ void DressObject(host::World& world, host::GameObject& o, const Assets::Dress& d
         source->playOnTrigger = d.sound.onTrigger;
         source->volume = d.sound.volume;
         if (!d.sound.onTrigger.empty()) source->pitch = 0.5f * (d.sound.pitchMin + d.sound.pitchMax);
+        // A sound of the play field comes from where it happens.
+        source->panByPosition = true;
         if (auto* shot = o.GetComponent<Projectile>()) {
             shot->aSource = source;
             shot->minPitch = d.sound.pitchMin;
@@ -127,7 +150,12 @@ void Dressing::DressScene(const Assets& assets, host::World& world) {
         gm->musicAsource = &music;
     }
 
-    if (gm->musicAsource) gm->musicAsource->volume = assets.musicVolume;
+    if (gm->musicAsource) DressMusicSource(assets, *gm->musicAsource);
+    // Every other sound is an effect, under the effects level.
+    for (const auto& obj : world.objects())
+        for (const auto& c : obj->components())
+            if (auto* source = dynamic_cast<host::AudioSource*>(c.get()); source && !*source->mixerGroup)
+                source->mixerGroup = MixLevels::kEffectsGroup;
 
     // The screens' own cues and the chest's burst.
     FrontEnd* front = nullptr;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/scene/Dressing.h"
 #include "core/GameManager.h"
 #include "host/AudioMixer.h"
 #include "host/AudioSource.h"
@@ -17,6 +18,7 @@
 #include "presentation/CoinsEarnedMk3.h"
 #include "presentation/ConveyorElement.h"
 #include "presentation/LeftMovingElement.h"
+#include "presentation/MixLevels.h"
 #include "presentation/MusicController.h"
 #include "presentation/SettingsMenu.h"
 #include "presentation/TutorialSlides.h"
@@ -85,6 +87,7 @@ PresentationScene PresentationScene::Build(const PresentationData& data, GameMan
     host::GameObject& player = world.CreateObject("AudioPlayer");
     AudioPlayer& ap = player.AddComponent<AudioPlayer>();
     ap.aSource = &player.AddComponent<host::AudioSource>();
+    ap.aSource->mixerGroup = MixLevels::kEffectsGroup;
     ap.startButtonSfx = sound("startButtonSfx");
     ap.settingsButtonSfx = sound("settingsButtonSfx");
     ap.purhcasedSfx = sound("purhcasedSfx");
@@ -106,16 +109,28 @@ PresentationScene PresentationScene::Build(const PresentationData& data, GameMan
     sm.audioMixer = &mixer;
     gm.settingsMenu = scene.settingsMenu = &sm;
 
-    // Music: the manager enables its source after the start delay.
+    // The music and effects levels, under the master.
+    host::GameObject& levels = world.CreateObject("MixLevels");
+    MixLevels& ml = levels.AddComponent<MixLevels>();
+    ml.audioMixer = &mixer;
+    scene.mixLevels = &ml;
+
+    // Music: the manager enables its source after the start delay. When the menu song has played
+    // since the splash, its source goes on playing here.
     host::GameObject& musicObject = world.CreateObject("MusicController");
     MusicController& mc = musicObject.AddComponent<MusicController>();
-    mc.aSource = &musicObject.AddComponent<host::AudioSource>();
     mc.menuMusic = Clip(world, data.music.menuMusic, data.music.silentSongLength);
     for (const std::string& song : data.music.allGameplayMusic)
         mc.allGameplayMusic.push_back(Clip(world, song, data.music.silentSongLength));
-    mc.aSource->clip = mc.menuMusic;
-    mc.aSource->playOnAwake = true;
-    mc.aSource->SetEnabled(false);
+    host::GameObject* playing = world.Find(Dressing::kMusicObject);
+    if (playing && playing->keptOnLoad() && playing->GetComponent<host::AudioSource>()) {
+        mc.aSource = playing->GetComponent<host::AudioSource>();
+    } else {
+        mc.aSource = &musicObject.AddComponent<host::AudioSource>();
+        mc.aSource->clip = mc.menuMusic;
+        mc.aSource->playOnAwake = true;
+        mc.aSource->SetEnabled(false);
+    }
     mc.gameScreen = gm.game;
     gm.musicAsource = mc.aSource;
     gm.musicController = scene.music = &mc;
@@ -132,6 +147,7 @@ PresentationScene PresentationScene::Build(const PresentationData& data, GameMan
     tally.aSource = &tallyObject.AddComponent<host::AudioSource>();
     tally.aSource->clip = Clip(world, data.tally.counterClip, data.silentSoundLength);
     tally.aSource->loop = true;
+    tally.aSource->mixerGroup = MixLevels::kEffectsGroup;
     gm.coinsEarned3 = scene.tally = &tally;
 
     // The tutorial, for a screen to show.

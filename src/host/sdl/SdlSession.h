@@ -95,6 +95,8 @@ public:
     /// read again when the window moves, changes display or goes fullscreen.
     int RefreshRate() const { return refreshHz_; }
     int controllers() const;
+    /// SDL's name of the renderer in use ("software", "opengl", ...).
+    std::string rendererName() const;
 
 private:
     explicit SdlSession(const Options& options);

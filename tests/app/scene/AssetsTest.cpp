@@ -4,6 +4,7 @@
 
 #include "app/data/Assets.h"
 #include "app/data/GameData.h"
+#include "app/scene/Boot.h"
 #include "app/scene/Dressing.h"
 #include "app/scene/GameScene.h"
 #include "app/scene/HitShake.h"
@@ -18,7 +19,12 @@
 #include "host/SpriteRenderer.h"
 #include "player/PlayerShip.h"
 #include "player/Projectile.h"
+#include "host/AudioMixer.h"
+#include "host/SceneManager.h"
+#include "host/StoredSettings.h"
 #include "presentation/AudioPlayer.h"
+#include "presentation/MixLevels.h"
+#include "presentation/MusicController.h"
 #include "support/ShippedData.h"
 #include "support/WorldFixture.h"
 
@@ -106,6 +112,65 @@ TEST_F(AssetsTest, TheInterfaceMusicAndShakeAreWired) {
     ASSERT_NE(world().audio().FindClip("MainMenu"), nullptr);
     EXPECT_GE(world().audio().FindClip("NebulaRun")->length, 120.0f) << "a song's length is known at once";
     EXPECT_NE(gm->playerShip->GetComponent<HitShake>(), nullptr);
+}
+
+TEST_F(AssetsTest, EverySoundIsMusicOrAnEffectAndThePlayFieldsComeFromWhereTheyHappen) {
+    Build();
+    Step();  // the pool's copies too
+    GameManager* gm = world().Find("GameManager")->GetComponent<GameManager>();
+    ASSERT_NE(gm->musicAsource, nullptr);
+    EXPECT_STREQ(gm->musicAsource->mixerGroup, MixLevels::kMusicGroup);
+    EXPECT_GT(gm->musicAsource->fadeOut, 0.0f) << "songs change without a gap";
+    int sources = 0;
+    for (const auto& o : world().objects())
+        for (const auto& c : o->components())
+            if (auto* source = dynamic_cast<host::AudioSource*>(c.get())) {
+                ++sources;
+                if (source == gm->musicAsource) continue;
+                EXPECT_STREQ(source->mixerGroup, MixLevels::kEffectsGroup) << o->name();
+            }
+    EXPECT_GT(sources, 100);
+    for (const char* name : {"prefab_defaultlaser", "prefab_explosionSmall", "PlayerMissile", "audio_enemy_hit"})
+        EXPECT_TRUE(Template(name)->GetComponent<host::AudioSource>()->panByPosition) << name;
+    EXPECT_FALSE(gm->aPlayer->aSource->panByPosition) << "the interface sounds from the middle";
+    EXPECT_FALSE(gm->musicAsource->panByPosition);
+}
+
+TEST_F(AssetsTest, TheMenuSongPlaysFromTheSplashOnWithoutARestart) {
+    world().settings().SetFloat("volume", -80.0f);  // a player who muted the game
+    Boot::Start(world(), &testing_support::ShippedRunData(), false);
+    float master = 0.0f;
+    ASSERT_TRUE(world().audio().mixer().GetFloat("master", master));
+    EXPECT_EQ(master, -80.0f) << "muted from the splash on";
+    Step(30);
+    ASSERT_EQ(world().scenes().activeScene(), 0) << "the splash";
+    host::GameObject* music = world().Find(Dressing::kMusicObject);
+    ASSERT_NE(music, nullptr);
+    auto* source = music->GetComponent<host::AudioSource>();
+    ASSERT_NE(source, nullptr);
+    ASSERT_NE(source->clip, nullptr);
+    EXPECT_EQ(source->clip->name, "MainMenu");
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_STREQ(source->mixerGroup, MixLevels::kMusicGroup);
+    const float before = source->time();
+    EXPECT_GT(before, 0.4f);
+    world().input().TapKey(host::Key::Space);
+    Step(60);
+    ASSERT_EQ(world().scenes().activeScene(), 1) << "the menu";
+    ASSERT_NE(GameManager::gManager, nullptr);
+    EXPECT_EQ(GameManager::gManager->musicController->aSource, source) << "the menu goes on with the same song";
+    EXPECT_EQ(GameManager::gManager->musicAsource, source);
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_EQ(source->playCount(), 1) << "never started again";
+    EXPECT_NEAR(source->time(), before + 61.0f / 60.0f, 0.02f);
+}
+
+TEST_F(AssetsTest, TheDemoPilotsRunHasNoSplashMusic) {
+    Boot::Start(world(), &testing_support::ShippedRunData(), true);
+    Step(5);
+    EXPECT_EQ(world().Find(Dressing::kMusicObject), nullptr);
+    ASSERT_NE(GameManager::gManager, nullptr);
+    EXPECT_STREQ(GameManager::gManager->musicAsource->mixerGroup, MixLevels::kMusicGroup);
 }
 
 TEST_F(AssetsTest, ARunNobodyHearsRendersNoSound) {
