@@ -504,6 +504,35 @@ TEST(BadInputTest, AFailedSaveMakesTheRunFailAndSaysSo) {
     EXPECT_EQ(m[2].str().empty(), m[1].str() == "1") << r.out;
 }
 
+/// The game the unprivileged user runs. As root, a copy in `folder` (bin/starlane beside
+/// share/starlane, the installed layout, every part readable by all): the build may lie in a
+/// folder only root may enter, such as a clone in root's home. Otherwise the build's own. Empty,
+/// with `why`, when that user cannot run even the copy (no setpriv, a temporary folder it cannot
+/// reach or that is mounted without exec).
+std::string GameForUnprivileged(const std::string& folder, std::string& why) {
+    if (::geteuid() != 0) return kGame;
+    if (::access("/usr/bin/setpriv", X_OK) != 0) {
+        why = "running as root without setpriv";
+        return {};
+    }
+    const std::string game = folder + "/game/bin/starlane";
+    fs::create_directories(folder + "/game/bin");
+    fs::copy_file(kGame, game, fs::copy_options::overwrite_existing);
+    DataWith(folder + "/game/share/starlane", "", "");
+    std::error_code ec;
+    fs::permissions(folder, fs::perms(0755), ec);
+    fs::permissions(game, fs::perms(0755), ec);
+    for (const auto& e : fs::recursive_directory_iterator(folder + "/game", ec))
+        if (e.path() != game) fs::permissions(e.path(), fs::perms(e.is_directory() ? 0755 : 0644), ec);
+    const Result probe = Wait(Start(AsUnprivileged({game, "--version"}), folder), folder);
+    if (probe.code != 0) {
+        why = "the user nobody cannot run a copy of the game in " + folder + " (exit code " +
+              std::to_string(probe.code) + ", " + probe.err.substr(0, 200) + ")";
+        return {};
+    }
+    return game;
+}
+
 TEST(BadInputTest, ASaveThatCannotBeReadIsLeftAloneAndTheRunFails) {
     TempDir dir;
     const std::string save = dir.path() + "/save";
@@ -513,7 +542,10 @@ TEST(BadInputTest, ASaveThatCannotBeReadIsLeftAloneAndTheRunFails) {
     record.lastDatePlayed = 3;
     const std::string bytes = PlayerDataStream::Write(record);
     WriteText(save + "/configData.dat", bytes);
-    std::vector<std::string> args = {kGame, "--headless", "--frames", "5", "--data-dir", save};
+    std::string why;
+    const std::string game = GameForUnprivileged(dir.path(), why);
+    if (game.empty()) GTEST_SKIP() << why;
+    std::vector<std::string> args = {game, "--headless", "--frames", "5", "--data-dir", save};
     if (::geteuid() == 0) {
         // Root reads every file: the game runs as nobody, in a folder of its own, on root's save.
         const uid_t nobody = 65534;
@@ -521,7 +553,6 @@ TEST(BadInputTest, ASaveThatCannotBeReadIsLeftAloneAndTheRunFails) {
         ASSERT_EQ(::chown(save.c_str(), nobody, nobody), 0);
         ASSERT_EQ(::chown((save + "/configData.dat").c_str(), 0, 0), 0);
         args = AsUnprivileged(args);
-        if (args.empty()) GTEST_SKIP() << "running as root without setpriv";
     }
     ASSERT_EQ(::chmod((save + "/configData.dat").c_str(), 0000), 0);
     const Result r = Wait(Start(args, dir.path()), dir.path());
@@ -544,8 +575,10 @@ TEST(BadInputTest, AFolderTheUserMayNotWriteIsReportedAtStartUp) {
     fs::create_directories(save);
     ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
     ASSERT_EQ(::chmod(save.c_str(), 0555), 0);  // root's, or ours without the write bit
-    const std::vector<std::string> args = AsUnprivileged({kGame, "--headless", "--frames", "3", "--data-dir", save});
-    if (args.empty()) GTEST_SKIP() << "running as root without setpriv";
+    std::string why;
+    const std::string game = GameForUnprivileged(dir.path(), why);
+    if (game.empty()) GTEST_SKIP() << why;
+    const std::vector<std::string> args = AsUnprivileged({game, "--headless", "--frames", "3", "--data-dir", save});
     const Result r = Wait(Start(args, dir.path()), dir.path());
     ::chmod(save.c_str(), 0755);
     EXPECT_EQ(r.code, 1) << r.err;
@@ -555,7 +588,7 @@ TEST(BadInputTest, AFolderTheUserMayNotWriteIsReportedAtStartUp) {
         << r.err;
     EXPECT_NE(r.out.find(" failed save"), std::string::npos) << r.out;
     // A picture cannot go there either: said before the run starts.
-    const Result shot = Wait(Start(AsUnprivileged({kGame, "--headless", "--frames", "1", "--screenshot",
+    const Result shot = Wait(Start(AsUnprivileged({game, "--headless", "--frames", "1", "--screenshot",
                                                    save + "/shot.png", "--data-dir", dir.path() + "/other"}),
                                    dir.path()),
                              dir.path());
