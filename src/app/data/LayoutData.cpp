@@ -143,6 +143,7 @@ bool ReadWidget(const std::string& file, const json& w, size_t index, WidgetLayo
     }
     r.String("sprite", out.sprite, false);
     r.String("altSprite", out.altSprite, false);
+    r.String("focusSprite", out.focusSprite, false);
     r.String("fillSprite", out.fillSprite, false);
     r.String("onSprite", out.onSprite, false);
     r.String("offSprite", out.offSprite, false);

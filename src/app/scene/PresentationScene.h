@@ -16,6 +16,7 @@ class TutorialSlides;
 class UIController;
 
 namespace host {
+class Transform;
 class World;
 }
 
@@ -29,6 +30,9 @@ struct PresentationScene {
     UIController* coinReadout = nullptr;
     CoinsEarnedMk3* tally = nullptr;
     TutorialSlides* tutorial = nullptr;
+    /// The speed streaks' two sprites (a band's), which the game manager stretches; null without them.
+    host::Transform* streakA = nullptr;
+    host::Transform* streakB = nullptr;
 
     /// Makes the sound player, the volume settings (on the world's mixer, "master" exposed), the
     /// music and effects levels, the music (its source is the manager's `musicAsource`, enabled by

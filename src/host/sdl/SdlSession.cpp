@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 #include <string>
 
@@ -81,9 +82,6 @@ bool GlDrawsOnTheProcessor(SDL_Renderer* renderer) {
         if (gl.find(soft) != std::string_view::npos) return true;
     return false;
 }
-
-constexpr int kMinWidth = 320;
-constexpr int kMinHeight = 180;
 
 }  // namespace
 
@@ -175,7 +173,9 @@ void SdlSession::SetIcon() {
     if (!window_ || options_.icon.empty()) return;
     // Drawn once at a size desktops scale down well; the window keeps its own copy.
     constexpr int kIconSize = 128;
-    SDL_RWops* in = SDL_RWFromFile(options_.icon.c_str(), "rb");
+    // A regular file of bounded size, as every file the game reads.
+    const std::optional<std::string> bytes = DataFolder::ReadFile(options_.icon, nullptr);
+    SDL_RWops* in = bytes ? SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())) : nullptr;
     SDL_Surface* icon = in ? IMG_LoadSizedSVG_RW(in, kIconSize, kIconSize) : nullptr;
     if (in) SDL_RWclose(in);
     if (!icon) return;
