@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -23,6 +24,7 @@
 #include "host/SceneManager.h"
 #include "host/FixedStep.h"
 #include "host/FramePacer.h"
+#include "host/Log.h"
 #include "host/StoredSettings.h"
 #include "host/AudioSystem.h"
 #include "host/WavAudioBackend.h"
@@ -38,6 +40,37 @@ namespace {
 constexpr const char* kFullscreenKey = "fullscreen";
 constexpr const char* kWindowWidthKey = "window.width";
 constexpr const char* kWindowHeightKey = "window.height";
+
+#ifdef STARLANE_HAS_SDL
+/// The window's size when none is stored, or the stored one cannot be used.
+const host::SdlSession::Options kDefaultWindow;
+
+/// The stored window size into `options` when it can be used: both sides stored, whole numbers
+/// from the window's least size to SdlSession::kMaxSide. Otherwise a warning, `options` keeps
+/// the default, and false: the caller stores the size the window opens at in its place.
+bool StoredWindowSize(const host::StoredSettings& settings, host::Log& log, host::SdlSession::Options& options) {
+    const bool hasWidth = settings.HasKey(kWindowWidthKey), hasHeight = settings.HasKey(kWindowHeightKey);
+    if (!hasWidth && !hasHeight) return true;
+    const float w = settings.GetFloat(kWindowWidthKey, -1.0f), h = settings.GetFloat(kWindowHeightKey, -1.0f);
+    const auto usable = [](float v, int least) {
+        return v >= static_cast<float>(least) && v <= static_cast<float>(host::SdlSession::kMaxSide) && v == std::floor(v);
+    };
+    if (usable(w, host::SdlSession::kMinWidth) && usable(h, host::SdlSession::kMinHeight)) {
+        options.width = static_cast<int>(w);
+        options.height = static_cast<int>(h);
+        return true;
+    }
+    char stored[96];
+    std::snprintf(stored, sizeof stored, "%gx%g", static_cast<double>(w), static_cast<double>(h));
+    log.Warning(std::string("The window size ") + (hasWidth && hasHeight ? stored : "(one side only)") +
+                " stored in settings.json cannot be used (each side a whole number of pixels, " +
+                std::to_string(host::SdlSession::kMinWidth) + "x" + std::to_string(host::SdlSession::kMinHeight) +
+                " to " + std::to_string(host::SdlSession::kMaxSide) + "x" + std::to_string(host::SdlSession::kMaxSide) +
+                "); the window opens at " + std::to_string(options.width) + "x" + std::to_string(options.height) +
+                " and that size is stored instead.");
+    return false;
+}
+#endif
 
 /// The world with its log going to "starlane.log" in the data folder and to the terminal.
 struct LoggedWorld {
@@ -105,7 +138,10 @@ int MissedScreenshot(const CommandLine& cl, int64_t ran, const std::string& why)
 
 }  // namespace
 
-int GameRunner::RunHeadless(const CommandLine& given) {
+int GameRunner::RunHeadless(const CommandLine& asked) {
+    // A window run without a display comes here too, and runs as any headless run does.
+    CommandLine given = asked;
+    given.headless = true;
     int code = 0;
     const std::unique_ptr<ReplaySession> session = ReplaySession::Open(given, code);
     if (!session) return code;
@@ -229,14 +265,28 @@ int GameRunner::RunWindow(const CommandLine& given) {
     options.appId = STARLANE_APP_ID;
     options.icon = Boot::IconFile(cl);
     options.fullscreen = settings.GetFloat(kFullscreenKey) != 0.0f;
-    if (settings.HasKey(kWindowWidthKey)) options.width = static_cast<int>(settings.GetFloat(kWindowWidthKey));
-    if (settings.HasKey(kWindowHeightKey)) options.height = static_cast<int>(settings.GetFloat(kWindowHeightKey));
+    bool replaceSize = !StoredWindowSize(settings, world.log(), options);
     std::string error;
     std::unique_ptr<host::SdlSession> sdl = host::SdlSession::Open(options, error);
+    if (!sdl && !replaceSize && (options.width != kDefaultWindow.width || options.height != kDefaultWindow.height)) {
+        // A size the display will not give: once more at the default size before giving up.
+        world.log().Warning("The window could not open at the stored size " + std::to_string(options.width) + "x" +
+                            std::to_string(options.height) + " (" + error + "); it opens at " +
+                            std::to_string(kDefaultWindow.width) + "x" + std::to_string(kDefaultWindow.height) +
+                            " instead.");
+        options.width = kDefaultWindow.width;
+        options.height = kDefaultWindow.height;
+        replaceSize = true;
+        sdl = host::SdlSession::Open(options, error);
+    }
     if (!sdl) {
         std::fprintf(stderr, "starlane: no display available (%s); running headless instead.\n", error.c_str());
         lw.world.reset();
         return RunHeadless(given);
+    }
+    if (replaceSize && sdl->windowWidth() > 0) {
+        settings.SetFloat(kWindowWidthKey, static_cast<float>(sdl->windowWidth()));
+        settings.SetFloat(kWindowHeightKey, static_cast<float>(sdl->windowHeight()));
     }
     sdl->AttachAudio(world);
     world.log().Info("Window: drawn by SDL's " + sdl->rendererName() + " renderer.");

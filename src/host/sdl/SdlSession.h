@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "host/Canvas.h"
 #include "host/FrameSignature.h"
 
 struct SDL_Window;
@@ -28,6 +29,12 @@ class SdlWidgetDrawer;
 
 class SdlSession {
 public:
+    /// The window's least size, and the largest side it opens with.
+    /// The smallest window, at which the smallest text is still readable (host/Canvas.h).
+    static constexpr int kMinWidth = canvas::kMinWindowWidth;
+    static constexpr int kMinHeight = canvas::kMinWindowHeight;
+    static constexpr int kMaxSide = 16384;
+
     struct Options {
         /// Draw into memory with the software renderer; no window, no sound, no events.
         bool headless = false;
