@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "host/AudioSource.h"
 #include "host/ParticleSystem.h"
 #include "host/World.h"
 
@@ -21,6 +22,8 @@ void Animator::SetTrigger(std::string_view name) {
     ++count_;
     // A particle effect on the same object may burst on this trigger (sparks of a hit).
     if (auto* particles = GetComponent<ParticleSystem>()) particles->OnTrigger(name);
+    // And a sound (the knock of a hit).
+    if (auto* sound = GetComponent<AudioSource>()) sound->OnTrigger(name);
     if (auto& l = Listener_()) l(*this, name);
 }
 

@@ -7,6 +7,8 @@
 // instead of stopping dead (songs change without a gap or a click).
 
 #include <array>
+#include <string>
+#include <string_view>
 
 #include "host/AudioClip.h"
 #include "host/Component.h"
@@ -24,6 +26,9 @@ public:
     bool playOnAwake = false;
     /// The mixer parameter that scales this source ("" for none).
     const char* mixerGroup = "";
+    /// When set, the clip plays from the start each time an animator on the same object fires
+    /// this trigger (the knock of a hit).
+    std::string playOnTrigger;
     /// Between the speakers: −1 left, 0 both, 1 right (unless `panByPosition`).
     float panStereo = 0.0f;
     /// The pan follows the object: from the view's left edge to its right edge (see PanFor).
@@ -70,6 +75,10 @@ public:
 
     /// Moves playback on by `seconds` of real time. Called by the audio system.
     void Advance(float seconds);
+    /// Called by an animator on the same object when it fires `name`.
+    void OnTrigger(std::string_view name) {
+        if (!playOnTrigger.empty() && name == playOnTrigger) Play();
+    }
 
 protected:
     void OnEnable() override;

@@ -11,6 +11,9 @@ namespace host {
 class Button : public Cloneable<Button> {
 public:
     bool interactable = true;
+    /// The front end draws the face dimmed while the button cannot be pressed; unset for a face
+    /// that shows a finished state in full (a chest already opened).
+    bool dimWhenOff = true;
     Event<> onClick;
 
     /// A press by the player (or a test); returns whether the click was taken.

@@ -301,6 +301,18 @@ TEST(BadInputTest, EachBadInputGivesItsExitCodeAndAClearMessage) {
                                              "--data-dir", d + "/save"};
          },
          0, "/gd has no art.json: the art, sounds, music and effects come from "},
+        {"a song of 2275 hours, every field within its range",
+         [](const std::string& d) {
+             std::string order = "\"s\"";
+             for (int i = 1; i < 1000; ++i) order += ", \"s\"";
+             DataWith(d + "/gd", "music/Endless.json",
+                      R"({"name": "Endless", "tempo": 30, "beatsPerBar": 16, "instruments": {"i": {"layers": )"
+                      R"([{"wave": "sine"}]}}, "patterns": {"p": {"instrument": "i", "notes": "C4"}}, )"
+                      R"("sections": {"s": {"bars": 256, "patterns": ["p"]}}, "order": [)" + order + "]}");
+             return std::vector<std::string>{"--headless", "--frames", "1", "--game-data", d + "/gd", "--audio-out",
+                                             d + "/out.wav"};
+         },
+         1, "music/Endless.json: field \"order\": the song lasts 2275:33:20"},
         {"a data file missing",
          [](const std::string& d) {
              DataWith(d + "/gd", "", "");

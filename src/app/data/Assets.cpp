@@ -34,7 +34,9 @@ bool ColourPair(DataReader& r, const json& obj, host::Color& a, host::Color& b) 
 
 bool ReadSound(DataReader& parent, const json& obj, const SoundData& sound, Assets::Sound& s, std::string& error) {
     DataReader r(kFile, parent.Where().substr(std::string(kFile).size() + 2) + ": sound", obj, error);
-    if (!r.String("clip", s.clip) || !r.Float("volume", s.volume, 0.0f, 4.0f, false)) return false;
+    if (!r.String("clip", s.clip) || !r.Float("volume", s.volume, 0.0f, 4.0f, false) ||
+        !r.String("onTrigger", s.onTrigger, false))
+        return false;
     host::Vec2 pitch{1, 1};
     if (!r.Vec2("pitch", pitch, 0.1f, 4.0f, false)) return false;
     if (pitch.x > pitch.y) return r.Fail("pitch", "the lowest pitch comes first");
@@ -75,7 +77,27 @@ bool Assets::ReadEffects(const std::string& text, const SoundData& sound, Assets
     const json* sprites = music ? top.Object("particleSprites") : nullptr;
     const json* flash = sprites ? top.Object("enemyMuzzleFlash") : nullptr;
     const json* dress = flash ? top.Object("dress") : nullptr;
-    if (!dress || !top.Finish()) return false;
+    const json* cues = dress ? top.Object("cues") : nullptr;
+    const json* burst = cues ? top.Object("chestBurst") : nullptr;
+    if (!burst || !top.Finish()) return false;
+
+    for (const auto& [name, value] : cues->items()) {
+        const json wrapped = {{"sound", value}};
+        DataReader r(kFile, "cue \"" + name + "\"", wrapped, error);
+        Sound cue;
+        if (!ReadSound(r, value, sound, cue, error)) return false;
+        if (!cue.onTrigger.empty()) return r.Fail("onTrigger", "a cue plays at its screen's moment, not on a trigger");
+        out.cues[name] = cue;
+    }
+    DataReader b(kFile, "section \"chestBurst\"", *burst, error);
+    host::Vec2 speed{out.chestBurst.speedMin, out.chestBurst.speedMax};
+    if (!b.Float("seconds", out.chestBurst.seconds, 0.1f, 10.0f) || !b.Vec2("speed", speed, 0.0f, 5000.0f) ||
+        !b.Float("spread", out.chestBurst.spreadDegrees, 0.0f, 360.0f) ||
+        !b.Float("gravity", out.chestBurst.gravity, 0.0f, 10000.0f) || !b.Finish())
+        return false;
+    if (speed.x > speed.y) return b.Fail("speed", "the lowest speed comes first");
+    out.chestBurst.speedMin = speed.x;
+    out.chestBurst.speedMax = speed.y;
 
     DataReader sh(kFile, "section \"screenShake\"", *shake, error);
     if (!sh.Float("strength", out.shakeStrength, 0.0f, 2.0f) || !sh.Float("seconds", out.shakeSeconds, 0.0f, 2.0f) ||

@@ -2,8 +2,10 @@
 // The game's looks and sounds as designer data, read once at start-up: the art of every sprite
 // (art.json and data/art/), the synthesised sounds and songs (sounds.json and data/music/), and
 // effects.json, which says how the scene is dressed (scene/Dressing.h does it): which sound each pooled template or scene object plays
-// and how loud, which particles burst when it appears or is hit, the flashes at enemy muzzles, the
-// music's volume and the screen shake on the player's hits. (The interface sounds and the songs'
+// and how loud (when it appears, or at an animation trigger such as a hit), which particles burst
+// when it appears or is hit, the flashes at enemy muzzles, the music's volume, the screen shake on
+// the player's hits, the screens' own cues (the chest, a daily completed, a boss's warning) and the
+// chest's burst of coins. (The interface sounds and the songs'
 // roles are named in presentation.json.)
 
 #include <map>
@@ -26,6 +28,16 @@ struct Assets {
         std::string clip;
         float volume = 1.0f;
         float pitchMin = 1.0f, pitchMax = 1.0f;
+        /// Plays each time the object's animator fires this trigger (a hit) instead of when the
+        /// object appears; empty for the latter.
+        std::string onTrigger;
+    };
+    /// The coins that burst out of the opened daily chest (canvas pixels and seconds).
+    struct ChestBurst {
+        float seconds = 1.2f;
+        float speedMin = 380.0f, speedMax = 560.0f;
+        float spreadDegrees = 110.0f;
+        float gravity = 900.0f;
     };
     struct Particles {
         std::string sprite;
@@ -60,6 +72,9 @@ struct Assets {
     std::map<std::string, host::Vec2, std::less<>> particleSprites;
     /// By template or scene object name; a name with one "*" is a pattern.
     std::vector<std::pair<std::string, Dress>> dress;
+    /// The screens' own sounds by cue name ("chest", "dailyComplete", "bossWarning").
+    std::map<std::string, Sound, std::less<>> cues;
+    ChestBurst chestBurst;
 
     /// Reads art.json, sounds.json, music/*.json and effects.json under `dataFolder`; null and
     /// `error` naming the file, entry and field of the first fault.

@@ -54,7 +54,7 @@ const std::vector<ScreenNeeds>& Needs() {
           {"errorOk", Kind::Button}}},
         {"settings",
          {{"volume", Kind::Slider}, {"mute", Kind::Toggle}, {"fullscreen", Kind::Toggle}, {"focusPause", Kind::Toggle},
-          {"shake", Kind::Toggle}, {"prompts", Kind::Button}, {"action", Kind::Text, 6}, {"key0", Kind::Button, 6},
+          {"shake", Kind::Toggle}, {"prompts", Kind::Button}, {"frameRate", Kind::Button}, {"action", Kind::Text, 6}, {"key0", Kind::Button, 6},
           {"key1", Kind::Button, 6}, {"pad0", Kind::Button, 6}, {"defaults", Kind::Button}, {"back", Kind::Button},
           {"message", Kind::Text}}},
         {"hangar",
@@ -139,6 +139,7 @@ bool ReadWidget(const std::string& file, const json& w, size_t index, WidgetLayo
         else if (r.ok()) r.Fail("align", "\"" + align + "\" is not left, center or right");
     }
     r.String("sprite", out.sprite, false);
+    r.String("altSprite", out.altSprite, false);
     r.String("fillSprite", out.fillSprite, false);
     r.String("onSprite", out.onSprite, false);
     r.String("offSprite", out.offSprite, false);

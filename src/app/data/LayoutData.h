@@ -36,6 +36,9 @@ struct WidgetLayout {
     /// Images, buttons and toggles: the face's art, a sprite id of data/art.json, drawn in its own
     /// colours with the face colour's opacity; empty for a flat face.
     std::string sprite;
+    /// Images and buttons: the art of the widget's second state, which the screen gives it (a
+    /// chest opened); empty for none.
+    std::string altSprite;
     /// Bars and sliders: the filled part's art ("sprite" is the track's); empty for a flat fill.
     std::string fillSprite;
     /// Toggles: the box's art when on and when off; empty for a flat box with a tick.

@@ -1,6 +1,9 @@
 #include "app/data/SoundData.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -157,6 +160,23 @@ bool ReadSounds(const std::string& text, SoundData& out, std::string& error) {
     return true;
 }
 
+/// "m:ss", or "h:mm:ss" from an hour.
+std::string Clock(double seconds) {
+    const auto whole = static_cast<long long>(std::ceil(seconds));
+    char text[48];
+    if (whole >= 3600)
+        std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", whole / 3600, whole / 60 % 60, whole % 60);
+    else
+        std::snprintf(text, sizeof text, "%lld:%02lld", whole / 60, whole % 60);
+    return text;
+}
+
+std::string Number(float v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(v));
+    return text;
+}
+
 bool ReadScore(const std::string& file, const std::string& text, synth::Score& score, std::string& error) {
     json root;
     if (!Parse(file, text, root, error)) return false;
@@ -225,6 +245,13 @@ bool ReadScore(const std::string& file, const std::string& text, synth::Score& s
         score.order.push_back(it->second);
     }
     if (score.order.empty()) return top.Fail("order", "needs at least one section");
+    double bars = 0.0;
+    for (const int s : score.order) bars += score.sections[static_cast<size_t>(s)].bars;
+    const double seconds = bars * score.beatsPerBar * 60.0 / static_cast<double>(score.tempo);
+    if (seconds > SoundData::kMaxSongSeconds)
+        return top.Fail("order", "the song lasts " + Clock(seconds) + " (" + std::to_string(static_cast<int64_t>(bars)) +
+                                     " bars at tempo " + Number(score.tempo) + ", " + std::to_string(score.beatsPerBar) +
+                                     " beats a bar); a song lasts at most " + Clock(SoundData::kMaxSongSeconds));
     return true;
 }
 

@@ -14,6 +14,10 @@
 #include "host/Synth.h"
 
 struct SoundData {
+    /// The longest song, in seconds: a song is rendered whole into memory (about 5 MB a minute),
+    /// so a longer one is refused at load rather than left to fill the memory or hang a recording.
+    static constexpr double kMaxSongSeconds = 5 * 60;
+
     /// The level every song takes.
     static constexpr const char* kMusicLevel = "music";
 

@@ -5,6 +5,7 @@
 
 #include "app/data/Assets.h"
 #include "app/scene/HitShake.h"
+#include "app/ui/FrontEnd.h"
 #include "core/GameManager.h"
 #include "enemies/EnemyEntity.h"
 #include "host/Animator.h"
@@ -45,8 +46,10 @@ void DressObject(host::World& world, host::GameObject& o, const Assets::Dress& d
         auto* source = o.GetComponent<host::AudioSource>();
         if (!source) source = &o.AddComponent<host::AudioSource>();
         if (!source->clip) source->clip = world.audio().FindClip(d.sound.clip);
-        source->playOnAwake = true;
+        source->playOnAwake = d.sound.onTrigger.empty();
+        source->playOnTrigger = d.sound.onTrigger;
         source->volume = d.sound.volume;
+        if (!d.sound.onTrigger.empty()) source->pitch = 0.5f * (d.sound.pitchMin + d.sound.pitchMax);
         if (auto* shot = o.GetComponent<Projectile>()) {
             shot->aSource = source;
             shot->minPitch = d.sound.pitchMin;
@@ -124,6 +127,20 @@ void Dressing::DressScene(const Assets& assets, host::World& world) {
     }
 
     if (gm->musicAsource) gm->musicAsource->volume = assets.musicVolume;
+
+    // The screens' own cues and the chest's burst.
+    FrontEnd* front = nullptr;
+    for (const auto& obj : world.objects())
+        if (!obj->parent() && (front = obj->GetComponent<FrontEnd>())) break;
+    if (front) {
+        for (size_t i = 0; i < FrontEnd::kCueNames.size(); ++i) {
+            const auto it = assets.cues.find(FrontEnd::kCueNames[i]);
+            if (it == assets.cues.end()) continue;
+            front->cues[i] = {world.audio().FindClip(it->second.clip), it->second.volume};
+        }
+        front->chestBurst = {assets.chestBurst.seconds, assets.chestBurst.speedMin, assets.chestBurst.speedMax,
+                             assets.chestBurst.spreadDegrees, assets.chestBurst.gravity};
+    }
 
     // The view shakes when the ship is hit, unless the player turned it off.
     if (gm->playerShip && gm->playerScript && !gm->playerShip->GetComponent<HitShake>()) {

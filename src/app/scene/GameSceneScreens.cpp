@@ -11,6 +11,7 @@
 #include "core/GameManager.h"
 #include "host/Animator.h"
 #include "host/Button.h"
+#include "host/AudioSource.h"
 #include "host/AudioSystem.h"
 #include "host/GameObject.h"
 #include "host/Image.h"
@@ -54,6 +55,7 @@ void GameSceneAssembly::BuildScreens() {
     GameObject& frontObject = w_.CreateObject("FrontEnd");
     auto& front = frontObject.AddComponent<FrontEnd>();
     front.hud = hud_;
+    front.cueSource = &frontObject.AddComponent<host::AudioSource>();
 
     // The volume: one settings behaviour (on an object of its own, so M mutes on every screen)
     // for the settings screen's slider (the main one) and the pause screen's.

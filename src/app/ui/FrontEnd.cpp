@@ -1,18 +1,21 @@
 #include "app/ui/FrontEnd.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "app/ui/Records.h"
-
 #include "core/GameManager.h"
 #include "host/Advertising.h"
 #include "host/Calendar.h"
 #include "host/Animator.h"
+#include "host/AudioSource.h"
 #include "host/Button.h"
+#include "host/FramePacer.h"
 #include "host/GameObject.h"
 #include "host/Image.h"
 #include "host/MenuNavigator.h"
+#include "host/RectTransform.h"
 #include "host/TextFormat.h"
 #include "host/Rigidbody2D.h"
 #include "host/Selectable.h"
@@ -155,6 +158,7 @@ void FrontEnd::Wire() {
             world().screen().shakeEnabled = on;
         });
     Click(settings.Get("prompts"), [this] { CyclePrompts(); });
+    Click(settings.Get("frameRate"), [this] { CycleFrameRate(); });
     Click(settings.Get("defaults"), [this] { RestoreDefaultControls(); });
     for (int row = 0; row < static_cast<int>(kRows.size()); ++row) {
         const Action a = kRows[static_cast<size_t>(row)];
@@ -181,12 +185,8 @@ void FrontEnd::Wire() {
             },
             "equip");
     }
-    // Dailies: the chest opens while it is armed.
-    Click(dailies.Get("chest"), [this] {
-        GameManager* g = gm();
-        if (g && g->completed3Dailies && !g->openedChest) g->OpenDailyChest();
-        if (host::Button* chest = dailies.Get("chest").button) chest->interactable = g && !g->openedChest;
-    });
+    // Dailies: the chest opens while it is armed (it plays its own sound).
+    Click(dailies.Get("chest"), [this] { OpenChest(); }, "");
     // Tutorial pages.
     Click(tutorial.Get("next"), [this] {
         if (slides) slides->IncreaseSlide(true);
@@ -203,6 +203,17 @@ void FrontEnd::Start() {
     world().screen().shakeEnabled = screenShake();
     for (int i = 0; tutorial.Get("page", i).object; ++i) pages_.push_back(tutorial.Get("page", i).object);
     HideAdvertOverlays();
+    for (int i = 0; dailies.Get("chestHint", i).object; ++i) chestHints_.push_back(dailies.Get("chestHint", i).object);
+    for (int i = 0; dailies.Get("rewardBurst", i).object; ++i) {
+        burst_.push_back(&dailies.Get("rewardBurst", i));
+        dailies.Show("rewardBurst", i, false);
+    }
+    WatchDailies();  // what is complete at start-up was completed before
+    if (GameManager* g = gm(); g && g->coinNotificationPopUp)
+        if (const auto* at = g->coinNotificationPopUp->GetComponent<host::RectTransform>()) {
+            popupX_ = at->x;
+            popupY_ = at->y;
+        }
     ShowPhase(Phase::Menu);
     // The ship waits hidden in the menu (SetupGame shows it for a run).
     if (GameManager* g = gm()) SetActive(g->playerShip, false);
@@ -367,6 +378,12 @@ void FrontEnd::CyclePrompts() {
     RefreshPrompts(true);
 }
 
+void FrontEnd::CycleFrameRate() {
+    host::StoredSettings& s = world().settings();
+    s.SetFloat(host::FrameRateSetting::kSettingKey, host::FrameRateSetting::Next(s.GetFloat(host::FrameRateSetting::kSettingKey)));
+    RefreshSettings();
+}
+
 void FrontEnd::Message(const std::string& text) {
     SetText(settings.Get("message"), text);
     SetText(hangar.Get("message"), text);
@@ -434,6 +451,14 @@ void FrontEnd::RefreshSettings() {
     if (host::Toggle* t = settings.Get("shake").toggle) t->SetIsOnWithoutNotify(screenShake());
     static const char* const kNames[] = {"Prompts: automatic", "Prompts: keyboard", "Prompts: controller"};
     SetText(settings.Get("prompts"), kNames[static_cast<int>(prompts())]);
+    // The frame rate, with the display's own rate named (the window keeps it current).
+    const float rate = world().settings().GetFloat(host::FrameRateSetting::kSettingKey);
+    char label[48];
+    if (rate < 0.0f) std::snprintf(label, sizeof label, "Frame rate: unlimited");
+    else if (rate > 0.0f)
+        std::snprintf(label, sizeof label, "Frame rate: %g fps", host::FrameRateSetting::FramesPerSecond(rate, 0));
+    else std::snprintf(label, sizeof label, "Frame rate: display (%d Hz)", world().screen().refreshRate);
+    SetText(settings.Get("frameRate"), label);
 }
 
 void FrontEnd::RefreshHangar() {
@@ -506,6 +531,98 @@ void FrontEnd::RefreshHud() {
     if (g->coins != shownCoins_ && g->coinsInGame) {
         shownCoins_ = g->coins;
         g->coinsInGame->SetText(std::to_string(shownCoins_));
+    }
+}
+
+void FrontEnd::PlayCue(Cue cue) {
+    const CueSound& c = cues[static_cast<size_t>(cue)];
+    if (cueSource && c.clip) cueSource->PlayOneShot(c.clip, c.volume);
+}
+
+void FrontEnd::OpenChest() {
+    GameManager* g = gm();
+    // The chest opens while this draw's three are complete and it is still closed
+    // (completed3Dailies stays set across draws, so it cannot tell).
+    if (!g || g->howManyDailies != 3 || g->openedChest) return;
+    g->OpenDailyChest();
+    PlayCue(Cue::Chest);
+    SetText(dailies.Get("rewardBalance"), "Balance: " + std::to_string(g->coins) + " coins");
+    burstAge_ = 0.0f;
+    RefreshChest();
+}
+
+void FrontEnd::RefreshChest() {
+    GameManager* g = gm();
+    if (!g) return;
+    const bool armed = g->howManyDailies == 3;
+    // The chest takes a press while armed and closed; once open it shows its open art, still lit.
+    const Widget& chest = dailies.Get("chest");
+    if (chest.button) {
+        chest.button->interactable = armed && !g->openedChest;
+        chest.button->dimWhenOff = !g->openedChest;
+    }
+    if (chest.image && chest.altSprite) chest.image->sprite = g->openedChest ? chest.altSprite : chest.sprite;
+    const size_t hint = g->openedChest ? 2 : (armed ? 1 : 0);
+    for (size_t i = 0; i < chestHints_.size(); ++i) SetActive(chestHints_[i], i == hint);
+    // The burst: each coin leaves the chest on its own heading and falls back, fading at the end.
+    const Widget& chestRect = chest;
+    const bool flying = burstAge_ >= 0.0f && burstAge_ < chestBurst.seconds;
+    const size_t count = burst_.size();
+    for (size_t i = 0; i < count; ++i) {
+        const Widget& coin = *burst_[i];
+        SetActive(coin.object, flying);
+        if (!flying || !coin.rect || !chestRect.rect || !coin.image) continue;
+        const float u = count > 1 ? static_cast<float>(i) / static_cast<float>(count - 1) : 0.5f;
+        constexpr float kRad = 3.14159265f / 180.0f;
+        const float heading = (-90.0f + (u - 0.5f) * chestBurst.spreadDegrees) * kRad;
+        // Speeds alternate between the slow and the fast end so the coins do not move as a line.
+        const float speed = (i % 2 == 0) ? chestBurst.speedMax - (chestBurst.speedMax - chestBurst.speedMin) * u
+                                         : chestBurst.speedMin + (chestBurst.speedMax - chestBurst.speedMin) * u;
+        const float t = burstAge_;
+        coin.rect->x = chestRect.rect->x + chestRect.rect->width * 0.5f - coin.rect->width * 0.5f +
+                       std::cos(heading) * speed * t;
+        coin.rect->y = chestRect.rect->y + chestRect.rect->height * 0.4f + std::sin(heading) * speed * t +
+                       0.5f * chestBurst.gravity * t * t;
+        const float fade = (chestBurst.seconds - t) / (0.3f * chestBurst.seconds);
+        coin.image->color.a = std::clamp(fade, 0.0f, 1.0f);
+    }
+    if (burstAge_ >= 0.0f) {
+        burstAge_ += world().time().unscaledDeltaTime();
+        if (burstAge_ > chestBurst.seconds) burstAge_ = -1.0f;
+    }
+}
+
+void FrontEnd::PlaceCoinPopup() {
+    GameManager* g = gm();
+    host::RectTransform* popup = g && g->coinNotificationPopUp ? g->coinNotificationPopUp->GetComponent<host::RectTransform>() : nullptr;
+    if (!popup) return;
+    // Under the coin read-out of the screen on top: the HUD's in a run, the hangar's or the menu's
+    // between runs; the dailies' reward panel says the amount itself.
+    const Widget* readout = nullptr;
+    if (panel_ == Panel::Hangar) readout = &hangar.Get("coins");
+    else if (phase_ == Phase::Menu && panel_ == Panel::None) readout = &menu.Get("coins");
+    if (readout && readout->rect) {
+        popup->x = readout->rect->x;
+        popup->y = readout->rect->y + readout->rect->height;
+    } else {
+        popup->x = popupX_;
+        popup->y = popupY_;
+    }
+    if (panel_ == Panel::Dailies || panel_ == Panel::Settings || panel_ == Panel::Tutorial || panel_ == Panel::Quit)
+        SetActive(g->coinNotificationPopUp->gameObject().parent(), false);
+}
+
+void FrontEnd::WatchDailies() {
+    GameManager* g = gm();
+    if (!g) return;
+    const std::array<float, 3> progress{g->daily1Progress, g->daily2Progress, g->daily3Progress};
+    const std::array<float, 3> goals{g->daily1Goal, g->daily2Goal, g->daily3Goal};
+    for (size_t i = 0; i < 3; ++i) {
+        const bool done = goals[i] > 0.0f && progress[i] >= goals[i];
+        // A slot that just reached its goal plays its cue; a new draw is taken as it comes.
+        if (goals[i] == dailyGoals_[i] && done && !dailyDone_[i]) PlayCue(Cue::DailyComplete);
+        dailyGoals_[i] = goals[i];
+        dailyDone_[i] = done;
     }
 }
 
@@ -597,11 +714,12 @@ void FrontEnd::Update() {
         const bool popup = g->dailyRewardPopUp && g->dailyRewardPopUp->activeSelf();
         dailies.Show("rewardCaption", popup);
         dailies.Show("rewardText", popup);
-        // The chest opens while this draw's three are complete and it is still closed
-        // (completed3Dailies stays set across draws, so it cannot tell).
-        if (host::Button* chest = dailies.Get("chest").button)
-            chest->interactable = g->howManyDailies == 3 && !g->openedChest;
+        dailies.Show("rewardCoin", popup);
+        dailies.Show("rewardBalance", popup);
+        RefreshChest();
     }
+    WatchDailies();
+    PlaceCoinPopup();
 }
 
 void FrontEnd::RefreshRecords() { SetText(menu.Get("records"), records ? records->MenuLine() : std::string()); }

@@ -40,6 +40,8 @@ class StoreMk2;
 class TutorialSlides;
 
 namespace host {
+struct AudioClip;
+class AudioSource;
 class GameObject;
 class World;
 class Rigidbody2D;
@@ -73,6 +75,27 @@ public:
     AdManager* adManager = nullptr;
     /// The hangar's title of each ship, by store index (the ship's `name` shows beside it).
     std::vector<std::string> shipTitles;
+
+    /// The screens' own sounds, each played once at its moment through `cueSource`: the chest
+    /// opening, a daily challenge completed, a boss wave's warning. A cue without a clip is silent.
+    enum class Cue { Chest, DailyComplete, BossWarning, Count };
+    /// The cues' names in effects.json, by Cue.
+    static constexpr std::array<const char*, 3> kCueNames{"chest", "dailyComplete", "bossWarning"};
+    struct CueSound {
+        host::AudioClip* clip = nullptr;
+        float volume = 1.0f;
+    };
+    std::array<CueSound, static_cast<size_t>(Cue::Count)> cues{};
+    host::AudioSource* cueSource = nullptr;
+    /// The coins that burst out of the opened chest: how long they fly, their speeds in canvas
+    /// pixels a second, the spread of their headings about straight up, and their fall.
+    struct Burst {
+        float seconds = 1.2f;
+        float speedMin = 380.0f, speedMax = 560.0f;
+        float spreadDegrees = 110.0f;
+        float gravity = 900.0f;
+    };
+    Burst chestBurst;
     /// The wreck's parts and where they sit on the wreck: put back before each run, since the
     /// wreck leaves them where they drifted.
     std::vector<host::Rigidbody2D*> wreckParts;
@@ -115,6 +138,8 @@ public:
     void Rebind(host::Action action, int slot, bool controller);
     void RestoreDefaultControls();
     void CyclePrompts();
+    /// Steps the frame rate to the next choice (the display's, 30, 60, 120, 144, unlimited).
+    void CycleFrameRate();
 
     bool pauseOnFocusLoss() const;
     bool screenShake() const;
@@ -143,6 +168,11 @@ private:
     void ChooseReplay(size_t row);
     void NoteRecords();
     void RefreshRecords();
+    void PlayCue(Cue cue);
+    void OpenChest();
+    void RefreshChest();
+    void WatchDailies();
+    void PlaceCoinPopup();
 
     Phase phase_ = Phase::Menu;
     std::vector<KeptRun> kept_;  // as listed when the Replays screen opened
@@ -161,4 +191,16 @@ private:
     int shownRunCoins_ = -1;
     int shownCoins_ = -1;
     std::vector<host::GameObject*> pages_;  // the tutorial's page texts, by slide
+    // The chest's hints by its state (closed, armed, open) and the coins of its burst.
+    std::vector<host::GameObject*> chestHints_;
+    std::vector<const Widget*> burst_;
+    // The chest's coin burst: seconds since it began, negative when none flies.
+    float burstAge_ = -1.0f;
+    // Each daily slot's goal and whether it was complete when last looked at (a new draw, seen as a
+    // new goal, is taken as it is, without a sound).
+    std::array<float, 3> dailyGoals_{-1.0f, -1.0f, -1.0f};
+    std::array<bool, 3> dailyDone_{};
+    // The coin notification's place on the HUD, from its layout (it moves under the read-out of
+    // the screen on top).
+    float popupX_ = 0.0f, popupY_ = 0.0f;
 };

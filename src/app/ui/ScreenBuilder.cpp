@@ -63,6 +63,8 @@ Widget MakeWidget(host::World& world, host::GameObject& root, const WidgetLayout
             if (!art->file.empty()) img.color = {1.0f, 1.0f, 1.0f, c.a};
         }
         out.image = &img;
+        out.sprite = img.sprite;
+        out.altSprite = Named(world, w.altSprite);
     };
     switch (w.kind) {
         case Kind::Text: addText(w.align); break;

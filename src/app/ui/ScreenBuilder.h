@@ -22,6 +22,7 @@ class Slider;
 class Text;
 class Toggle;
 class World;
+struct Sprite;
 }  // namespace host
 
 struct Widget {
@@ -35,6 +36,9 @@ struct Widget {
     host::Toggle* toggle = nullptr;
     host::Image* image = nullptr;
     host::Selectable* selectable = nullptr;
+    /// The face's art and the art of its second state (owned by the world's sprite library), or null.
+    host::Sprite* sprite = nullptr;
+    host::Sprite* altSprite = nullptr;
 };
 
 struct BuiltScreen {

@@ -139,7 +139,7 @@ void SdlWidgetDrawer::DrawItem(const Item& item) {
             const auto& img = static_cast<const Image&>(c);
             Color colour = img.sprite ? Multiply(img.sprite->fallback, img.color) : img.color;
             // The face of a button that cannot be pressed now is dimmed.
-            if (const Button* b = c.GetComponent<Button>(); b && !b->interactable) colour.a *= 0.4f;
+            if (const Button* b = c.GetComponent<Button>(); b && !b->interactable && b->dimWhenOff) colour.a *= 0.4f;
             if (HasArt(img.sprite) && img.fillAmount >= 1.0f && !img.round) {
                 art_->DrawSprite(*img.sprite, img.preserveAspect ? Fit(*img.sprite, r) : r,
                                  {img.color.r, img.color.g, img.color.b, colour.a});
@@ -205,7 +205,9 @@ void SdlWidgetDrawer::DrawItem(const Item& item) {
         case kText: {
             const auto& t = static_cast<const Text&>(c);
             const int align = t.align == TextAlign::Left ? 0 : (t.align == TextAlign::Center ? 1 : 2);
-            DrawText(c, t.text(), t.fontSize, Pack(t.color), align, r.x, r.y, r.w, r.h);
+            // The label of a button or toggle keeps clear of its face's rim.
+            const float pad = c.GetComponent<Selectable>() && align != 1 ? std::min(14.0f, r.h * 0.35f) : 0.0f;
+            DrawText(c, t.text(), t.fontSize, Pack(t.color), align, r.x + pad, r.y, r.w - 2.0f * pad, r.h);
             break;
         }
         case kFocus: {

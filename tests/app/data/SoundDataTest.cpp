@@ -124,6 +124,21 @@ TEST(SoundDataTest, FaultsNameTheFileEntryAndField) {
              "patterns": {"p": {"instrument": "j", "notes": "C4"}}, "sections": {"s": {"bars": 1, "patterns": ["p"]}},
              "order": ["s"]})",
          "music/s.json: pattern \"p\": field \"instrument\""},
+        {"a song of 570 hours, every field within its range", goodSound,
+         R"({"name": "S", "tempo": 30, "beatsPerBar": 16, "instruments": {"i": {"layers": [{"wave": "sine"}]}},
+             "patterns": {"p": {"instrument": "i", "notes": "C4"}}, "sections": {"s": {"bars": 256, "patterns": ["p"]}},
+             "order": [)" + [] {
+             std::string order = "\"s\"";
+             for (int i = 1; i < 1000; ++i) order += ", \"s\"";
+             return order;
+         }() + "]}",
+         "music/s.json: field \"order\": the song lasts 2275:33:20 (256000 bars at tempo 30, 16 beats a bar); a "
+         "song lasts at most 5:00"},
+        {"a song a beat too long", goodSound,
+         R"({"name": "S", "tempo": 60, "beatsPerBar": 4, "instruments": {"i": {"layers": [{"wave": "sine"}]}},
+             "patterns": {"p": {"instrument": "i", "notes": "C4"}}, "sections": {"s": {"bars": 75, "patterns": ["p"]},
+             "t": {"bars": 1, "patterns": ["p"]}}, "order": ["s", "t"]})",
+         "music/s.json: field \"order\": the song lasts 5:04 (76 bars at tempo 60, 4 beats a bar)"},
         {"not json", "{", goodSong, "sounds.json: not valid JSON"},
         {"unknown top field", R"({"sounds": {}, "volume": 1})", goodSong, "sounds.json: field \"volume\""},
         {"a category without a level",

@@ -8,6 +8,10 @@
 #include "app/scene/GameScene.h"
 #include "app/scene/HitShake.h"
 #include "core/GameManager.h"
+#include "core/PoolKeys.h"
+#include "core/PoolingSystem.h"
+#include "enemies/Asteroid.h"
+#include "host/Animator.h"
 #include "host/AudioSource.h"
 #include "host/AudioSystem.h"
 #include "host/ParticleSystem.h"
@@ -65,6 +69,27 @@ TEST_F(AssetsTest, TemplatesPlayTheirSoundsAndBurstTheirParticles) {
     ASSERT_NE(flash, nullptr) << "enemy muzzles flash";
     EXPECT_EQ(flash->sprite->showOnTrigger, "flash");
     EXPECT_EQ(Template("audio_enemy_hit")->GetComponent<host::AudioSource>()->clip->name, "audio_enemy_hit");
+}
+
+TEST_F(AssetsTest, AnAsteroidKnocksAtEveryHitAndIsSilentWhenItAppears) {
+    Build();
+    Step();
+    host::GameObject* rock = PoolingSystem::Instance->InstantiateAPS(pool_keys::kAsteroid, {5, 0, 0},
+                                                                     host::Quaternion::Identity());
+    ASSERT_NE(rock, nullptr);
+    auto* knock = rock->GetComponent<host::AudioSource>();
+    ASSERT_NE(knock, nullptr);
+    ASSERT_NE(knock->clip, nullptr);
+    EXPECT_EQ(knock->clip->name, "asteroid_hit");
+    EXPECT_FALSE(knock->playOnAwake);
+    EXPECT_EQ(knock->playCount(), 0) << "silent when it appears";
+    auto* asteroid = rock->GetComponent<Asteroid>();
+    asteroid->TakeDamage(1);
+    EXPECT_EQ(knock->playCount(), 1);
+    asteroid->TakeDamage(1);
+    EXPECT_EQ(knock->playCount(), 2) << "every hit";
+    Template("inc_enemy_small")->GetComponent<host::Animator>()->SetTrigger("dmg");
+    EXPECT_EQ(knock->playCount(), 2) << "another object's hit is not this rock's";
 }
 
 TEST_F(AssetsTest, TheInterfaceMusicAndShakeAreWired) {
@@ -130,11 +155,23 @@ TEST(AssetsEffectsTest, FaultsNameTheEntryAndField) {
         "music": {"menu": "MainMenu", "gameplay": ["NebulaRun"], "volume": 0.5},
         "particleSprites": {"fx_spark": [24, 8]},
         "enemyMuzzleFlash": {"sprite": "fx_spark", "order": 10},)";
+    const std::string cues = R"("cues": {"chest": {"clip": "chest"}},
+        "chestBurst": {"seconds": 1, "speed": [300, 500], "spread": 90, "gravity": 800},)";
     struct Case {
         std::string dress;
         const char* expected;
+        std::string cues = "";
     };
     const Case cases[] = {
+        {R"("dress": {})", "effects.json: cue \"chest\": sound: field \"clip\"",
+         R"("cues": {"chest": {"clip": "kazoo"}}, "chestBurst": {"seconds": 1, "speed": [1, 2], "spread": 9, "gravity": 8},)"},
+        {R"("dress": {})", "cue \"chest\": field \"onTrigger\"",
+         R"("cues": {"chest": {"clip": "chest", "onTrigger": "dmg"}},
+            "chestBurst": {"seconds": 1, "speed": [1, 2], "spread": 9, "gravity": 8},)"},
+        {R"("dress": {})", "section \"chestBurst\": field \"speed\"",
+         R"("cues": {}, "chestBurst": {"seconds": 1, "speed": [500, 300], "spread": 9, "gravity": 8},)"},
+        {R"("dress": {})", "effects.json: field \"chestBurst\"", R"("cues": {},)"},
+        {R"("dress": {"a": {"sound": {"clip": "asteroid_hit", "onTrigger": "dmg"}}})", ""},
         {R"("dress": {"a": {"sound": {"clip": "laser"}}})", ""},
         {R"("dress": {"a": {"sound": {"clip": "kazoo"}}})", "effects.json: dress \"a\": sound: field \"clip\""},
         {R"("dress": {"a": {"sound": {"clip": "laser", "pitch": [1.2, 0.9]}}})", "field \"pitch\""},
@@ -149,7 +186,7 @@ TEST(AssetsEffectsTest, FaultsNameTheEntryAndField) {
     for (const Case& c : cases) {
         Assets a;
         error.clear();
-        const bool ok = Assets::ReadEffects("{" + base + c.dress + "}", *sounds, a, error);
+        const bool ok = Assets::ReadEffects("{" + base + (c.cues.empty() ? cues : c.cues) + c.dress + "}", *sounds, a, error);
         if (*c.expected == 0) {
             EXPECT_TRUE(ok) << error;
             continue;

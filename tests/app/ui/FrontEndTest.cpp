@@ -24,7 +24,9 @@
 #include "host/Advertising.h"
 #include "host/AudioClip.h"
 #include "host/AudioSource.h"
+#include "host/Button.h"
 #include "host/CloneName.h"
+#include "host/FramePacer.h"
 #include "host/GameObject.h"
 #include "host/Image.h"
 #include "host/MenuNavigator.h"
@@ -416,6 +418,44 @@ TEST_F(FrontEndTest, ARemappedFireKeyFiresAndTheOldOneDoesNot) {
     EXPECT_EQ(LasersOver(30), 1);
 }
 
+TEST_F(FrontEndTest, TheFrameRateStepsByKeyboardControllerAndMouseAndIsKept) {
+    world().screen().refreshRate = 144;  // as the window finds the display
+    Boot();
+    Choose(front().menu, "settings");
+    const Widget& button = front().settings.Get("frameRate");
+    ASSERT_NE(button.text, nullptr);
+    EXPECT_EQ(button.text->text(), "Frame rate: display (144 Hz)");
+    const auto stored = [&] { return world().settings().GetFloat(host::FrameRateSetting::kSettingKey); };
+    // Keyboard: focused and confirmed.
+    Choose(front().settings, "frameRate");
+    EXPECT_FLOAT_EQ(stored(), 30.0f);
+    EXPECT_EQ(button.text->text(), "Frame rate: 30 fps");
+    // Controller: A on the focused button.
+    Button(PadButton::A);
+    EXPECT_FLOAT_EQ(stored(), 60.0f);
+    // Mouse: a click on it.
+    const host::RectTransform* r = button.rect;
+    ASSERT_NE(r, nullptr);
+    for (auto type : {InputEvent::Type::PointerMove, InputEvent::Type::PointerDown, InputEvent::Type::PointerUp}) {
+        world().input().Feed(InputEvent::Pointer(type, 0, r->x + 20, r->y + 10));
+        Step();
+    }
+    EXPECT_FLOAT_EQ(stored(), 120.0f);
+    EXPECT_EQ(button.text->text(), "Frame rate: 120 fps");
+    Button(PadButton::A);
+    Button(PadButton::A);
+    EXPECT_FLOAT_EQ(stored(), host::FrameRateSetting::kUnlimited);
+    EXPECT_EQ(button.text->text(), "Frame rate: unlimited");
+    world().Quit();
+    Restart();
+    Boot();
+    EXPECT_FLOAT_EQ(stored(), host::FrameRateSetting::kUnlimited) << "kept in settings.json";
+    Choose(front().menu, "settings");
+    Choose(front().settings, "frameRate");
+    EXPECT_FLOAT_EQ(stored(), host::FrameRateSetting::kDisplay) << "round again to the display's rate";
+    EXPECT_EQ(front().settings.Get("frameRate").text->text(), "Frame rate: display (60 Hz)");
+}
+
 TEST_F(FrontEndTest, TheSettingsSurviveARestart) {
     Boot();
     Choose(front().menu, "settings");
@@ -652,6 +692,81 @@ TEST_F(FrontEndTest, ASecondLoadOfTheGameSceneLeavesNoDanglingReference) {
     Tap(Key::Return);
     Tap(Key::Escape);
     EXPECT_EQ(front().phase(), Phase::Menu);
+}
+
+/// The screens as a headless run loads them, with the clips of the sounds (their lengths).
+class FrontEndSoundTest : public FrontEndTest {
+protected:
+    static void SetUpTestSuite() { data_ = &testing_support::ShippedRunData(); }
+    /// One-shots of that clip sounding on the screens' cue source.
+    int Sounding(std::string_view clip) {
+        int n = 0;
+        for (const auto& s : front().cueSource->oneShots()) n += s.clip && s.clip->name == clip;
+        return n;
+    }
+    void CompleteTheDailies() {
+        gm().daily1Progress = gm().daily1Goal;
+        gm().daily2Progress = gm().daily2Goal;
+        gm().daily3Progress = gm().daily3Goal;
+    }
+};
+
+TEST_F(FrontEndSoundTest, TheChestOpensWithItsSoundItsArtABurstOfCoinsAndTheNewBalance) {
+    Boot();
+    CompleteTheDailies();
+    gm().coins = 120;
+    Choose(front().menu, "dailies");
+    Step(30);
+    const BuiltScreen& d = front().dailies;
+    const Widget& chest = d.Get("chest");
+    ASSERT_NE(chest.altSprite, nullptr);
+    EXPECT_EQ(chest.image->sprite, chest.sprite) << "closed while it waits";
+    EXPECT_TRUE(chest.button->interactable) << "armed by the three";
+    EXPECT_EQ(Sounding("chest"), 0);
+    Choose(d, "chest");
+    const int reward = gm().dailyChestRewardAmount;
+    ASSERT_GT(reward, 0);
+    EXPECT_EQ(gm().coins, 120 + reward);
+    EXPECT_EQ(Sounding("chest"), 1) << "the chest's own sound";
+    EXPECT_EQ(chest.image->sprite, chest.altSprite) << "and its open art";
+    EXPECT_EQ(d.Get("rewardBalance").text->text(), "Balance: " + std::to_string(120 + reward) + " coins");
+    Step();
+    EXPECT_TRUE(d.Get("rewardBalance").object->activeSelf()) << "shown with the reward";
+    // The coins burst out of the chest, rise, and are gone after the burst.
+    const Widget& coin = d.Get("rewardBurst", 0);
+    ASSERT_TRUE(coin.object->activeSelf());
+    const float startY = coin.rect->y;
+    Step(10);
+    EXPECT_LT(coin.rect->y, startY) << "rising";
+    Step(120);
+    EXPECT_FALSE(coin.object->activeSelf());
+    // Open, it takes no second payment and makes no second sound, and is drawn in full.
+    chest.button->Click();
+    Step();
+    EXPECT_EQ(gm().coins, 120 + reward);
+    EXPECT_EQ(Sounding("chest"), 0);
+    EXPECT_FALSE(chest.button->dimWhenOff);
+    EXPECT_FALSE(d.Get("chestHint", 1).object->activeSelf());
+    EXPECT_TRUE(d.Get("chestHint", 2).object->activeSelf()) << "it says it is open";
+}
+
+TEST_F(FrontEndSoundTest, ADailyReachingItsGoalPlaysItsCueOnceAndANewDrawPlaysNone) {
+    Boot();
+    Choose(front().menu, "play");
+    gm().daily1Progress = gm().daily1Goal - 1.0f;
+    Step();
+    EXPECT_EQ(Sounding("daily_toggle"), 0);
+    gm().daily1Progress += 1.0f;  // the event that completes it, as AddDailyProgress counts it
+    Step();
+    EXPECT_EQ(Sounding("daily_toggle"), 1);
+    Step(5);
+    EXPECT_EQ(Sounding("daily_toggle"), 1) << "once";
+    Step(60);
+    EXPECT_EQ(Sounding("daily_toggle"), 0);
+    // A new draw comes with progress 0 and completes nothing.
+    gm().ForceDailyChange();
+    Step();
+    EXPECT_EQ(Sounding("daily_toggle"), 0);
 }
 
 }  // namespace
