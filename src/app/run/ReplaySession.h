@@ -7,7 +7,8 @@
 //
 // A replay runs in a scratch data folder filled with the files the recording started from, so it
 // starts from the same progress and never touches the player's own; the folder goes with the
-// session.
+// session. A window run, autoplay and --record keep the player's runs and bests (RunKeeper);
+// plain headless runs and replays keep neither.
 
 #include <cstdint>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "app/cli/CommandLine.h"
 #include "app/autoplay/InputScript.h"
 #include "app/autoplay/ReplayFile.h"
+#include "app/run/RunKeeper.h"
 #include "host/Input.h"
 
 namespace host {
@@ -81,6 +83,8 @@ private:
     int checksPassed_ = 0;
     std::string scratch_;  ///< a replay's own data folder, removed with the session
     ReplayFile::Writer recording_;
+    /// The player's runs and bests, in window runs, autoplay and --record (never in a replay).
+    std::unique_ptr<RunKeeper> keeper_;
     host::World* world_ = nullptr;
     std::unique_ptr<AutoPlayer> autoPlayer_;
 };
