@@ -72,6 +72,7 @@ void GameManager::Awake() {
 
 void GameManager::Start() {
     musicCounting = true;
+    logLine_.reserve(64);
     // Room for every coin of the pool's stock (the pool makes it before this runs), so dropping
     // and returning coins never grows the lists.
     if (PoolingSystem::Instance) {
@@ -176,7 +177,7 @@ void GameManager::GameOver(bool coinsEarned) {
     // Coins still in flight go back to the pool.
     std::swap(coinsReturning_, coinsToDisable);
     for (size_t i = 0; i < coinsReturning_.size(); ++i) {
-        world().log().Info(host::Concat("-=== Destroy coin ", host::TextFormat::Int(static_cast<int64_t>(i))));
+        world().log().Info(host::ComposeInto(logLine_, "-=== Destroy coin ", host::TextFormat::Int(static_cast<int64_t>(i))));
         PoolingSystemExtensions::DestroyAPS(coinsReturning_[i]);
     }
     coinsReturning_.clear();

@@ -8,6 +8,7 @@
 // data record) set by the scene assembly before the object wakes. A missing one is skipped.
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,6 +41,7 @@ class SettingsMenu;
 class StoreMk2;
 class UIController;
 
+struct SaveBuffers;
 class GameManager : public host::BehaviourOf<GameManager> {
 public:
     /// The save record, written and read by the save layer (progression/PlayerData.h).
@@ -278,6 +280,8 @@ private:
     bool paused_ = false;
     /// Takes the coins list while GameOver returns them, so a coin's own disable step may edit it.
     std::vector<host::GameObject*> coinsReturning_;
+    std::shared_ptr<SaveBuffers> saveBuffers_;  // kept between saves (made at the first load or save)
+    std::string logLine_;                       // a log line with numbers, composed in place
 
     /// The binding by tag: every entry of the table, the last match winning; without a match (or
     /// with a null tag) the result is `current`.

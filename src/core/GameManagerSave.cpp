@@ -1,4 +1,5 @@
 // The game manager's save file: writing and reading the save record, and wiping it.
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -12,14 +13,17 @@ void GameManager::Save() {
     world().log().Info("Game saved! Good job!");
     PlayerData data;
     CopySavedFields(*this, data);
-    SaveFile(world().files(), world().log()).Save(data);
+    if (!saveBuffers_) saveBuffers_ = std::make_shared<SaveBuffers>();
+    SaveFile(world().files(), world().log(), saveBuffers_.get()).Save(data);
 }
 
 void GameManager::Load() {
     host::Log& log = world().log();
     log.Info("Loading game...");
     // Without a readable save the fields keep their first-start values.
-    if (const std::optional<PlayerData> data = SaveFile(world().files(), log).Load()) CopySavedFields(*data, *this);
+    if (!saveBuffers_) saveBuffers_ = std::make_shared<SaveBuffers>();
+    if (const std::optional<PlayerData> data = SaveFile(world().files(), log, saveBuffers_.get()).Load())
+        CopySavedFields(*data, *this);
 
     EquipShip(currentlyEquippedShip);
     UpdateAllCoinDisplays();

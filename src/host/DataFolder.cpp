@@ -87,6 +87,8 @@ std::string DataFolder::PathOf(std::string_view name) const {
 }
 
 bool DataFolder::EnsureExists(std::string* error) const {
+    struct stat st {};
+    if (::stat(path_.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return true;
     std::error_code ec;
     fs::create_directories(path_, ec);
     if (ec) {
@@ -147,16 +149,25 @@ std::string DataFolder::Reason(int number) {
 
 std::optional<std::string> DataFolder::ReadFile(const std::string& path, std::string* error, int* errorNumber,
                                                 std::size_t maxBytes) {
+    std::string bytes;
+    if (!ReadFileInto(path, bytes, error, errorNumber, maxBytes)) return std::nullopt;
+    return bytes;
+}
+
+bool DataFolder::ReadFileInto(const std::string& path, std::string& bytes, std::string* error, int* errorNumber,
+                              std::size_t maxBytes) {
     if (errorNumber) *errorNumber = 0;
-    auto fail = [&](const char* what, int number) -> std::optional<std::string> {
+    bytes.clear();
+    auto fail = [&](const char* what, int number) {
         if (error) *error = std::string(what) + " " + path + ": " + Reason(number);
         if (errorNumber) *errorNumber = number;
-        return std::nullopt;
+        return false;
     };
-    auto tooLarge = [&]() -> std::optional<std::string> {
+    auto tooLarge = [&]() {
         if (error) *error = "cannot read " + path + ": it is larger than " + SizeText(maxBytes) + ", the most it may hold";
         if (errorNumber) *errorNumber = EFBIG;
-        return std::nullopt;
+        bytes.clear();
+        return false;
     };
     // Non-blocking, so that opening a pipe with no writer does not wait for one.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
@@ -175,7 +186,6 @@ std::optional<std::string> DataFolder::ReadFile(const std::string& path, std::st
         ::close(fd);
         return tooLarge();
     }
-    std::string bytes;
     bytes.reserve(static_cast<size_t>(st.st_size));
     char buffer[16384];
     while (true) {
@@ -184,6 +194,7 @@ std::optional<std::string> DataFolder::ReadFile(const std::string& path, std::st
             if (errno == EINTR) continue;
             const int number = errno;
             ::close(fd);
+            bytes.clear();
             return fail("cannot read", number);
         }
         if (n == 0) break;
@@ -195,14 +206,25 @@ std::optional<std::string> DataFolder::ReadFile(const std::string& path, std::st
         bytes.append(buffer, static_cast<size_t>(n));
     }
     ::close(fd);
-    return bytes;
+    return true;
 }
 
 std::optional<std::string> DataFolder::Read(std::string_view name, std::string* error, int* errorNumber) const {
     return ReadFile(PathOf(name), error, errorNumber);
 }
 
+bool DataFolder::ReadInto(std::string_view name, std::string& bytes, std::string* error, int* errorNumber) const {
+    pathBuffer_.assign(path_).append(1, '/').append(name);
+    return ReadFileInto(pathBuffer_, bytes, error, errorNumber, kMaxReadBytes);
+}
+
 bool DataFolder::WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error) {
+    std::string tmp;
+    return WriteAtomic(path, bytes, error, tmp, fs::path(path).parent_path().string());
+}
+
+bool DataFolder::WriteAtomic(const std::string& path, std::string_view bytes, std::string* error, std::string& tmp,
+                             const std::string& folder) {
     // Only a regular file is ever replaced: a rename over a device, or over a link to one, would
     // put a file where the system keeps something else.
     struct stat existing {};
@@ -210,9 +232,7 @@ bool DataFolder::WriteFileAtomic(const std::string& path, std::string_view bytes
         if (error) *error = "cannot write " + path + ": " + Reason(S_ISDIR(existing.st_mode) ? EISDIR : EINVAL);
         return false;
     }
-    const fs::path target(path);
-    const std::string folder = target.parent_path().string();
-    std::string tmp = path + std::string(kTemporaryInfix) + std::string(kTemporaryTail, 'X');
+    tmp.assign(path).append(kTemporaryInfix).append(kTemporaryTail, 'X');
     const int fd = ::mkstemp(tmp.data());
     if (fd < 0) {
         if (error) *error = Errno("cannot create a temporary file for", path);
@@ -267,7 +287,11 @@ void DataFolder::KeepUntouched(std::string_view name, std::string reason) const 
 }
 
 bool DataFolder::Write(std::string_view name, std::string_view bytes, std::string* error) const {
-    const bool ok = !Untouchable(name, error) && EnsureExists(error) && WriteFileAtomic(PathOf(name), bytes, error);
+    bool ok = !Untouchable(name, error) && EnsureExists(error);
+    if (ok) {
+        pathBuffer_.assign(path_).append(1, '/').append(name);
+        ok = WriteAtomic(pathBuffer_, bytes, error, tmpBuffer_, path_);
+    }
     if (!ok) CountFailure();
     return ok;
 }

@@ -42,8 +42,13 @@ public:
     /// than kMaxReadBytes EFBIG (Reason() words them).
     std::optional<std::string> Read(std::string_view name, std::string* error = nullptr,
                                     int* errorNumber = nullptr) const;
+    /// Read() into `bytes`, a buffer the caller keeps: a file no larger than its capacity is read
+    /// without allocating. False (with `error` and `errorNumber` as Read gives them) on failure.
+    bool ReadInto(std::string_view name, std::string& bytes, std::string* error = nullptr,
+                  int* errorNumber = nullptr) const;
     /// Replaces the file with `bytes` atomically (see above). False with `error` on failure, in
-    /// which case the old file is untouched.
+    /// which case the old file is untouched. Its paths are built in buffers the folder keeps, so
+    /// a write into a folder that exists allocates nothing.
     bool Write(std::string_view name, std::string_view bytes, std::string* error = nullptr) const;
     /// Renames a file within the folder (replacing the target). False with `error` on failure.
     bool Rename(std::string_view from, std::string_view to, std::string* error = nullptr) const;
@@ -93,11 +98,18 @@ public:
 
 private:
     bool Untouchable(std::string_view name, std::string* error) const;
+    static bool ReadFileInto(const std::string& path, std::string& bytes, std::string* error, int* errorNumber,
+                             std::size_t maxBytes);
+    /// WriteFileAtomic with the temporary file's name built in `tmp`; `folder` holds `path`.
+    static bool WriteAtomic(const std::string& path, std::string_view bytes, std::string* error, std::string& tmp,
+                            const std::string& folder);
 
     std::string path_;
     mutable std::set<std::string, std::less<>> untouched_;
     mutable std::string untouchedReason_;
     mutable int failures_ = 0;
+    mutable std::string pathBuffer_;  // a file's path, for reads and writes
+    mutable std::string tmpBuffer_;   // the temporary file of a write
 };
 
 }  // namespace host

@@ -49,6 +49,12 @@ const char* AnsiFor(std::string_view name) {
 
 std::string Log::RenderMarkup(std::string_view text, bool ansi) {
     std::string out;
+    RenderMarkupInto(out, text, ansi);
+    return out;
+}
+
+void Log::RenderMarkupInto(std::string& out, std::string_view text, bool ansi) {
+    out.clear();
     out.reserve(text.size() + 8);
     size_t i = 0;
     while (i < text.size()) {
@@ -71,7 +77,6 @@ std::string Log::RenderMarkup(std::string_view text, bool ansi) {
         out += text[i];
         ++i;
     }
-    return out;
 }
 
 }  // namespace host

@@ -42,6 +42,9 @@ public:
 
     /// Turns "<color=…>…</color>" mark-up into ANSI colours (ansi true) or strips it.
     static std::string RenderMarkup(std::string_view text, bool ansi);
+    /// RenderMarkup into `out` in place of what it held (a kept buffer allocates nothing once
+    /// grown).
+    static void RenderMarkupInto(std::string& out, std::string_view text, bool ansi);
 
 private:
     Sink sink_;

@@ -23,7 +23,11 @@ Rigidbody2D::Rigidbody2D(const Rigidbody2D& o)
       linearDrag(o.linearDrag),
       angularDrag(o.angularDrag),
       velocity_(o.velocity()),
-      angularVelocity_(o.angularVelocity()) {}
+      angularVelocity_(o.angularVelocity()) {
+    colliders_.reserve(kColliderRoom);
+}
+
+Rigidbody2D::Rigidbody2D() { colliders_.reserve(kColliderRoom); }
 
 bool Rigidbody2D::movedByPhysics() const { return body_ && applied_.bodyType == RigidbodyType2D::Dynamic; }
 

@@ -41,7 +41,7 @@ public:
     float linearDrag = 0.0f;
     float angularDrag = 0.05f;
 
-    Rigidbody2D() = default;
+    Rigidbody2D();
     /// Copies the settings and the velocity, not the place in the physics world.
     Rigidbody2D(const Rigidbody2D& o);
 
@@ -97,6 +97,7 @@ private:
     uint16_t categories_ = 0;       // collision categories of its colliders, as of the last step
     uint64_t poseVersion_ = ~uint64_t{0};  // its transform's version when writtenPosition_ was read
     std::vector<Collider2D*> colliders_;   // its colliders in the world, in the order they joined
+    static constexpr size_t kColliderRoom = 4;  // reserved, so that joining allocates nothing
 };
 
 }  // namespace host

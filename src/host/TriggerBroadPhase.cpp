@@ -9,6 +9,9 @@ namespace {
 // Boxes are widened by this much, so that a pair Box2D's overlap test counts as touching (it
 // allows a distance of about 1e-6) is never refused by its bounds first.
 constexpr float kSlack = 1.0e-4f;
+// Groups (kinds of filter) and proxies per group that the search makes room for up front.
+constexpr size_t kGroupRoom = 32;
+constexpr size_t kListRoom = 256;
 
 bool Meets(uint16_t categoryA, uint16_t maskA, uint16_t categoryB, uint16_t maskB) {
     return (maskA & categoryB) != 0 && (categoryA & maskB) != 0;
@@ -25,7 +28,11 @@ TriggerBroadPhase::TriggerBroadPhase() {
     free_.reserve(1024);
     dropped_.reserve(1024);
     joining_.reserve(1024);
-    groups_.reserve(32);
+    groups_.reserve(kGroupRoom);
+    // The lists of the groups that the filters in use will make, reserved now so that a kind of
+    // collider first seen in play allocates nothing.
+    spareLists_.resize(kGroupRoom);
+    for (std::vector<Entry>& l : spareLists_) l.reserve(kListRoom);
     meeting_.reserve(64);
     touching_.reserve(1024);
     found_.reserve(1024);
@@ -110,7 +117,10 @@ int32_t TriggerBroadPhase::GroupOf(const ProxyDef& def) {
             return static_cast<int32_t>(i);
     }
     Group g{def.category, def.mask, def.trigger, def.fixed, {}};
-    g.list.reserve(256);
+    if (!spareLists_.empty()) {
+        g.list = std::move(spareLists_.back());
+        spareLists_.pop_back();
+    }
     groups_.push_back(std::move(g));
     return static_cast<int32_t>(groups_.size() - 1);
 }

@@ -124,6 +124,7 @@ private:
     std::vector<int32_t> dropped_;  // destroyed since the last update: free once out of the lists
     std::vector<int32_t> joining_;  // to be put in their group's list at the next update
     std::vector<Group> groups_;
+    std::vector<std::vector<Entry>> spareLists_;  // reserved lists for groups still to come
     std::vector<std::pair<int32_t, int32_t>> meeting_;  // pairs of groups that may meet
     size_t meetingFor_ = 0;  // groups_ size meeting_ was worked out for
     std::vector<Touch> touching_;  // sorted by key

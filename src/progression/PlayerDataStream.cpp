@@ -328,6 +328,12 @@ bool ReadValue(Reader& in, StringTable& strings, std::string_view name, T& field
 std::string PlayerDataStream::Write(const PlayerData& data) {
     std::string out;
     out.reserve(640);
+    WriteInto(data, out);
+    return out;
+}
+
+void PlayerDataStream::WriteInto(const PlayerData& data, std::string& out) {
+    out.clear();
 
     PutByte(out, kSerializationHeader);
     PutInt32(out, kRootId);
@@ -374,7 +380,6 @@ std::string PlayerDataStream::Write(const PlayerData& data) {
     });
 
     PutByte(out, kMessageEnd);
-    return out;
 }
 
 std::optional<PlayerData> PlayerDataStream::Read(std::string_view bytes, std::string* reason) {

@@ -18,6 +18,9 @@ class PlayerDataStream {
 public:
     /// The whole stream for `data`. Tags are written as given and should be UTF-8.
     static std::string Write(const PlayerData& data);
+    /// Write() into `out` in place of what it held (a kept buffer of enough capacity allocates
+    /// nothing).
+    static void WriteInto(const PlayerData& data, std::string& out);
 
     /// Reads a whole stream: exactly the layout above, except that a tag may also be a reference
     /// to a string written earlier in the stream. Anything else (another header, class or member

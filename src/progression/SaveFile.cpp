@@ -6,7 +6,19 @@
 #include "host/Log.h"
 #include "progression/PlayerDataStream.h"
 
-SaveFile::SaveFile(const host::DataFolder& folder, host::Log& log) : folder_(folder), log_(log) {}
+namespace {
+// Room for a save record (about 600 bytes) with long daily tags.
+constexpr size_t kRecordRoom = 4096;
+}  // namespace
+
+SaveBuffers::SaveBuffers() : backupName(SaveFile::BackupName()) {
+    read.reserve(kRecordRoom);
+    written.reserve(kRecordRoom);
+    known.reserve(kRecordRoom);
+}
+
+SaveFile::SaveFile(const host::DataFolder& folder, host::Log& log, SaveBuffers* kept)
+    : folder_(folder), log_(log), kept_(kept) {}
 
 std::string SaveFile::BackupName() { return std::string(kFileName) + std::string(kBackupSuffix); }
 
@@ -45,14 +57,18 @@ bool SaveFile::SetAside(const std::string& name, const std::string& reason) {
 }
 
 bool SaveFile::Save(const PlayerData& data) {
+    std::optional<SaveBuffers> own;
+    SaveBuffers& k = kept_ ? *kept_ : own.emplace();
     const std::string name(kFileName);
     std::string bytes;
     PlayerData previous;
-    switch (ReadRecord(name, bytes, previous)) {
+    // The file as this game left it is a whole record: no need to read it as one.
+    const bool asLeft = !k.known.empty() && folder_.ReadInto(kFileName, k.read) && k.read == k.known;
+    switch (asLeft ? FileState::Good : ReadRecord(name, bytes, previous)) {
         case FileState::Good: {
             std::string error;
-            if (!folder_.Write(BackupName(), bytes, &error))
-                log_.Warning("Could not keep the previous save as " + BackupName() + ": " + error);
+            if (!folder_.Write(k.backupName, asLeft ? std::string_view(k.read) : std::string_view(bytes), &error))
+                log_.Warning("Could not keep the previous save as " + k.backupName + ": " + error);
             break;
         }
         case FileState::Stuck:
@@ -67,11 +83,14 @@ bool SaveFile::Save(const PlayerData& data) {
         case FileState::Damaged:
             break;
     }
+    PlayerDataStream::WriteInto(data, k.written);
     std::string error;
-    if (!folder_.Write(name, PlayerDataStream::Write(data), &error)) {
+    if (!folder_.Write(name, k.written, &error)) {
         log_.Error("Could not save the game: " + error);
+        k.known.clear();
         return false;
     }
+    k.known.assign(k.written);
     return true;
 }
 
@@ -82,7 +101,10 @@ std::optional<PlayerData> SaveFile::Load() {
     std::string bytes;
     PlayerData data;
     const FileState save = ReadRecord(std::string(kFileName), bytes, data);
-    if (save == FileState::Good) return data;
+    if (save == FileState::Good) {
+        if (kept_) kept_->known.assign(bytes);
+        return data;
+    }
     if (save == FileState::Unreadable) {
         log_.Warning("Starting without the saved progress; nothing is saved this run.");
         return std::nullopt;

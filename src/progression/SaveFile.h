@@ -24,14 +24,27 @@ class DataFolder;
 class Log;
 }  // namespace host
 
+/// What a game's saves keep from one to the next, so that a save that finds the file as the
+/// last one left it checks, keeps and replaces it without allocating: the file is known to be a
+/// whole record when its bytes are those this game last wrote (or loaded), and only a file that
+/// differs is read as a record again. Owned by whoever saves (the game manager).
+struct SaveBuffers {
+    SaveBuffers();
+    std::string read;     ///< the save as found before it is replaced
+    std::string written;  ///< the new stream
+    std::string known;    ///< the save as this game last wrote or loaded it; empty: not known
+    std::string backupName;
+};
+
 class SaveFile {
 public:
     static constexpr std::string_view kFileName = "configData.dat";
     static constexpr std::string_view kBackupSuffix = ".bak";
     static constexpr std::string_view kDamagedSuffix = ".damaged-";
 
-    /// Both are borrowed and must outlive this object.
-    SaveFile(const host::DataFolder& folder, host::Log& log);
+    /// All three are borrowed and must outlive this object; without `kept` every save reads the
+    /// old file as a record and allocates its buffers anew.
+    SaveFile(const host::DataFolder& folder, host::Log& log, SaveBuffers* kept = nullptr);
 
     /// Replaces the save with `data` (keeping the previous good save as the backup). False, with
     /// an error line, when the new record could not be written; the old save then still stands.
@@ -63,4 +76,5 @@ private:
 
     const host::DataFolder& folder_;
     host::Log& log_;
+    SaveBuffers* kept_;
 };

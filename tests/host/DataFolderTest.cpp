@@ -154,6 +154,22 @@ TEST(DataFolderTest, ReadGivesTheSystemsReason) {
     ASSERT_TRUE(folder.Write("f", std::string(100000, 'z')));
     EXPECT_EQ(folder.Read("f", &error, &number)->size(), 100000u);
     EXPECT_EQ(number, 0);
+
+    // Into a kept buffer: the same bytes and reasons, the buffer's room reused, nothing left of
+    // an earlier file after a failure.
+    std::string kept;
+    ASSERT_TRUE(folder.ReadInto("f", kept, &error, &number));
+    EXPECT_EQ(kept, std::string(100000, 'z'));
+    const size_t room = kept.capacity();
+    ASSERT_TRUE(folder.Write("g", "short"));
+    ASSERT_TRUE(folder.ReadInto("g", kept, &error, &number));
+    EXPECT_EQ(kept, "short");
+    EXPECT_EQ(kept.capacity(), room);
+    EXPECT_FALSE(folder.ReadInto("missing", kept, &error, &number));
+    EXPECT_EQ(number, ENOENT);
+    EXPECT_EQ(kept, "");
+    EXPECT_FALSE(folder.ReadInto("folder", kept, &error, &number));
+    EXPECT_EQ(error, "cannot read " + dir.path() + "/folder: " + std::strerror(EISDIR));
 }
 
 // A file that never ends (a device, a pipe nobody writes to, a link to either) or one too large

@@ -83,6 +83,36 @@ TEST_F(SaveFileTest, ASaveKeepsThePreviousGoodSaveAsBackup) {
     EXPECT_EQ(ReadFile(kBackup), RecordNumber(2));
 }
 
+TEST_F(SaveFileTest, KeptBuffersTrustOnlyTheBytesTheGameLastLeft) {
+    SaveBuffers kept;
+    auto saving = [&] { return SaveFile(folder_, log_, &kept); };
+    ASSERT_TRUE(saving().Save(RecordNumber(1)));
+    ASSERT_TRUE(saving().Save(RecordNumber(2)));
+    EXPECT_EQ(ReadFile(kBackup), RecordNumber(1));
+    EXPECT_EQ(kept.known, PlayerDataStream::Write(RecordNumber(2)));
+
+    // Damaged behind the game's back: set aside, never kept as the backup.
+    const std::string cut = PlayerDataStream::Write(RecordNumber(2)).substr(0, 300);
+    WriteBytes(kSave, cut);
+    ASSERT_TRUE(saving().Save(RecordNumber(3)));
+    EXPECT_EQ(folder_.Read(kDamaged), cut);
+    EXPECT_EQ(ReadFile(kBackup), RecordNumber(1));
+    EXPECT_EQ(ReadFile(kSave), RecordNumber(3));
+
+    // Another whole record put in its place is kept as the backup.
+    WriteBytes(kSave, PlayerDataStream::Write(RecordNumber(7)));
+    ASSERT_TRUE(saving().Save(RecordNumber(4)));
+    EXPECT_EQ(ReadFile(kBackup), RecordNumber(7));
+    EXPECT_EQ(ReadFile(kSave), RecordNumber(4));
+
+    // A load makes the save it read the one known.
+    SaveBuffers fresh;
+    EXPECT_EQ(SaveFile(folder_, log_, &fresh).Load(), RecordNumber(4));
+    EXPECT_EQ(fresh.known, PlayerDataStream::Write(RecordNumber(4)));
+    ASSERT_TRUE(SaveFile(folder_, log_, &fresh).Save(RecordNumber(5)));
+    EXPECT_EQ(ReadFile(kBackup), RecordNumber(4));
+}
+
 TEST_F(SaveFileTest, DamagedSaveIsKeptAsideAndTheBackupLoaded) {
     const std::string cut = PlayerDataStream::Write(RecordNumber(2)).substr(0, 300);
     WriteBytes(kSave, cut);

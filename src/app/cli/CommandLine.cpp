@@ -32,7 +32,7 @@ const char* CommandLine::Usage() {
     return "Usage: starlane [options]\n"
            "       starlane [--data-dir DIR] save show [FILE] | save check [FILE] | save from-json IN OUT\n"
            "       starlane dev daily-change|save|delete-all --yes|update-store [--data-dir DIR]\n"
-           "       starlane balance [--runs N] [--jobs N] [--csv FILE] [SEED...]\n"
+           "       starlane balance [--runs N] [--run-cap MINUTES] [--jobs N] [--csv FILE] [SEED...]\n"
            "\n"
            "A side-scrolling space shooter. With no options it opens a window and plays.\n"
            "\n"
@@ -74,9 +74,10 @@ const char* CommandLine::Usage() {
            "  dev save                  load the save and save it again\n"
            "  dev delete-all --yes      reset all progress to a first start\n"
            "  dev update-store          print the store: balance, owned and equipped ships\n"
-           "  balance [--runs N] [--jobs N] [--csv FILE] [SEED...]\n"
+           "  balance [--runs N] [--run-cap MINUTES] [--jobs N] [--csv FILE] [SEED...]\n"
            "                            autoplay N runs (10) from a new player for each seed (1-5)\n"
-           "                            and print the balance report; --jobs seeds at once (cores)\n"
+           "                            and print the balance report; runs end at the cap (30 min);\n"
+           "                            --jobs seeds at once (cores)\n"
            "\n"
            "Files (in the data folder: --data-dir, else $STARLANE_DATA_DIR, else\n"
            "$XDG_DATA_HOME/starlane, else ~/.local/share/starlane):\n"
@@ -199,7 +200,8 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
         } else if (name == "--run-cap") {
             if (!value(i, "--run-cap", v)) return std::nullopt;
             if (!ParseRunCap(v, cl.runCapMinutes)) {
-                error = "--run-cap needs a number of minutes above 0 and at most 100000 (got \"" + std::string(v) + "\")";
+                error = "--run-cap needs a number of minutes above 0 and at most 100000 (got \"" + std::string(v) +
+                        "\")";
                 return std::nullopt;
             }
             cl.runCapGiven = true;

@@ -9,6 +9,17 @@
 
 namespace {
 
+/// A marked-up line is rendered into this kept buffer (made when a sink is installed), so it
+/// allocates nothing once the buffer has grown.
+std::string& MarkupLine() {
+    thread_local std::string line = [] {
+        std::string s;
+        s.reserve(512);
+        return s;
+    }();
+    return line;
+}
+
 void Write(std::FILE* to, const char* prefix, std::string_view text, bool ansi) {
     // A line without mark-up goes out as it stands, without building a string: some lines
     // come every few frames (an asteroid logs each laser hit).
@@ -16,13 +27,15 @@ void Write(std::FILE* to, const char* prefix, std::string_view text, bool ansi) 
         std::fprintf(to, "%s%.*s\n", prefix, static_cast<int>(text.size()), text.data());
         return;
     }
-    const std::string line = host::Log::RenderMarkup(text, ansi);
+    std::string& line = MarkupLine();
+    host::Log::RenderMarkupInto(line, text, ansi);
     std::fprintf(to, "%s%s\n", prefix, line.c_str());
 }
 
 }  // namespace
 
 void StderrLogSink::Install(host::Log& log, Options o) {
+    MarkupLine();
     const bool tty = ::isatty(STDERR_FILENO) == 1;
     log.SetSink([tty, o](host::LogLevel level, std::string_view text) {
         if (o.counts && level == host::LogLevel::Warning) ++o.counts->warnings;
@@ -44,6 +57,7 @@ void StderrLogSink::Install(host::Log& log, Options o) {
 }
 
 void StderrLogSink::Install(host::Log& log, Counts* counts) {
+    MarkupLine();
     const bool tty = ::isatty(STDERR_FILENO) == 1;
     log.SetSink([tty, counts](host::LogLevel level, std::string_view text) {
         if (counts && level == host::LogLevel::Warning) ++counts->warnings;

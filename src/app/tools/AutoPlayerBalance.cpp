@@ -1,7 +1,9 @@
 #include "app/tools/AutoPlayerBalance.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <iomanip>
@@ -24,9 +26,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-/// A run that has not ended after this many frames (an hour of play) stops the report.
-constexpr int kFrameCapPerRun = 60 * 60 * 60;
 
 double Median(std::vector<double> v) {
     if (v.empty()) return 0.0;
@@ -114,8 +113,9 @@ public:
             }
             o << r.waves.size() << "\n";
             for (const std::string& w : r.waves) Text(o, w);
-            o << r.frames << "\n" << r.wallMs << "\n";
+            o << r.frames << "\n" << r.wallMs << "\n" << (r.capped ? 1 : 0) << "\n";
         }
+        Text(o, s.failure);
         o << "end\n";  // a file cut short lacks it
         return o.str();
     }
@@ -138,8 +138,11 @@ public:
             r.waves.resize(waves);
             for (std::string& w : r.waves)
                 if (!Text(in, w)) return false;
-            if (!(in >> r.frames >> r.wallMs)) return false;
+            int capped = 0;
+            if (!(in >> r.frames >> r.wallMs >> capped) || (capped != 0 && capped != 1)) return false;
+            r.capped = capped == 1;
         }
+        if (!Text(in, s.failure)) return false;
         std::string end;
         return in >> end && end == "end";
     }
@@ -174,11 +177,11 @@ private:
 std::string AutoPlayerBalance::SeedText(const Seed& s) { return RunsFile::Write(s); }
 bool AutoPlayerBalance::ReadSeed(const std::string& text, Seed& s) { return RunsFile::Read(text, s); }
 
-bool AutoPlayerBalance::PlayAll(GameData& data, const std::vector<uint64_t>& seeds, int runs, int jobs,
+bool AutoPlayerBalance::PlayAll(GameData& data, const std::vector<uint64_t>& seeds, int runs, int64_t runCap, int jobs,
                                 std::vector<Seed>& played, std::string& error) {
     played.assign(seeds.size(), Seed{});
     if (jobs <= 1 || seeds.size() <= 1) {
-        for (size_t i = 0; i < seeds.size(); ++i) played[i] = Play(data, seeds[i], runs);
+        for (size_t i = 0; i < seeds.size(); ++i) played[i] = Play(data, seeds[i], runs, runCap);
         return true;
     }
     std::error_code ec;
@@ -197,7 +200,7 @@ bool AutoPlayerBalance::PlayAll(GameData& data, const std::vector<uint64_t>& see
             const pid_t pid = fork();
             if (pid == 0) {
                 // The job: play, write the runs, and leave without running the parent's exit code.
-                const std::string text = RunsFile::Write(Play(data, seeds[i], runs));
+                const std::string text = RunsFile::Write(Play(data, seeds[i], runs, runCap));
                 _exit(host::DataFolder::WriteOutputFile(fileOf(i), text, nullptr) ? 0 : 1);
             }
             if (pid < 0) {
@@ -239,12 +242,17 @@ bool ParseCount(const std::string& text, long long& out) {
 
 }  // namespace
 
-AutoPlayerBalance::Seed AutoPlayerBalance::Play(GameData& data, uint64_t seed, int runs) {
+AutoPlayerBalance::Seed AutoPlayerBalance::Play(GameData& data, uint64_t seed, int runs, int64_t runCap) {
     Seed result;
     result.seed = seed;
     std::error_code ec;
-    std::string folder = (fs::temp_directory_path(ec) / "starlane-balance-XXXXXX").string();
-    if (!mkdtemp(folder.data())) return result;
+    const fs::path temp = fs::temp_directory_path(ec);
+    std::string folder = ((ec ? fs::path("/tmp") : temp) / "starlane-balance-XXXXXX").string();
+    if (!mkdtemp(folder.data())) {
+        const int why = errno;
+        result.failure = "cannot make a scratch data folder " + folder + ": " + std::strerror(why);
+        return result;
+    }
     {
         host::WorldConfig config;
         config.seed = seed;
@@ -252,16 +260,18 @@ AutoPlayerBalance::Seed AutoPlayerBalance::Play(GameData& data, uint64_t seed, i
         host::World world(config);
         world.input().SetExclusive(true);
         Boot::Start(world, &data, false);
-        AutoPlayer player(runs, seed, nullptr);
+        // Every run ends at the cap, and the autoplayer gives up on a game that stops moving, so
+        // this ends.
+        AutoPlayer player(runs, seed, nullptr, runCap);
         player.Begin(world);
-        const int64_t cap = static_cast<int64_t>(kFrameCapPerRun) * runs;
-        for (int64_t frame = 0; frame < cap; ++frame) {
+        for (bool going = true; going;) {
             player.BeforeStep(world);
             world.Step();
-            if (!player.AfterStep(world)) break;
+            going = player.AfterStep(world);
         }
         world.Quit();
         result.runs = player.runs();
+        result.failure = player.failure();
     }
     fs::remove_all(folder, ec);
     return result;
@@ -271,12 +281,15 @@ void AutoPlayerBalance::Report(const std::vector<Seed>& seeds, const std::vector
                                std::ostream& csv) {
     csv << "table,row,column,value\n";
     // Runs, by seed and over all.
-    Table runs("runs", {"seed", "runs", "median run s", "median distance", "kills/run", "coins/run", "reward/run",
-                        "advert/run", "final balance", "last ship flown"});
+    Table runs("runs", {"seed", "runs", "capped", "median run s", "median distance", "kills/run", "coins/run",
+                        "reward/run", "advert/run", "final balance", "last ship flown"});
     std::vector<double> allSeconds, allDistance, allKills, allCoins, allReward, allAdvert;
+    int allCapped = 0;
     for (const Seed& s : seeds) {
         std::vector<double> seconds, distance, kills, coins, reward, advert;
+        int capped = 0;
         for (const AutoPlayer::Run& r : s.runs) {
+            capped += r.capped ? 1 : 0;
             seconds.push_back(static_cast<double>(r.frames) / 60.0);
             distance.push_back(static_cast<double>(r.distance));
             kills.push_back(r.kills);
@@ -290,14 +303,17 @@ void AutoPlayerBalance::Report(const std::vector<Seed>& seeds, const std::vector
         allCoins.insert(allCoins.end(), coins.begin(), coins.end());
         allReward.insert(allReward.end(), reward.begin(), reward.end());
         allAdvert.insert(allAdvert.end(), advert.begin(), advert.end());
-        runs.Row({std::to_string(s.seed), std::to_string(s.runs.size()), Fixed(Median(seconds)), Fixed(Median(distance)),
-                  Fixed(Mean(kills)), Fixed(Mean(coins)), Fixed(Mean(reward)), Fixed(Mean(advert)),
-                  s.runs.empty() ? "-" : std::to_string(s.runs.back().balance),
+        allCapped += capped;
+        runs.Row({std::to_string(s.seed), std::to_string(s.runs.size()), std::to_string(capped), Fixed(Median(seconds)),
+                  Fixed(Median(distance)), Fixed(Mean(kills)), Fixed(Mean(coins)), Fixed(Mean(reward)),
+                  Fixed(Mean(advert)), s.runs.empty() ? "-" : std::to_string(s.runs.back().balance),
                   s.runs.empty() ? "-" : s.runs.back().ship});
     }
-    runs.Row({"all", std::to_string(allSeconds.size()), Fixed(Median(allSeconds)), Fixed(Median(allDistance)),
-              Fixed(Mean(allKills)), Fixed(Mean(allCoins)), Fixed(Mean(allReward)), Fixed(Mean(allAdvert)), "", ""});
-    runs.Print(out, "Runs (run s: from a run's start to the next; per run: means)");
+    runs.Row({"all", std::to_string(allSeconds.size()), std::to_string(allCapped), Fixed(Median(allSeconds)),
+              Fixed(Median(allDistance)), Fixed(Mean(allKills)), Fixed(Mean(allCoins)), Fixed(Mean(allReward)),
+              Fixed(Mean(allAdvert)), "", ""});
+    runs.Print(out, "Runs (run s: from a run's start to the next; per run: means; capped: ended by the autoplayer "
+                    "at the run cap, through the pause screen, with no reward)");
     runs.Csv(csv);
 
     // Runs needed to afford each ship: the first run after which the coins earned so far (reward,
@@ -378,12 +394,26 @@ void AutoPlayerBalance::Report(const std::vector<Seed>& seeds, const std::vector
 int RunBalanceTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                    const CommandLine& cl) {
     int runs = 10;
+    double runCap = CommandLine::kDefaultRunCapMinutes;
     const unsigned cores = std::thread::hardware_concurrency();
     int jobs = cores > 0 ? static_cast<int>(cores) : 1;
     std::string csvPath;
     std::vector<uint64_t> seeds;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        if (a == "--run-cap") {
+            if (i + 1 >= args.size()) {
+                err << "starlane balance: --run-cap needs a value\n";
+                return 2;
+            }
+            const std::string& v = args[++i];
+            if (!CommandLine::ParseRunCap(v, runCap)) {
+                err << "starlane balance: --run-cap needs a number of minutes above 0 and at most 100000 (got \"" << v
+                    << "\")\n";
+                return 2;
+            }
+            continue;
+        }
         if (a == "--runs" || a == "--csv" || a == "--jobs") {
             if (i + 1 >= args.size()) {
                 err << "starlane balance: " << a << " needs a value\n";
@@ -417,7 +447,8 @@ int RunBalanceTool(const std::vector<std::string>& args, std::ostream& out, std:
     if (failed || !data) return 1;
     std::vector<AutoPlayerBalance::Ship> ships;
     std::vector<AutoPlayerBalance::Seed> played;
-    if (std::string error; !AutoPlayerBalance::PlayAll(*data, seeds, runs, jobs, played, error)) {
+    if (std::string error;
+        !AutoPlayerBalance::PlayAll(*data, seeds, runs, AutoPlayer::CapFrames(runCap), jobs, played, error)) {
         err << "starlane balance: " << error << "\n";
         return 1;
     }
@@ -432,5 +463,16 @@ int RunBalanceTool(const std::vector<std::string>& args, std::ostream& out, std:
         }
         out << "CSV: " << csvPath << "\n";
     }
-    return 0;
+    return AutoPlayerBalance::SayShortfalls(played, runs, err);
+}
+
+int AutoPlayerBalance::SayShortfalls(const std::vector<Seed>& seeds, int runs, std::ostream& err) {
+    int code = 0;
+    for (const Seed& s : seeds) {
+        if (static_cast<int>(s.runs.size()) >= runs) continue;
+        err << "starlane balance: seed " << s.seed << " played " << s.runs.size() << " of the " << runs
+            << " runs asked for: " << (s.failure.empty() ? std::string("it stopped early") : s.failure) << "\n";
+        code = 1;
+    }
+    return code;
 }

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -39,6 +40,7 @@ TEST(AutoPlayerBalanceTest, TablesAndCsvTellTheSameNumbers) {
     seeds[0].seed = 1;
     seeds[0].runs = {MakeRun(1, 600, 4, 10, 200, 50, 0, {"easy:A", "hard:H"}, open),
                      MakeRun(2, 1200, 8, 20, 300, 0, 250, {"easy:A", "easy:B", "boss:Z"}, done)};
+    seeds[0].runs[1].capped = true;
     seeds[1].seed = 2;
     seeds[1].runs = {MakeRun(1, 1800, 6, 30, 100, 0, 0, {"easy:B"}, open)};
     const std::vector<AutoPlayerBalance::Ship> ships = {{"apprentice", 0}, {"odyssey", 250}, {"phantom", 700}, {"nova", 9000}};
@@ -52,6 +54,9 @@ TEST(AutoPlayerBalanceTest, TablesAndCsvTellTheSameNumbers) {
     EXPECT_NE(c.find("runs,1,kills/run,6.0\n"), std::string::npos);
     EXPECT_NE(c.find("runs,1,reward/run,250.0\n"), std::string::npos);
     EXPECT_NE(c.find("runs,1,final balance,200\n"), std::string::npos);
+    EXPECT_NE(c.find("runs,1,capped,1\n"), std::string::npos);
+    EXPECT_NE(c.find("runs,2,capped,0\n"), std::string::npos);
+    EXPECT_NE(c.find("runs,all,capped,1\n"), std::string::npos);
     EXPECT_NE(c.find("runs,2,median run s,30.0\n"), std::string::npos);
     EXPECT_NE(c.find("runs,all,runs,3\n"), std::string::npos);
     EXPECT_NE(c.find("runs,all,median run s,20.0\n"), std::string::npos);
@@ -81,6 +86,42 @@ TEST(AutoPlayerBalanceTest, TablesAndCsvTellTheSameNumbers) {
     EXPECT_NE(text.find("1/2"), std::string::npos);
 }
 
+TEST(AutoPlayerBalanceTest, RunsStillGoingAtTheCapAreEndedAndCountedAndShortSeedsAreSaid) {
+    // Seed 3's first runs last minutes; a cap of six seconds ends them.
+    testing_support::TempDir dir;
+    CommandLine cl;
+    cl.gameData = STARLANE_SOURCE_DIR "/data";
+    const std::string csv = dir.path() + "/balance.csv";
+    std::ostringstream out, err;
+    EXPECT_EQ(RunBalanceTool({"--runs", "2", "--run-cap", "0.1", "--csv", csv, "3"}, out, err, cl), 0) << err.str();
+    EXPECT_EQ(err.str(), "");
+    std::ifstream in(csv);
+    const std::string c((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(c.find("runs,3,runs,2\n"), std::string::npos) << c;
+    EXPECT_NE(c.find("runs,3,capped,2\n"), std::string::npos) << c;
+    EXPECT_NE(c.find("runs,3,reward/run,0.0\n"), std::string::npos) << "quitting to the menu pays no reward";
+    EXPECT_NE(out.str().find("capped"), std::string::npos);
+
+    // A seed short of its runs is said with the reason, and fails the report.
+    std::vector<AutoPlayerBalance::Seed> seeds(3);
+    seeds[0].seed = 1;
+    seeds[0].runs = {MakeRun(1, 60, 0, 0, 0, 0, 0, {}, {}), MakeRun(2, 60, 0, 0, 0, 0, 0, {}, {})};
+    seeds[1].seed = 2;
+    seeds[1].runs = {MakeRun(1, 60, 0, 0, 0, 0, 0, {}, {})};
+    seeds[1].failure = "the autoplayer got stuck after run 1 on the menu screen";
+    seeds[2].seed = 3;
+    std::ostringstream says;
+    EXPECT_EQ(AutoPlayerBalance::SayShortfalls(seeds, 2, says), 1);
+    EXPECT_EQ(says.str(),
+              "starlane balance: seed 2 played 1 of the 2 runs asked for: the autoplayer got stuck after run 1 on the "
+              "menu screen\n"
+              "starlane balance: seed 3 played 0 of the 2 runs asked for: it stopped early\n");
+    std::ostringstream none;
+    EXPECT_EQ(AutoPlayerBalance::SayShortfalls(seeds, 1, none), 1) << "seed 3 played none";
+    seeds.pop_back();
+    EXPECT_EQ(AutoPlayerBalance::SayShortfalls(seeds, 1, none), 0);
+}
+
 TEST(AutoPlayerBalanceTest, ASeedsRunsComeBackFromAJobToTheBit) {
     AutoPlayerBalance::Seed s;
     s.seed = 18446744073709551615u;
@@ -92,6 +133,8 @@ TEST(AutoPlayerBalanceTest, ASeedsRunsComeBackFromAJobToTheBit) {
     s.runs[1].ship = "";
     s.runs[1].tallyReward = -1;
     s.runs[1].wallMs = 123456789012;
+    s.runs[1].capped = true;
+    s.failure = "the autoplayer got stuck after run 2 on the menu screen";
     AutoPlayerBalance::Seed back;
     ASSERT_TRUE(AutoPlayerBalance::ReadSeed(AutoPlayerBalance::SeedText(s), back));
     EXPECT_EQ(AutoPlayerBalance::SeedText(back), AutoPlayerBalance::SeedText(s));
@@ -108,6 +151,9 @@ TEST(AutoPlayerBalanceTest, ASeedsRunsComeBackFromAJobToTheBit) {
     EXPECT_EQ(back.runs[0].dailies[2].progress, -7.25f);
     EXPECT_EQ(back.runs[1].wallMs, 123456789012);
     EXPECT_EQ(back.runs[1].tallyReward, -1);
+    EXPECT_FALSE(back.runs[0].capped);
+    EXPECT_TRUE(back.runs[1].capped);
+    EXPECT_EQ(back.failure, s.failure);
 
     const std::string text = AutoPlayerBalance::SeedText(s);
     for (const size_t cut : {size_t{0}, text.size() / 2, text.size() - 3}) {
@@ -138,6 +184,11 @@ TEST(AutoPlayerBalanceTest, BadUsageSaysWhatIsWrong) {
         {{"--runs", "0"}, "starlane balance: --runs needs a whole number from 1 to 1000 (got \"0\")"},
         {{"--runs", "many"}, "starlane balance: --runs needs a whole number from 1 to 1000 (got \"many\")"},
         {{"--csv"}, "starlane balance: --csv needs a value"},
+        {{"--run-cap"}, "starlane balance: --run-cap needs a value"},
+        {{"--run-cap", "0"},
+         "starlane balance: --run-cap needs a number of minutes above 0 and at most 100000 (got \"0\")"},
+        {{"--run-cap", "half"},
+         "starlane balance: --run-cap needs a number of minutes above 0 and at most 100000 (got \"half\")"},
         {{"--jobs"}, "starlane balance: --jobs needs a value"},
         {{"--jobs", "0"}, "starlane balance: --jobs needs a whole number from 1 to 1024 (got \"0\")"},
         {{"--jobs", "1025"}, "starlane balance: --jobs needs a whole number from 1 to 1024 (got \"1025\")"},
