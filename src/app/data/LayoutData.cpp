@@ -69,6 +69,7 @@ const std::vector<ScreenNeeds>& Needs() {
           {"done", Kind::Toggle, 3}, {"threeBar", Kind::Bar, 1, true}, {"threeText", Kind::Text}, {"chest", Kind::Button},
           {"rewardPopup", Kind::Image}, {"rewardText", Kind::Text}, {"back", Kind::Button}}},
         {"replays", {{"row", Kind::Button, 15}, {"message", Kind::Text}, {"back", Kind::Button}}},
+        {"viewer", {{"status", Kind::Text}, {"prompt", Kind::Text}}},
         {"tutorial",
          {{"slideTitle", Kind::Image}, {"slide", Kind::Image}, {"page", Kind::Text, 1}, {"previous", Kind::Button},
           {"next", Kind::Button}, {"back", Kind::Button}}},

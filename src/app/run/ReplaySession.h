@@ -45,6 +45,8 @@ public:
     bool feedsInput() const { return script_.has_value() || replay_.has_value() || autoPlayer_ != nullptr; }
     /// Whether the session prints the run's summary itself (autoplay's JSON lines).
     bool printsSummary() const { return autoPlayer_ != nullptr; }
+    /// The replay played back, or null.
+    const ReplayFile* replay() const { return replay_ ? &*replay_ : nullptr; }
 
     /// After the world is made, before the game boots: the replay's date, the recording's header.
     void Prepare(host::World& world);

@@ -64,6 +64,13 @@ std::unique_ptr<GameData> Boot::LoadData(const CommandLine& cl, bool& failed) {
 }
 
 void Boot::Start(host::World& world, GameData* data, bool autopilot, bool developer) {
+    // The player meets the splash first; the demo pilot goes straight to the game.
+    Load(world, data, autopilot, developer, autopilot);
+}
+
+void Boot::StartAtMenu(host::World& world, GameData* data, bool developer) { Load(world, data, false, developer, true); }
+
+void Boot::Load(host::World& world, GameData* data, bool autopilot, bool developer, bool skipSplash) {
     TestCardScene::Register(world);
     if (!data) {
         world.scenes().LoadSceneNow(TestCardScene::kIndex);
@@ -73,6 +80,5 @@ void Boot::Start(host::World& world, GameData* data, bool autopilot, bool develo
     if (!data->folder.empty()) world.log().Info("Designer data from " + data->folder);
     SplashScene::Register(world, data->layouts);
     GameScene::Register(world, *data, {autopilot, data->assets.get(), developer});
-    // The player meets the splash first; the demo pilot goes straight to the game.
-    world.scenes().LoadSceneNow(autopilot ? GameScene::kIndex : SplashScene::kIndex);
+    world.scenes().LoadSceneNow(skipSplash ? GameScene::kIndex : SplashScene::kIndex);
 }

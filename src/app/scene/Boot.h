@@ -20,6 +20,11 @@ struct Boot {
     /// the game, scene 1), the game at once with the demo pilot when `autopilot`, or the test card
     /// when `data` is null. `data` must outlive the world. `developer` turns the debug keys on.
     static void Start(host::World& world, GameData* data, bool autopilot, bool developer = false);
+    /// As Start for a player, straight into the game scene's menu (back from watching a replay).
+    static void StartAtMenu(host::World& world, GameData* data, bool developer);
     /// The folder the game reads its designer data from when `--game-data` is not given.
     static std::string DefaultDataFolder();
+
+private:
+    static void Load(host::World& world, GameData* data, bool autopilot, bool developer, bool skipSplash);
 };
