@@ -53,6 +53,10 @@ public:
         bool held = false;
         bool down = false;  ///< went down since the previous frame
         bool up = false;    ///< went up since the previous frame
+        /// Went to another place since the previous frame. The first place a pointer reports (the
+        /// mouse where it rests as the window opens) is no move.
+        bool moved = false;
+        bool placed = false;  ///< has reported a place
         float x = 0.0f;     ///< canvas pixels, x to the right
         float y = 0.0f;     ///< canvas pixels, y downward
     };
@@ -69,8 +73,12 @@ public:
     const InputBindings& bindings() const { return bindings_; }
     /// The window lost the focus or was minimised since the previous frame.
     bool focusLost() const { return focusLost_; }
-    /// The device of the last key, button, stick or pointer event fed.
+    /// The device of the last key, button, stick or pointer event fed (a controller event counts
+    /// as the controller's).
     InputDevice lastDevice() const { return lastDevice_; }
+    /// The family of the controller in use: the one last plugged in or pressed (Generic until a
+    /// controller says otherwise). Changes as soon as the event is fed, like lastDevice.
+    PadFamily padFamily() const { return padFamily_; }
     /// Lets go of every held key, button and pointer, through Feed (a window without the focus
     /// gets no key-up events).
     void ReleaseAll();
@@ -143,6 +151,7 @@ private:
     bool focusLost_ = false;
     bool fedFocusLost_ = false;
     InputDevice lastDevice_ = InputDevice::Keyboard;
+    PadFamily padFamily_ = PadFamily::Generic;
     // The stick as menu directions: where it leaned at the last latch (−1, 0, 1 on each axis).
     int stickDirX_ = 0;
     int stickDirY_ = 0;

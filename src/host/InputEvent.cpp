@@ -18,6 +18,8 @@ constexpr std::array<std::string_view, static_cast<size_t>(PadButton::Count)> kB
     "A",      "B",      "X",        "Y",         "Back",        "Start",       "LeftShoulder",
     "RightShoulder", "DpadUp", "DpadDown", "DpadLeft", "DpadRight", "LeftTrigger", "RightTrigger"};
 constexpr std::array<std::string_view, static_cast<size_t>(Axis::Count)> kAxisNames = {"Vertical", "Horizontal"};
+constexpr std::array<std::string_view, static_cast<size_t>(PadFamily::Count)> kFamilyNames = {
+    "Generic", "Xbox", "PlayStation", "Nintendo"};
 
 // Every enumerator needs a name: an empty entry means one was added without its name.
 template <size_t N>
@@ -29,6 +31,7 @@ constexpr bool AllNamed(const std::array<std::string_view, N>& names) {
 static_assert(AllNamed(kKeyNames), "every Key needs a name in kKeyNames");
 static_assert(AllNamed(kButtonNames), "every PadButton needs a name in kButtonNames");
 static_assert(AllNamed(kAxisNames), "every Axis needs a name in kAxisNames");
+static_assert(AllNamed(kFamilyNames), "every PadFamily needs a name in kFamilyNames");
 
 template <typename E, size_t N>
 std::string_view NameOf(const std::array<std::string_view, N>& names, E e) {
@@ -79,6 +82,8 @@ std::string_view AxisName(Axis a) { return NameOf(kAxisNames, a); }
 bool KeyFromName(std::string_view name, Key& out) { return FromName(kKeyNames, name, out); }
 bool PadButtonFromName(std::string_view name, PadButton& out) { return FromName(kButtonNames, name, out); }
 bool AxisFromName(std::string_view name, Axis& out) { return FromName(kAxisNames, name, out); }
+std::string_view PadFamilyName(PadFamily f) { return NameOf(kFamilyNames, f); }
+bool PadFamilyFromName(std::string_view name, PadFamily& out) { return FromName(kFamilyNames, name, out); }
 
 size_t FormatInputEvent(const InputEvent& e, char* out, size_t size) {
     if (!out || size == 0) return 0;
@@ -112,6 +117,11 @@ size_t FormatInputEvent(const InputEvent& e, char* out, size_t size) {
             break;
         }
         case T::FocusLost: n = std::snprintf(out, size, "focus lost"); break;
+        case T::Controller: {
+            const std::string_view f = PadFamilyName(e.family);
+            n = std::snprintf(out, size, "controller %.*s", name(f), f.data());
+            break;
+        }
     }
     if (n < 0) {
         out[0] = '\0';
@@ -202,8 +212,15 @@ bool ParseInputEvent(std::string_view text, InputEvent& out, std::string& error)
             return false;
         }
         e.type = T::FocusLost;
+    } else if (kind == "controller") {
+        if (!wantWords(2, "controller FAMILY")) return false;
+        e.type = T::Controller;
+        if (!PadFamilyFromName(w[1], e.family)) {
+            error = "unknown controller family " + Quoted(w[1]) + " (Xbox, PlayStation, Nintendo or Generic)";
+            return false;
+        }
     } else {
-        error = "unknown event " + Quoted(kind) + " (key, button, axis, pointer or focus)";
+        error = "unknown event " + Quoted(kind) + " (key, button, axis, pointer, focus or controller)";
         return false;
     }
     out = e;

@@ -9,6 +9,8 @@
 //   axis Vertical 0.5       (from -1 to 1; the reader refuses other values, Input clamps them)
 //   pointer down 0 320 400  pointer move 0 330 380  pointer up 0 330 380
 //   focus lost              (the window lost the focus or was minimised)
+//   controller PlayStation  (the controller in use is of this family: Xbox, PlayStation,
+//                           Nintendo or Generic; it was plugged in or pressed)
 // Pointer lines carry the pointer's number (0 the mouse, 1 and up fingers, below kPointers) and
 // its place on the 1280×720 canvas, x to the right and y downward. Names are case-sensitive.
 
@@ -34,6 +36,11 @@ enum class PadButton {
     LeftTrigger, RightTrigger, Count
 };
 
+/// The families of controllers whose buttons are labelled alike, as SDL's controller types group
+/// them. The game's PadButton names a position (A is the bottom face button on every family), so
+/// the family decides what the player sees printed there: Nintendo's bottom button reads "B".
+enum class PadFamily { Generic, Xbox, PlayStation, Nintendo, Count };
+
 /// Named axes in [-1, 1].
 enum class Axis { Vertical, Horizontal, Count };
 
@@ -42,7 +49,8 @@ inline constexpr int kPointers = 4;
 
 struct InputEvent {
     enum class Type : uint8_t {
-        KeyDown, KeyUp, ButtonDown, ButtonUp, AxisValue, PointerDown, PointerMove, PointerUp, FocusLost
+        KeyDown, KeyUp, ButtonDown, ButtonUp, AxisValue, PointerDown, PointerMove, PointerUp, FocusLost,
+        Controller
     };
 
     Type type = Type::KeyDown;
@@ -53,6 +61,7 @@ struct InputEvent {
     int pointer = 0;                    ///< Pointer*: 0 to kPointers − 1
     float x = 0.0f;                     ///< Pointer*: canvas pixels
     float y = 0.0f;
+    PadFamily family = PadFamily::Generic;  ///< Controller
 
     static InputEvent KeyDown(Key k) { return {Type::KeyDown, k, PadButton::Count, Axis::Count, 0, 0, 0, 0}; }
     static InputEvent KeyUp(Key k) { return {Type::KeyUp, k, PadButton::Count, Axis::Count, 0, 0, 0, 0}; }
@@ -65,6 +74,9 @@ struct InputEvent {
         return {t, Key::Count, PadButton::Count, Axis::Count, 0, id, px, py};
     }
     static InputEvent FocusLost() { return {Type::FocusLost, Key::Count, PadButton::Count, Axis::Count, 0, 0, 0, 0}; }
+    static InputEvent Controller(PadFamily f) {
+        return {Type::Controller, Key::Count, PadButton::Count, Axis::Count, 0, 0, 0, 0, f};
+    }
 
     bool operator==(const InputEvent&) const = default;
 };
@@ -74,10 +86,12 @@ struct InputEvent {
 std::string_view KeyName(Key k);
 std::string_view PadButtonName(PadButton b);
 std::string_view AxisName(Axis a);
+std::string_view PadFamilyName(PadFamily f);
 /// The enumerator with this name; false when there is none.
 bool KeyFromName(std::string_view name, Key& out);
 bool PadButtonFromName(std::string_view name, PadButton& out);
 bool AxisFromName(std::string_view name, Axis& out);
+bool PadFamilyFromName(std::string_view name, PadFamily& out);
 
 /// Writes the event's text form into `out` (at least 64 bytes are always enough) and returns
 /// its length. Floats are written so they read back to the same value. Does not allocate.

@@ -21,6 +21,9 @@ struct Screen {
     /// A shake asked of the front end and not yet taken: its strength (world units) and length.
     float shakeStrength = 0.0f;
     float shakeSeconds = 0.0f;
+    /// Whether the mouse cursor shows over the window. The game hides it while it is played with
+    /// the keys or a controller; the front end applies it before each picture.
+    bool cursorVisible = true;
     /// Asks the front end to shake the view for a moment (the stronger and longer ask wins);
     /// nothing when shaking is turned off.
     void Shake(float strength, float seconds) {

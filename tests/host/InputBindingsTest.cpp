@@ -177,6 +177,22 @@ TEST(InputActionsTest, ButtonsAndTheRightTriggerFire) {
     EXPECT_EQ(in.lastDevice(), host::InputDevice::Keyboard);
 }
 
+TEST(InputActionsTest, AControllerOfAnotherFamilyIsTheOneInUseAtOnce) {
+    Input in;
+    EXPECT_EQ(in.padFamily(), host::PadFamily::Generic) << "until a controller says otherwise";
+    in.TapKey(Key::Return);
+    in.Feed(InputEvent::Controller(host::PadFamily::PlayStation));
+    // Before the next frame starts: the prompts follow the family the moment it is fed.
+    EXPECT_EQ(in.padFamily(), host::PadFamily::PlayStation);
+    EXPECT_EQ(in.lastDevice(), host::InputDevice::Controller) << "a controller plugged in is the one in use";
+    in.TapKey(Key::Return);
+    EXPECT_EQ(in.lastDevice(), host::InputDevice::Keyboard);
+    EXPECT_EQ(in.padFamily(), host::PadFamily::PlayStation) << "the keyboard leaves the family alone";
+    in.Feed(InputEvent::Controller(host::PadFamily::Count));
+    EXPECT_EQ(in.padFamily(), host::PadFamily::PlayStation) << "no family is ignored";
+    EXPECT_EQ(in.lastDevice(), host::InputDevice::Keyboard);
+}
+
 TEST(InputActionsTest, SteerKeysDriveTheVerticalAxisThroughTheBindings) {
     Input in;
     in.SetAxis("Vertical", -0.25f);

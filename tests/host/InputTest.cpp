@@ -56,6 +56,25 @@ TEST(InputFeedTest, WhatAFrameReadsIsFixedAtItsStart) {
     EXPECT_EQ(in.GetAxis("Vertical"), 0.5f);
 }
 
+TEST(InputFeedTest, APointerMovesWhenItGoesElsewhereNotWhenItFirstReportsWhereItRests) {
+    Input in;
+    struct Step {
+        float x, y;
+        bool moved;
+    };
+    // The first report (the mouse where it rests as the window opens) is no move; the same place
+    // again is none either; another place is, for the frame it was fed before.
+    for (const Step& s : {Step{640, 360, false}, Step{640, 360, false}, Step{641, 360, true}, Step{641, 361, true}}) {
+        in.Feed(InputEvent::Pointer(Type::PointerMove, 0, s.x, s.y));
+        in.BeginFrame();
+        EXPECT_EQ(in.pointer(0).moved, s.moved) << s.x << "," << s.y;
+        EXPECT_TRUE(in.pointer(0).placed);
+    }
+    in.BeginFrame();
+    EXPECT_FALSE(in.pointer(0).moved) << "a move lasts one frame";
+    EXPECT_FALSE(in.pointer(1).placed) << "each pointer on its own";
+}
+
 TEST(InputFeedTest, ATapBetweenFramesIsADownAndAnUpInTheSameFrame) {
     Input in;
     in.TapKey(Key::Backspace);
@@ -145,6 +164,8 @@ TEST(InputEventTest, TextFormReadsBackToTheSameEvent) {
         InputEvent::Pointer(Type::PointerDown, 0, 0.1f, 719.5f),
         InputEvent::Pointer(Type::PointerMove, 3, 1279.99f, 3.0e-5f),
         InputEvent::Pointer(Type::PointerUp, 1, 640, 360),
+        InputEvent::Controller(host::PadFamily::PlayStation),
+        InputEvent::Controller(host::PadFamily::Generic),
     };
     for (const InputEvent& e : events) {
         const std::string text = host::FormatInputEvent(e);
@@ -158,6 +179,7 @@ TEST(InputEventTest, TextFormReadsBackToTheSameEvent) {
     EXPECT_EQ(host::FormatInputEvent(InputEvent::AxisValue(Axis::Vertical, 0.5f)), "axis Vertical 0.5");
     EXPECT_EQ(host::FormatInputEvent(InputEvent::Pointer(Type::PointerMove, 2, 320, 400.5f)),
               "pointer move 2 320 400.5");
+    EXPECT_EQ(host::FormatInputEvent(InputEvent::Controller(host::PadFamily::Nintendo)), "controller Nintendo");
 }
 
 TEST(InputEventTest, EveryNameReadsBack) {
@@ -171,6 +193,11 @@ TEST(InputEventTest, EveryNameReadsBack) {
         EXPECT_TRUE(host::PadButtonFromName(host::PadButtonName(static_cast<PadButton>(i)), b));
         EXPECT_EQ(b, static_cast<PadButton>(i));
     }
+    for (int i = 0; i < static_cast<int>(host::PadFamily::Count); ++i) {
+        host::PadFamily f = host::PadFamily::Count;
+        EXPECT_TRUE(host::PadFamilyFromName(host::PadFamilyName(static_cast<host::PadFamily>(i)), f));
+        EXPECT_EQ(f, static_cast<host::PadFamily>(i));
+    }
     EXPECT_EQ(host::KeyName(Key::Count), "?");
     EXPECT_EQ(host::AxisName(Axis::Horizontal), "Horizontal");
 }
@@ -178,7 +205,7 @@ TEST(InputEventTest, EveryNameReadsBack) {
 TEST(InputEventTest, BadTextSaysWhatIsWrong) {
     const std::pair<const char*, const char*> cases[] = {
         {"", "no event"},
-        {"jump", "unknown event \"jump\" (key, button, axis, pointer or focus)"},
+        {"jump", "unknown event \"jump\" (key, button, axis, pointer, focus or controller)"},
         {"key Space", "\"key\" takes the form \"key down|up NAME\""},
         {"key press Space", "\"key\" is followed by down or up, not \"press\""},
         {"key down Spce", "unknown key \"Spce\""},
@@ -199,6 +226,9 @@ TEST(InputEventTest, BadTextSaysWhatIsWrong) {
         {"pointer down x 10 10", "pointer number \"x\" is not 0 to 3"},
         {"pointer up 0 10 ten", "pointer position \"10 ten\" is not two numbers"},
         {"pointer up 0 inf 1", "pointer position \"inf 1\" is not two numbers"},
+        {"controller", "\"controller\" takes the form \"controller FAMILY\""},
+        {"controller Sega", "unknown controller family \"Sega\" (Xbox, PlayStation, Nintendo or Generic)"},
+        {"controller xbox", "unknown controller family \"xbox\" (Xbox, PlayStation, Nintendo or Generic)"},
     };
     for (const auto& [text, message] : cases) {
         InputEvent e = InputEvent::KeyDown(Key::W);

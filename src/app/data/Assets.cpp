@@ -1,5 +1,6 @@
 #include "app/data/Assets.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <optional>
 
@@ -79,7 +80,10 @@ bool Assets::ReadEffects(const std::string& text, const SoundData& sound, Assets
     const json* dress = flash ? top.Object("dress") : nullptr;
     const json* cues = dress ? top.Object("cues") : nullptr;
     const json* burst = cues ? top.Object("chestBurst") : nullptr;
-    if (!burst || !top.Finish()) return false;
+    const json* banner = burst ? top.Object("bossBanner") : nullptr;
+    if (!banner || !top.Finish()) return false;
+    DataReader bb(kFile, "section \"bossBanner\"", *banner, error);
+    if (!bb.Float("seconds", out.bossBannerSeconds, 0.5f, 20.0f) || !bb.Finish()) return false;
 
     for (const auto& [name, value] : cues->items()) {
         const json wrapped = {{"sound", value}};
@@ -140,6 +144,16 @@ bool Assets::ReadEffects(const std::string& text, const SoundData& sound, Assets
             if (!ReadSound(r, *s, sound, d.sound, error)) return false;
         }
         if (!r.ok()) return false;
+        if (const json* sizes = r.Array("sizeByShip", false)) {
+            for (const json& v : *sizes) {
+                if (!v.is_number() || v.get<double>() <= 0.0 || v.get<double>() > 20.0)
+                    return r.Fail("sizeByShip", "expected scales above 0 and at most 20, got " + DataReader::QuoteValue(v));
+                d.sizeByShip.push_back(v.get<float>());
+            }
+            if (d.sizeByShip.size() != 4)
+                return r.Fail("sizeByShip", "needs a scale for each ship size: small, medium, large, huge");
+        }
+        if (!r.Bool("burstWhereMoved", d.burstWhereMoved, false)) return false;
         if (const json* list = r.Array("particles", false)) {
             for (size_t i = 0; i < list->size(); ++i) {
                 Particles p;
@@ -174,6 +188,17 @@ std::unique_ptr<Assets> Assets::Load(const std::string& dataFolder, std::string&
     }
     if (!ReadEffects(*text, *a->sound, *a, error)) return nullptr;
     return a;
+}
+
+bool Assets::CheckDressNames(const std::vector<std::string>& names, std::string& error) const {
+    for (const auto& entry : dress) {
+        const std::string& pattern = entry.first;  // a named reference: clang 14 lambdas cannot take a binding
+        if (std::any_of(names.begin(), names.end(), [&](const std::string& n) { return Matches(pattern, n); })) continue;
+        error = std::string(kFile) + ": dress \"" + pattern + "\": no template or scene object " +
+                (pattern.find('*') == std::string::npos ? "is called so" : "matches it") + ", so it would dress nothing";
+        return false;
+    }
+    return true;
 }
 
 const Assets::Dress* Assets::DressFor(std::string_view name) const {

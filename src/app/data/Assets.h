@@ -54,6 +54,12 @@ struct Assets {
         bool hasSound = false;
         Sound sound;
         std::vector<Particles> particles;
+        /// An explosion's scale for a dying ship of each size (small, medium, large, huge); empty
+        /// for an effect that keeps its size.
+        std::vector<float> sizeByShip;
+        /// The appearance bursts start a frame step late, from where the object is moved right
+        /// after it appears (the wreck).
+        bool burstWhereMoved = false;
     };
 
     std::unique_ptr<ArtData> art;
@@ -75,6 +81,8 @@ struct Assets {
     /// The screens' own sounds by cue name ("chest", "dailyComplete", "bossWarning").
     std::map<std::string, Sound, std::less<>> cues;
     ChestBurst chestBurst;
+    /// Seconds the HUD's warning banner shows as a boss appears.
+    float bossBannerSeconds = 3.0f;
 
     /// Reads art.json, sounds.json, music/*.json and effects.json under `dataFolder`; null and
     /// `error` naming the file, entry and field of the first fault.
@@ -84,4 +92,8 @@ struct Assets {
 
     /// The dress for an object name, or null.
     const Dress* DressFor(std::string_view name) const;
+    /// Checks that every dress names (or, as a pattern, matches) one of `names`, the objects the
+    /// scene will have: false with `error` naming effects.json and the first dress that would
+    /// dress nothing.
+    bool CheckDressNames(const std::vector<std::string>& names, std::string& error) const;
 };

@@ -1,6 +1,7 @@
 #include "app/data/PresentationData.h"
 
 #include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "app/data/DataReader.h"
@@ -138,7 +139,23 @@ bool ReadBands(DataReader& top, std::vector<PresentationData::Band>& bands, std:
         r.Float("y", band.y, -kBig, kBig, false);
         r.Int("order", band.order, -1000000, 1000000, false);
         r.Float("scale", band.scale, 0.001f, 1000, false);
+        const json* heights = r.Array("heights", false);
+        r.Bool("speedStreaks", band.speedStreaks, false);
         if (!r.Finish()) return false;
+        if (heights) {
+            for (const json& h : *heights) {
+                if (!h.is_number() || std::abs(h.get<double>()) > 50.0)
+                    return r.Fail("heights", "expected heights between -50 and 50, got " + DataReader::QuoteValue(h));
+                band.heights.push_back(h.get<float>());
+            }
+            if (band.behaviour != "element" || band.heights.size() != 2)
+                return r.Fail("heights", "an \"element\" band gives its two sprites two heights");
+        }
+        if (band.speedStreaks && band.behaviour != "element")
+            return r.Fail("speedStreaks", "the streaks are an \"element\" band's two sprites");
+        if (band.speedStreaks)
+            for (size_t j = 0; j + 1 < bands.size(); ++j)
+                if (bands[j].speedStreaks) return r.Fail("speedStreaks", "band " + std::to_string(j) + " holds the streaks already");
         if (std::find(kinds.begin(), kinds.end(), band.behaviour) == kinds.end())
             return r.Fail("behaviour", DataReader::Quote(band.behaviour) +
                                            " is not a band behaviour (conveyor, element, pan, leftMoving)");

@@ -77,6 +77,12 @@ struct PresentationData {
         int order = 0;
         /// Scale of the band's sprites.
         float scale = 1.0f;
+        /// An "element" band's two sprites may ride at these heights (world y) instead of on the
+        /// band's axis: each rides a carrier that the band moves and wraps.
+        std::vector<float> heights;
+        /// The band's two sprites are the speed streaks, which the game manager stretches with the
+        /// world speed (at most one band).
+        bool speedStreaks = false;
     };
     std::vector<Band> bands;
 

@@ -9,17 +9,29 @@
 #include "app/data/GameData.h"
 #include "app/data/GameDataFolder.h"
 #include "app/data/Assets.h"
+#include "app/scene/Dressing.h"
 #include "app/scene/GameScene.h"
 #include "app/scene/SplashScene.h"
 #include "app/scene/TestCardScene.h"
+#include "host/AudioSystem.h"
 #include "host/SceneManager.h"
 #include "host/World.h"
+#include "presentation/MixLevels.h"
 
 #ifdef STARLANE_HAS_SDL
 #include "host/sdl/SdlRendererArt.h"
 #endif
 
 std::string Boot::DefaultDataFolder() { return FindGameDataFolder(); }
+
+std::string Boot::LooksFolder(const CommandLine& cl) {
+    // The looks and sounds come from the --game-data folder when it has them, else the built-in one.
+    std::string looks = cl.gameData.empty() ? DefaultDataFolder() : cl.gameData;
+    if (std::error_code ec; !std::filesystem::exists(looks + "/art.json", ec)) looks = DefaultDataFolder();
+    return looks;
+}
+
+std::string Boot::IconFile(const CommandLine& cl) { return LooksFolder(cl) + "/art/ui/icon.svg"; }
 
 std::unique_ptr<GameData> Boot::LoadData(const CommandLine& cl, bool& failed) {
     failed = false;
@@ -31,19 +43,23 @@ std::unique_ptr<GameData> Boot::LoadData(const CommandLine& cl, bool& failed) {
         failed = true;
         return data;
     }
-    // The looks and sounds come from the --game-data folder when it has them, else the built-in one.
-    std::string looks = cl.gameData.empty() ? DefaultDataFolder() : cl.gameData;
-    if (std::error_code ec; !std::filesystem::exists(looks + "/art.json", ec)) {
-        looks = DefaultDataFolder();
+    const std::string looks = LooksFolder(cl);
+    if (!cl.gameData.empty() && looks != cl.gameData)
         data->warnings.push_back("The designer data in " + cl.gameData + " has no art.json: the art, sounds, music " +
                                  "and effects come from " + looks + ".");
-    }
     std::unique_ptr<Assets> assets = Assets::Load(looks, error);
     // Nobody hears a headless run unless it writes its sound to a file.
     if (assets) assets->renderSound = !cl.headless || !cl.audioOut.empty();
     data->assets = std::move(assets);
     if (!data->assets) {
         std::fprintf(stderr, "starlane: bad art or sound data: %s\n", error.c_str());
+        failed = true;
+        data.reset();
+        return data;
+    }
+    // Every dress names something the scene will have.
+    if (!data->assets->CheckDressNames(GameScene::DressableNames(*data), error)) {
+        std::fprintf(stderr, "starlane: bad art or sound data: %s/%s\n", looks.c_str(), error.c_str());
         failed = true;
         data.reset();
         return data;
@@ -80,5 +96,12 @@ void Boot::Load(host::World& world, GameData* data, bool autopilot, bool develop
     if (!data->folder.empty()) world.log().Info("Designer data from " + data->folder);
     SplashScene::Register(world, data->layouts);
     GameScene::Register(world, *data, {autopilot, data->assets.get(), developer});
+    // The player's levels from the first frame on, and the clips from now (a recording waits
+    // for them before its first frame).
+    MixLevels::ApplyStored(world.settings(), world.audio().mixer());
+    if (data->assets) Dressing::InstallSounds(*data->assets, world);
+    // The player meets the splash first, with the menu song under it; the demo pilot goes
+    // straight to the game.
+    if (!autopilot && data->assets) Dressing::StartMenuMusic(*data->assets, world);
     world.scenes().LoadSceneNow(skipSplash ? GameScene::kIndex : SplashScene::kIndex);
 }

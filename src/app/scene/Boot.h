@@ -24,6 +24,10 @@ struct Boot {
     static void StartAtMenu(host::World& world, GameData* data, bool developer);
     /// The folder the game reads its designer data from when `--game-data` is not given.
     static std::string DefaultDataFolder();
+    /// The folder of the art and sounds: `--game-data`'s when it has an art.json, else the default.
+    static std::string LooksFolder(const CommandLine& cl);
+    /// The game's icon (the launcher's and the window's), an SVG in the looks folder.
+    static std::string IconFile(const CommandLine& cl);
 
 private:
     static void Load(host::World& world, GameData* data, bool autopilot, bool developer, bool skipSplash);

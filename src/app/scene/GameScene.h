@@ -5,6 +5,9 @@
 // and dark panel, the wave spawner over the wave pools, the screens, and, for the demo pilot, the
 // demo run that plays run after run through them.
 
+#include <string>
+#include <vector>
+
 class GameData;
 struct Assets;
 
@@ -14,6 +17,9 @@ class World;
 
 struct GameScene {
     static constexpr int kIndex = 1;
+    /// The names of the player's ship and of its wreck, the scene's objects effects.json dresses.
+    static constexpr const char* kShipObject = "PlayerShip";
+    static constexpr const char* kWreckObject = "PlayerWreck";
 
     struct Options {
         /// Let the demo pilot fly the ship (headless runs, `--autopilot`).
@@ -31,4 +37,8 @@ struct GameScene {
     static void Register(host::World& world, GameData& data, Options options);
     /// Builds the scene into `world` now, as one scene build (its objects wake together at the end).
     static void Build(host::World& world, GameData& data, Options options);
+    /// The objects effects.json may dress by name: the pool's templates built from `data`, and
+    /// the scene's own objects that sound or burst (the ship and its wreck). A dress that names
+    /// none of them is a fault of the data, found at load.
+    static std::vector<std::string> DressableNames(const GameData& data);
 };

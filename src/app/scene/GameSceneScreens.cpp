@@ -5,7 +5,9 @@
 
 #include "app/data/GameData.h"
 #include "app/scene/GameSceneAssembly.h"
+#include "app/ui/BossAlert.h"
 #include "app/ui/FrontEnd.h"
+#include "app/ui/Glyphs.h"
 #include "app/scene/ManagerRebind.h"
 #include "app/ui/ShipControls.h"
 #include "core/GameManager.h"
@@ -24,6 +26,7 @@
 #include "player/PlayerShipData.h"
 #include "presentation/CoinsEarnedMk3.h"
 #include "presentation/SelfDestruction.h"
+#include "presentation/MixLevels.h"
 #include "presentation/SettingsMenu.h"
 #include "presentation/TutorialSlides.h"
 #include "presentation/UIController.h"
@@ -52,6 +55,8 @@ void GameSceneAssembly::BuildShipHud() {
 
 void GameSceneAssembly::BuildScreens() {
     const LayoutData& layouts = d_.layouts;
+    // The prompts' button pictures and key caps, ready before any screen shows them.
+    AddGlyphSprites(w_.sprites());
     GameObject& frontObject = w_.CreateObject("FrontEnd");
     auto& front = frontObject.AddComponent<FrontEnd>();
     front.hud = hud_;
@@ -68,10 +73,17 @@ void GameSceneAssembly::BuildScreens() {
     gm_->coinsMainMenu = front.menu.Get("coins").text;
     if (presentation_.coinReadout) presentation_.coinReadout->text_coins = front.menu.Get("coins").text;
     front.quit = BuildScreen(w_, layouts.Screen("quit"));
+    front.purchase = BuildScreen(w_, layouts.Screen("confirm"));
 
     // Settings.
     front.settings = BuildScreen(w_, layouts.Screen("settings"));
     if (volume) volume->volumeSlider = front.settings.Get("volume").slider;
+    // The music and effects levels beside it.
+    if (MixLevels* levels = presentation_.mixLevels) {
+        levels->musicSlider = front.settings.Get("musicVolume").slider;
+        levels->effectsSlider = front.settings.Get("effectsVolume").slider;
+    }
+    front.mixLevels = presentation_.mixLevels;
 
     // Hangar: the store and a stat card per ship.
     front.hangar = BuildScreen(w_, layouts.Screen("hangar"));
@@ -185,6 +197,17 @@ void GameSceneAssembly::BuildScreens() {
     front.readout.Show("readout", false);
     front.readout.Show("panel", false);
 
+    // The HUD's warning and health bar of a boss.
+    auto& bossAlert = frontObject.AddComponent<BossAlert>();
+    bossAlert.spawner = spawner_;
+    bossAlert.front = &front;
+    for (const char* id : {"bossBanner", "bossWarning", "bossName"}) bossAlert.banner.push_back(hud_.Get(id).object);
+    for (const char* id : {"bossPlate", "bossBarName", "bossBar"}) bossAlert.healthBar.push_back(hud_.Get(id).object);
+    bossAlert.warning = hud_.Get("bossWarning").text;
+    bossAlert.bannerName = hud_.Get("bossName").text;
+    bossAlert.health = hud_.Get("bossBar").slider;
+    bossAlert.healthName = hud_.Get("bossBarName").text;
+
     // The player's hands on the ship, after the ship so a held fire control meets a cooled gun in
     // the same frame.
     auto& controls = frontObject.AddComponent<ShipControls>();
@@ -195,8 +218,8 @@ void GameSceneAssembly::BuildScreens() {
 
     // Only the menu is up at the start; every other screen waits hidden (the tally counts on its
     // activation, so it must not wake shown).
-    for (BuiltScreen* s : {&front.quit, &front.settings, &front.hangar, &front.dailies, &front.tutorial,
-                           &front.replays, &front.pause, &front.results, &front.advert})
+    for (BuiltScreen* s : {&front.quit, &front.purchase, &front.settings, &front.hangar, &front.dailies,
+                           &front.tutorial, &front.replays, &front.pause, &front.results, &front.advert})
         s->root->SetActive(false);
     front_ = &front;
 

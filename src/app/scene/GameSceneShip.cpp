@@ -2,6 +2,7 @@
 #include <string_view>
 
 #include "app/data/GameData.h"
+#include "app/scene/GameScene.h"
 #include "app/scene/GameSceneAssembly.h"
 #include "app/scene/SceneParts.h"
 #include "app/scene/TemplateBuilder.h"
@@ -28,7 +29,7 @@ using namespace scene_parts;
 
 void GameSceneAssembly::BuildShip() {
     const GameData::Settings& s = d_.settings;
-    GameObject& o = w_.CreateObject("PlayerShip");
+    GameObject& o = w_.CreateObject(GameScene::kShipObject);
     o.transform().SetPosition({PlayerShip::kFlightX, 0.0f, 0.0f});
     o.SetTag(tags::kPlayer);
     Body(o, host::RigidbodyType2D::Kinematic);
@@ -74,7 +75,7 @@ void GameSceneAssembly::BuildShip() {
 void GameSceneAssembly::BuildWreck() {
     // The ship's body and gun and a few pieces, pushed apart on each activation.
     const GameData::Settings& s = d_.settings;
-    GameObject& wreck = w_.CreateObject("PlayerWreck");
+    GameObject& wreck = w_.CreateObject(GameScene::kWreckObject);
     auto& death = wreck.AddComponent<Death>();
     death.pShip = ship_;
     death.forceLimit = s.wreckForceLimit;

@@ -45,6 +45,21 @@ void TemplateBuilder::Stock(GameObject& t, int amount) {
     pool_.poolingItems.push_back({&t, amount});
 }
 
+std::vector<std::string> TemplateBuilder::TemplateNames(const GameData& data) {
+    const GameData::Settings& s = data.settings;
+    std::vector<std::string> names;
+    for (const GameData::Shot& shot : data.shots) names.push_back(shot.key);
+    names.emplace_back(pool_keys::kPlayerMissile);
+    names.emplace_back(pool_keys::kRocketExplosion);
+    names.emplace_back(pool_keys::kCoin);
+    for (const auto& [key, effect] : s.effects) names.push_back(key);
+    for (const auto& [key, sound] : s.sounds) names.push_back(key);
+    names.emplace_back(pool_keys::kPointsCanvas);
+    names.emplace_back(pool_keys::kAsteroid);
+    for (const GameData::Enemy& e : data.enemies) names.push_back(e.key);
+    return names;
+}
+
 void TemplateBuilder::MakeAll(const GameData& data) {
     const GameData::Settings& s = data.settings;
     for (const GameData::Shot& shot : data.shots) MakeShot(shot);
@@ -68,8 +83,9 @@ GameObject& TemplateBuilder::MakeShot(const GameData::Shot& shot) {
     p.damage = shot.damage;
     p.spriteRend = &Renderer(t, SpriteOf(shot.key, shot.look), draw_order::kShot);
     Body(t, host::RigidbodyType2D::Kinematic);
-    // The sprite and the collider both follow the shot's scale: the laser's is its ship's.
-    Box(t, p.spriteRend->sprite->worldSize(), true);
+    // The sprite and the collider both follow the shot's scale: the laser's is its ship's. The
+    // collider may be smaller than the art, which draws a glow round the part that hits.
+    Box(t, shot.hitbox.value_or(p.spriteRend->sprite->worldSize()), true);
     if (!players) t.transform().SetLocalScale({shot.scale.x, shot.scale.y, 1.0f});
     Stock(t, shot.stock);
     return t;
@@ -215,6 +231,8 @@ GameObject& TemplateBuilder::MakeEnemy(const GameData::Enemy& d) {
     gunB.transform().SetLocalEulerAngles({0.0f, 90.0f, 0.0f});
     gunB.transform().SetLocalPosition({0.0f, -below, 0.0f});
     e.gunB = &gunB;
+    // A boss shows its second gun too (the Arkunal overlord fires it).
+    if (d.boss) e.gunSprites.push_back(&Renderer(gunB, gunSprite, 0));
     GameObject& muzzleB = world_.CreateObject("muzzleB", &gunB);
     muzzleB.transform().SetLocalPosition({-0.5f * d.collider.x, 0.0f, 0.0f});
     e.muzzleB = &muzzleB;

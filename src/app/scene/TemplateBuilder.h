@@ -7,7 +7,9 @@
 // belong to the world. Each call returns the template so that the caller can wire what only the
 // scene knows (a boss's aim at the player's ship).
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/data/GameData.h"
 
@@ -40,6 +42,8 @@ public:
     /// Every template of `data` in the game scene's order: shots, rocket, rocket blast, coin,
     /// effects, sounds, points label, asteroid, enemy ships.
     void MakeAll(const GameData& data);
+    /// The names of the templates MakeAll makes from `data`, in its order, without making them.
+    static std::vector<std::string> TemplateNames(const GameData& data);
 
     /// A straight shot: the player's laser (tag "laser", scaled by its ship) or an enemy shot.
     host::GameObject& MakeShot(const GameData::Shot& shot);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/ui/Glyphs.h"
 #include "app/ui/Records.h"
 #include "core/GameManager.h"
 #include "host/Advertising.h"
@@ -18,16 +19,19 @@
 #include "host/RectTransform.h"
 #include "host/TextFormat.h"
 #include "host/Rigidbody2D.h"
+#include "host/Screen.h"
 #include "host/Selectable.h"
 #include "host/Slider.h"
 #include "host/StoredSettings.h"
 #include "host/Text.h"
+#include "host/TextMarkup.h"
 #include "host/Toggle.h"
 #include "host/World.h"
 #include "player/PlayerShip.h"
 #include "player/PlayerShipData.h"
 #include "presentation/AudioPlayer.h"
 #include "presentation/CoinsEarnedMk3.h"
+#include "presentation/MixLevels.h"
 #include "presentation/MusicController.h"
 #include "presentation/SettingsMenu.h"
 #include "presentation/TutorialSlides.h"
@@ -68,14 +72,16 @@ void SetActive(host::GameObject* o, bool on) {
     if (o) o->SetActive(on);
 }
 
+/// A screen opens on its first choice, wherever the focus was when it last closed.
+void FocusFirst(const BuiltScreen& s) {
+    if (s.navigator) s.navigator->FocusFirst();
+}
+
 void Back(const BuiltScreen& s, std::function<void()> f) {
     if (s.navigator) s.navigator->onBack.AddListener(std::move(f));
 }
 
 std::string KeyLabel(host::Key k) { return k == host::Key::Count ? "-" : std::string(host::KeyName(k)); }
-std::string PadLabel(host::PadButton b) {
-    return b == host::PadButton::Count ? "-" : std::string(host::PadButtonName(b));
-}
 
 }  // namespace
 
@@ -127,6 +133,8 @@ void FrontEnd::Wire() {
     // Results and the advert offer.
     Click(results.Get("continue"), [this] { Continue(); });
     Back(results, [this] { Continue(); });
+    // The offer opens on No thanks: watching is a choice of its own, never a confirm carried over.
+    if (advert.navigator) advert.navigator->firstChoice = advert.Get("skip").selectable;
     Click(advert.Get("watch"), [this] { WatchAdvert(); });
     Click(advert.Get("skip"), [this] { DeclineAdvert(); });
     Back(advert, [this] { DeclineAdvert(); });
@@ -141,6 +149,15 @@ void FrontEnd::Wire() {
         if (host::Slider* s = pause.Get("volume").slider)
             s->onValueChanged.AddListener([this](float) { settingsMenu->ChangeVolumes(false); });
     }
+    // The music and effects levels; each level's number beside its slider.
+    if (mixLevels) {
+        if (host::Slider* s = settings.Get("musicVolume").slider)
+            s->onValueChanged.AddListener([this](float v) { mixLevels->SetMusic(v); });
+        if (host::Slider* s = settings.Get("effectsVolume").slider)
+            s->onValueChanged.AddListener([this](float v) { mixLevels->SetEffects(v); });
+    }
+    for (const char* slider : {"volume", "musicVolume", "effectsVolume"})
+        if (host::Slider* s = settings.Get(slider).slider) s->onValueChanged.AddListener([this](float) { RefreshLevels(); });
     if (host::Toggle* t = settings.Get("mute").toggle)
         t->onValueChanged.AddListener([this](bool on) {
             Sound("mute");
@@ -166,15 +183,19 @@ void FrontEnd::Wire() {
         Click(settings.Get("key1", row), [this, a] { Rebind(a, 1, false); });
         Click(settings.Get("pad0", row), [this, a] { Rebind(a, 0, true); });
     }
-    // Hangar: buy and equip by ship index.
+    // Hangar: buy (after a question) and equip by ship index; the focus stays on the card.
     for (int i = 0; i < GameManager::kShipCount; ++i) {
         Click(hangar.Get("buy", i), [this, i] {  // the store plays "purchased" or "notEnough"
             GameManager* g = gm();
-            if (!store || !g) return;
-            store->TryBuy(i);
-            if (!g->OwnsShip(i) && i < static_cast<int>(g->allShips.size()))
-                Message("Not enough coins: the " + g->allShips[static_cast<size_t>(i)]->name + " costs " +
-                        std::to_string(g->allShips[static_cast<size_t>(i)]->cost) + ".");
+            if (!store || !g || i >= static_cast<int>(g->allShips.size())) return;
+            const PlayerShipData& ship = *g->allShips[static_cast<size_t>(i)];
+            if (!g->OwnsShip(i) && g->coins >= ship.cost) {
+                AskPurchase(i);
+                return;
+            }
+            store->TryBuy(i);  // refused: already owned, or too few coins
+            if (!g->OwnsShip(i))
+                Message("Not enough coins: the " + ShipTitle(i) + " costs " + std::to_string(ship.cost) + ".");
             RefreshHangar();
         }, "");
         Click(
@@ -182,9 +203,16 @@ void FrontEnd::Wire() {
             [this, i] {
                 if (GameManager* g = gm()) g->EquipShip(i);
                 RefreshHangar();
+                FocusHangar("equipped", i);
             },
             "equip");
+        Click(hangar.Get("equipped", i), [this, i] { Message("The " + ShipTitle(i) + " is equipped."); });
     }
+    // The question before a purchase opens on No.
+    if (purchase.navigator) purchase.navigator->firstChoice = purchase.Get("no").selectable;
+    Click(purchase.Get("yes"), [this] { ConfirmPurchase(); }, "");
+    Click(purchase.Get("no"), [this] { ClosePurchase(); });
+    Back(purchase, [this] { ClosePurchase(); });
     // Dailies: the chest opens while it is armed (it plays its own sound).
     Click(dailies.Get("chest"), [this] { OpenChest(); }, "");
     // Tutorial pages.
@@ -215,6 +243,7 @@ void FrontEnd::Start() {
             popupY_ = at->y;
         }
     ShowPhase(Phase::Menu);
+    FocusFirst(menu);
     // The ship waits hidden in the menu (SetupGame shows it for a run).
     if (GameManager* g = gm()) SetActive(g->playerShip, false);
     RefreshBindings();
@@ -238,11 +267,25 @@ void FrontEnd::ShowPhase(Phase p) {
     SetActive(advert.root, p == Phase::Advert);
     SetActive(results.root, p == Phase::Results);
     if (p != Phase::Results && tally) SetActive(&tally->gameObject(), false);
+    if (p != was) {
+        if (p == Phase::Menu) FocusFirst(menu);
+        if (p == Phase::Paused) FocusFirst(pause);
+        if (p == Phase::Results) FocusFirst(results);
+        if (p == Phase::Advert) FocusFirst(advert);
+    }
+    // A run starts (or resumes) with the cursor out of the way, whatever pressed Play; a menu
+    // shows it at once.
+    mouseX_ = world().input().pointer(0).x;
+    mouseY_ = world().input().pointer(0).y;
+    mouseStill_ = kCursorHideSeconds;
+    world().screen().cursorVisible = p != Phase::Running;
     RefreshPrompts(true);
 }
 
 void FrontEnd::OpenPanel(Panel p) {
     if (phase_ != Phase::Menu && p != Panel::None) return;
+    ClosePurchase();
+    SetText(menu.Get("notice"), "");
     panel_ = p;
     SetActive(quit.root, p == Panel::Quit);
     SetActive(hangar.root, p == Panel::Hangar);
@@ -259,7 +302,11 @@ void FrontEnd::OpenPanel(Panel p) {
     if (p == Panel::Dailies) {
         SetActive(gm() ? gm()->dailyRewardPopUp : nullptr, false);
         if (gm()) gm()->SetupDailyDisplay();
+        RefreshChest();
     }
+    // Its widgets as they are now, the panel opens on its first choice.
+    for (const BuiltScreen* s : {&quit, &hangar, &dailies, &settings, &tutorial})
+        if (s->root && s->root->activeSelf()) FocusFirst(*s);
     if (p == Panel::Settings) {
         Message("");
         RefreshSettings();
@@ -270,11 +317,52 @@ void FrontEnd::OpenPanel(Panel p) {
 
 void FrontEnd::ClosePanel() {
     if (panel_ == Panel::Dailies && gm()) SetActive(gm()->dailyRewardPopUp, false);
+    ClosePurchase();
     panel_ = Panel::None;
     for (BuiltScreen* s : {&quit, &hangar, &dailies, &settings, &tutorial, &replays}) SetActive(s->root, false);
     if (slides) SetActive(&slides->gameObject(), false);
     if (menu.navigator) menu.navigator->SetEnabled(true);
     capturing_ = false;
+}
+
+std::string FrontEnd::ShipTitle(int i) const {
+    const GameManager* g = gm();
+    const auto at = static_cast<size_t>(i);
+    if (at < shipTitles.size()) return shipTitles[at];
+    return g && at < g->allShips.size() ? g->allShips[at]->name : std::string();
+}
+
+void FrontEnd::FocusHangar(std::string_view id, int i) {
+    const Widget& w = hangar.Get(id, i);
+    if (hangar.navigator && w.selectable && w.selectable->usable()) hangar.navigator->Focus(w.selectable);
+}
+
+void FrontEnd::AskPurchase(int i) {
+    GameManager* g = gm();
+    if (!g || panel_ != Panel::Hangar || i < 0 || i >= static_cast<int>(g->allShips.size())) return;
+    buying_ = i;
+    SetText(purchase.Get("question"), "Buy " + ShipTitle(i) + " for " +
+                                          std::to_string(g->allShips[static_cast<size_t>(i)]->cost) + " coins?");
+    SetActive(purchase.root, true);
+    // The hangar stays on screen under the question but takes no input.
+    if (hangar.navigator) hangar.navigator->SetEnabled(false);
+    FocusFirst(purchase);
+}
+
+void FrontEnd::ConfirmPurchase() {
+    const int i = buying_;
+    ClosePurchase();
+    if (!store || i < 0) return;
+    store->TryBuy(i);
+    RefreshHangar();
+    FocusHangar("equip", i);  // the card's button now reads Equip
+}
+
+void FrontEnd::ClosePurchase() {
+    buying_ = -1;
+    if (!purchase.root || !purchase.root->activeSelf()) return;
+    SetActive(purchase.root, false);
+    if (hangar.navigator && panel_ == Panel::Hangar) hangar.navigator->SetEnabled(true);
 }
 
 void FrontEnd::ConfirmQuit() {
@@ -286,6 +374,7 @@ void FrontEnd::Play() {
     GameManager* g = gm();
     if (!g || phase_ != Phase::Menu) return;
     ClosePanel();
+    SetText(menu.Get("notice"), "");
     // The equipped ship, then the run's set-up and start (they touch disjoint state).
     if (g->playerScript && !g->allShips.empty()) {
         const size_t last = g->allShips.size() - 1;
@@ -346,11 +435,15 @@ void FrontEnd::WatchAdvert() {
     adManager->ShowRewardedVideo(adManager->placementIdCoinsAfterRun);
 }
 
-void FrontEnd::DeclineAdvert() {
+void FrontEnd::DeclineAdvert() { LeaveAdvert("No advert watched: nothing was paid."); }
+
+void FrontEnd::LeaveAdvert(std::string_view notice) {
     GameManager* g = gm();
     if (!g || phase_ != Phase::Advert || world().advertising().video()) return;
     g->EndAd();
     ShowPhase(Phase::Menu);
+    // The menu says what the offer paid, until the player goes on.
+    SetText(menu.Get("notice"), notice);
 }
 
 void FrontEnd::Rebind(Action action, int slot, bool controller) {
@@ -359,8 +452,10 @@ void FrontEnd::Rebind(Action action, int slot, bool controller) {
     captureSlot_ = slot;
     captureController_ = controller;
     if (settings.navigator) settings.navigator->SetEnabled(false);
+    const host::PadFamily family = world().input().padFamily();
     Message(std::string("Press the new ") + (controller ? "controller button" : "key") + " for " +
-            std::string(host::ActionName(action)) + (controller ? " (B cancels)" : " (Escape cancels)"));
+            std::string(host::ActionName(action)) +
+            (controller ? " (" + std::string(PadPrompt(family, host::PadButton::B)) + " cancels)" : " (Escape cancels)"));
 }
 
 void FrontEnd::RestoreDefaultControls() {
@@ -419,7 +514,8 @@ void FrontEnd::Capture() {
             if (!in.GetButtonDown(pad)) continue;
             done = true;
             if (b.BindPad(captureAction_, captureSlot_, pad, &why))
-                Message(std::string(host::ActionName(captureAction_)) + ": " + PadLabel(pad));
+                Message(std::string(host::ActionName(captureAction_)) + ": " +
+                        std::string(PadPrompt(world().input().padFamily(), pad)));
             else
                 Message("Refused: " + why + ".");
         }
@@ -438,7 +534,7 @@ void FrontEnd::RefreshBindings() {
         const Action a = kRows[static_cast<size_t>(row)];
         SetText(settings.Get("key0", row), KeyLabel(b.key(a, 0)));
         SetText(settings.Get("key1", row), KeyLabel(b.key(a, 1)));
-        SetText(settings.Get("pad0", row), PadLabel(b.pad(a, 0)));
+        SetText(settings.Get("pad0", row), PadLabel(world().input().padFamily(), b.pad(a, 0)));
     }
 }
 
@@ -459,6 +555,15 @@ void FrontEnd::RefreshSettings() {
         std::snprintf(label, sizeof label, "Frame rate: %g fps", host::FrameRateSetting::FramesPerSecond(rate, 0));
     else std::snprintf(label, sizeof label, "Frame rate: display (%d Hz)", world().screen().refreshRate);
     SetText(settings.Get("frameRate"), label);
+    RefreshLevels();
+}
+
+void FrontEnd::RefreshLevels() {
+    if (settingsMenu) SetText(settings.Get("volumeValue"), MixLevels::Label(settingsMenu->volume));
+    if (mixLevels) {
+        SetText(settings.Get("musicValue"), MixLevels::Label(mixLevels->music));
+        SetText(settings.Get("effectsValue"), MixLevels::Label(mixLevels->effects));
+    }
 }
 
 void FrontEnd::RefreshHangar() {
@@ -482,42 +587,62 @@ void FrontEnd::RefreshHangar() {
 }
 
 void FrontEnd::RefreshPrompts(bool force) {
-    const host::InputDevice last = world().input().lastDevice();
+    const host::Input& in = world().input();
     const Prompts forced = prompts();
     const bool pad =
-        forced == Prompts::Controller || (forced == Prompts::Automatic && last == host::InputDevice::Controller);
-    if (!force && promptDevice_ == (pad ? 1 : 0)) return;
+        forced == Prompts::Controller || (forced == Prompts::Automatic && in.lastDevice() == host::InputDevice::Controller);
+    const host::PadFamily family = in.padFamily();
+    if (!force && promptDevice_ == (pad ? 1 : 0) && promptFamily_ == family) return;
+    // The settings screen's controller column shows the family's pictures too.
+    if (promptFamily_ != family) {
+        promptFamily_ = family;
+        RefreshBindings();
+    }
     promptDevice_ = pad ? 1 : 0;
-    // Composed into kept buffers (a flip of the last device, or a new screen, allocates nothing
-    // once they have grown); the texts set only change where the words do.
-    const host::InputBindings& b = world().input().bindings();
-    auto key = [&](Action a) {
-        return b.key(a, 0) == host::Key::Count ? std::string_view("-") : host::KeyName(b.key(a, 0));
-    };
-    auto button = [&](Action a) {
-        return b.pad(a, 0) == host::PadButton::Count ? std::string_view("-") : host::PadButtonName(b.pad(a, 0));
-    };
+    // Composed into kept buffers from the glyphs' kept markup (a flip of the last device or the
+    // family, or a new screen, allocates nothing once they have grown); the texts set only change
+    // where the words do.
+    const host::InputBindings& b = in.bindings();
+    auto key = [&](Action a) { return KeyPrompt(b.key(a, 0)); };
+    auto button = [&](Action a) { return PadPrompt(family, b.pad(a, 0)); };
     // Developer mode says so where the debug keys act.
     const std::string_view dev = gm() && gm()->debugKeys ? "    Developer mode: Backspace ends the run, F3 read-out" : "";
     if (pad) {
-        SetText(menu.Get("prompt"),
-                host::ComposeInto(promptText_[0], "D-pad or stick: move    ", button(Action::Confirm), ": choose    ",
-                                  button(Action::Back), ": back"));
+        SetText(menu.Get("prompt"), host::ComposeInto(promptText_[0], DpadPrompt(), " ", StickPrompt(), ": move    ",
+                                                      button(Action::Confirm), ": choose    ", button(Action::Back),
+                                                      ": back"));
         SetText(hud.Get("prompt"), host::ComposeInto(promptText_[1], button(Action::Pause), ": pause    ",
                                                      button(Action::Fire), " (hold): fire", dev));
         SetText(pause.Get("prompt"), host::ComposeInto(promptText_[2], button(Action::Confirm), ": choose    ",
                                                        button(Action::Back), ": resume"));
         SetText(results.Get("prompt"), host::ComposeInto(promptText_[3], button(Action::Confirm), ": continue"));
     } else {
+        using host::Key;
         SetText(menu.Get("prompt"),
-                host::ComposeInto(promptText_[0], "Arrows: move    ", key(Action::Confirm), ": choose    ",
-                                  key(Action::Back), ": back    F11: fullscreen    M: mute"));
+                host::ComposeInto(promptText_[0], KeyPrompt(Key::Up), KeyPrompt(Key::Down), KeyPrompt(Key::Left),
+                                  KeyPrompt(Key::Right), ": move    ", key(Action::Confirm), ": choose    ",
+                                  key(Action::Back), ": back    ", KeyPrompt(Key::F11), ": fullscreen    ",
+                                  KeyPrompt(Key::M), ": mute"));
         SetText(hud.Get("prompt"), host::ComposeInto(promptText_[1], key(Action::Pause), ": pause    ",
-                                                     key(Action::Fire), " (hold): fire    M: mute", dev));
+                                                     key(Action::Fire), " (hold): fire    ", KeyPrompt(Key::M),
+                                                     ": mute", dev));
         SetText(pause.Get("prompt"),
                 host::ComposeInto(promptText_[2], key(Action::Confirm), ": choose    ", key(Action::Back), ": resume"));
         SetText(results.Get("prompt"), host::ComposeInto(promptText_[3], key(Action::Confirm), ": continue"));
     }
+}
+
+void FrontEnd::UpdateCursor() {
+    const host::Input::PointerState& mouse = world().input().pointer(0);
+    const bool moved = mouse.x != mouseX_ || mouse.y != mouseY_;
+    mouseX_ = mouse.x;
+    mouseY_ = mouse.y;
+    if (phase_ != Phase::Running) {
+        world().screen().cursorVisible = true;
+        return;
+    }
+    mouseStill_ = moved ? 0.0f : mouseStill_ + world().time().unscaledDeltaTime();
+    world().screen().cursorVisible = mouseStill_ < kCursorHideSeconds;
 }
 
 void FrontEnd::RefreshHud() {
@@ -634,11 +759,14 @@ void FrontEnd::HideAdvertOverlays() {
 void FrontEnd::UpdateAdvert() {
     const host::Advertising::Video* v = world().advertising().video();
     const bool show = v != nullptr;
+    GameManager* g = gm();
+    if (show && !videoShown_ && g) coinsBeforeVideo_ = g->coins;
     if (show != videoShown_ || show) {
         advert.Show("video", show);
         advert.Show("videoText", show);
+        // Skip shows once it may be pressed, but never takes the focus: throwing the reward away
+        // is a choice of its own.
         advert.Show("videoSkip", show && v->canSkip());
-        if (advert.navigator && show && v->canSkip()) advert.navigator->Focus(advert.Get("videoSkip").selectable);
     }
     if (show) {
         const int left = static_cast<int>(std::ceil(v->secondsLeft()));
@@ -650,7 +778,15 @@ void FrontEnd::UpdateAdvert() {
         // The video is over (watched, skipped or failed): the adverts controller has paid what
         // it pays; back to the menu unless an error is on screen.
         const bool error = adManager && adManager->errorPanel && adManager->errorPanel->activeSelf();
-        if (!error) DeclineAdvert();
+        const int paid = g ? g->coins - coinsBeforeVideo_ : 0;
+        if (!error && paid > 0) {
+            Sound("coin");
+            char notice[48];
+            std::snprintf(notice, sizeof notice, "+%d coins", paid);
+            LeaveAdvert(notice);
+        } else if (!error) {
+            LeaveAdvert("Advert skipped: nothing was paid.");
+        }
     }
     videoShown_ = show;
     const bool error = adManager && adManager->errorPanel && adManager->errorPanel->activeSelf();
@@ -675,6 +811,7 @@ void FrontEnd::Update() {
         readout.Show("panel", g->rDebug->shown());
     }
     RefreshPrompts(false);
+    UpdateCursor();
     if (capturing_) {
         Capture();
         return;

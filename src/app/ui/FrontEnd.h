@@ -15,6 +15,11 @@
 // the debug read-out; in a player's game both do nothing. Backspace is never a menu's back key;
 // Escape and a controller's B are. M mutes and unmutes everywhere.
 //
+// The prompts and the settings screen's controller column show the buttons' pictures for the
+// family of the controller in use (app/ui/Glyphs.h), the keyboard prompts key caps; both change
+// the frame the device or the family does. The mouse cursor hides while a run is played and shows
+// again when the mouse moves (for kCursorHideSeconds) and on every other screen.
+//
 // Every pointer is a non-owning reference into the scene set by the assembly. The game manager
 // is looked up through GameManager::gManager each time, so after a second load of the scene the
 // manager that survived is the one driven.
@@ -35,6 +40,7 @@ class Records;
 class CardAdjuster;
 class CoinsEarnedMk3;
 class GameManager;
+class MixLevels;
 class SettingsMenu;
 class StoreMk2;
 class TutorialSlides;
@@ -64,11 +70,16 @@ public:
     static constexpr const char* kScreenShake = host::Screen::kShakeSettingKey;
     static constexpr const char* kPrompts = "prompts";
     static constexpr const char* kFullscreen = "fullscreen";
+    /// Seconds a still mouse keeps the cursor shown during a run.
+    static constexpr float kCursorHideSeconds = 2.0f;
 
     BuiltScreen menu, quit, hud, pause, results, advert, settings, hangar, dailies, tutorial, replays;
     /// The debug read-out, over every screen while a developer shows it (F3 in developer mode).
     BuiltScreen readout;
+    /// The question before a purchase in the hangar: "Buy NAME for N coins?", Yes or No.
+    BuiltScreen purchase;
     SettingsMenu* settingsMenu = nullptr;
+    MixLevels* mixLevels = nullptr;
     StoreMk2* store = nullptr;
     CoinsEarnedMk3* tally = nullptr;
     TutorialSlides* slides = nullptr;
@@ -138,6 +149,8 @@ public:
     void Rebind(host::Action action, int slot, bool controller);
     void RestoreDefaultControls();
     void CyclePrompts();
+    /// Plays one of the screens' cues once.
+    void PlayCue(Cue cue);
     /// Steps the frame rate to the next choice (the display's, 30, 60, 120, 144, unlimited).
     void CycleFrameRate();
 
@@ -157,18 +170,28 @@ private:
     void RefreshBindings();
     void RefreshPrompts(bool force);
     void RefreshSettings();
+    /// The master, music and effects levels as numbers beside their sliders.
+    void RefreshLevels();
     void RefreshHangar();
     void Capture();
     void UpdateAdvert();
     void HideAdvertOverlays();
     void RefreshHud();
+    std::string ShipTitle(int i) const;
+    /// Gives the hangar's focus to copy `i` of a card's button (`id`), when it can take it.
+    void FocusHangar(std::string_view id, int i);
+    void AskPurchase(int i);
+    void ConfirmPurchase();
+    void ClosePurchase();
+    /// Back to the menu from the advert offer, which says what the offer paid.
+    void LeaveAdvert(std::string_view notice);
+    void UpdateCursor();
     void Message(const std::string& text);
     void SetToggle(const char* key, bool on);
     void RefreshReplays();
     void ChooseReplay(size_t row);
     void NoteRecords();
     void RefreshRecords();
-    void PlayCue(Cue cue);
     void OpenChest();
     void RefreshChest();
     void WatchDailies();
@@ -185,8 +208,15 @@ private:
     int captureSlot_ = 0;
     bool captureController_ = false;
     int promptDevice_ = -1;
+    host::PadFamily promptFamily_ = host::PadFamily::Count;  // the family the texts show
+    // The mouse as last seen, and how long it has been still during a run.
+    float mouseX_ = 0.0f;
+    float mouseY_ = 0.0f;
+    float mouseStill_ = 0.0f;
     std::array<std::string, 4> promptText_;  // menu, HUD, pause, results: kept, composed in place
     bool videoShown_ = false;
+    int coinsBeforeVideo_ = 0;  // the balance as the video began: what it paid shows after it
+    int buying_ = -1;  // the ship the purchase question is about, −1 while none is asked
     // What the HUD shows of the run's coins and the balance (texts made only when they change).
     int shownRunCoins_ = -1;
     int shownCoins_ = -1;

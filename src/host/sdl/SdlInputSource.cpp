@@ -87,6 +87,24 @@ void FingerToCanvas(SDL_Renderer* renderer, const SDL_TouchFingerEvent& f, float
 
 }  // namespace
 
+PadFamily SdlInputSource::FamilyOfType(int sdlControllerType) {
+    switch (sdlControllerType) {
+        case SDL_CONTROLLER_TYPE_XBOX360:
+        case SDL_CONTROLLER_TYPE_XBOXONE: return PadFamily::Xbox;
+        case SDL_CONTROLLER_TYPE_PS3:
+        case SDL_CONTROLLER_TYPE_PS4:
+        case SDL_CONTROLLER_TYPE_PS5: return PadFamily::PlayStation;
+        case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_PRO:
+#if SDL_VERSION_ATLEAST(2, 24, 0)
+        case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_JOYCON_LEFT:
+        case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_JOYCON_RIGHT:
+        case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_JOYCON_PAIR:
+#endif
+            return PadFamily::Nintendo;
+        default: return PadFamily::Generic;  // unknown, virtual, Luna, Stadia, Shield
+    }
+}
+
 SdlInputSource::~SdlInputSource() {
     for (SDL_GameController* p : pads_)
         if (p) SDL_GameControllerClose(p);
@@ -101,29 +119,53 @@ int SdlInputSource::controllers() const {
     return static_cast<int>(std::count_if(pads_.begin(), pads_.end(), [](auto* p) { return p != nullptr; }));
 }
 
-void SdlInputSource::Add(int deviceIndex) {
+int SdlInputSource::Add(int deviceIndex) {
     const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
-    for (SDL_GameController* p : pads_)
-        if (p && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(p)) == id) return;  // already open
-    for (SDL_GameController*& p : pads_)
-        if (!p) {
-            p = SDL_GameControllerOpen(deviceIndex);
-            return;
+    if (const int open = Slot(id); open >= 0) return open;
+    for (size_t i = 0; i < pads_.size(); ++i)
+        if (!pads_[i]) {
+            pads_[i] = SDL_GameControllerOpen(deviceIndex);
+            if (!pads_[i]) return -1;
+            families_[i] = FamilyOfType(SDL_GameControllerGetType(pads_[i]));
+            return static_cast<int>(i);
         }
+    return -1;
+}
+
+int SdlInputSource::Slot(SDL_JoystickID id) const {
+    for (size_t i = 0; i < pads_.size(); ++i)
+        if (pads_[i] && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pads_[i])) == id) return static_cast<int>(i);
+    return -1;
+}
+
+void SdlInputSource::Use(int slot, Input& input, bool always) {
+    if (slot < 0) return;
+    const PadFamily f = families_[static_cast<size_t>(slot)];
+    if (!always && f == inUse_ && reported_) return;
+    inUse_ = f;
+    reported_ = true;
+    input.Feed(InputEvent::Controller(f));
 }
 
 void SdlInputSource::Remove(SDL_JoystickID id, Input& input) {
-    for (SDL_GameController*& p : pads_)
-        if (p && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(p)) == id) {
-            SDL_GameControllerClose(p);
-            p = nullptr;
-        }
+    if (const int slot = Slot(id); slot >= 0) {
+        SDL_GameControllerClose(pads_[static_cast<size_t>(slot)]);
+        pads_[static_cast<size_t>(slot)] = nullptr;
+    }
     // Whatever the pulled controller held is let go.
     for (int b = 0; b < static_cast<int>(PadButton::Count); ++b)
         if (input.GetButton(static_cast<PadButton>(b))) input.Feed(InputEvent::ButtonUp(static_cast<PadButton>(b)));
     leftTrigger_ = rightTrigger_ = false;
     input.Feed(InputEvent::AxisValue(Axis::Vertical, 0.0f));
     input.Feed(InputEvent::AxisValue(Axis::Horizontal, 0.0f));
+    // With the last pad of the family in use gone, another one still plugged in is the one in use.
+    int other = -1;
+    for (size_t i = 0; i < pads_.size(); ++i) {
+        if (!pads_[i]) continue;
+        if (families_[i] == inUse_) return;
+        if (other < 0) other = static_cast<int>(i);
+    }
+    Use(other, input, false);
 }
 
 int SdlInputSource::FingerSlot(SDL_FingerID id, bool take) {
@@ -148,10 +190,12 @@ void SdlInputSource::Handle(const SDL_Event& e, Input& input, SDL_Renderer* rend
             if (MapKey(e.key.keysym.sym, k)) input.Feed(e.type == SDL_KEYDOWN ? InputEvent::KeyDown(k) : InputEvent::KeyUp(k));
             break;
         }
-        case SDL_CONTROLLERDEVICEADDED: Add(e.cdevice.which); break;
+        // A controller plugged in (or found at start) is the one in use: the prompts show its buttons.
+        case SDL_CONTROLLERDEVICEADDED: Use(Add(e.cdevice.which), input, true); break;
         case SDL_CONTROLLERDEVICEREMOVED: Remove(e.cdevice.which, input); break;
         case SDL_CONTROLLERAXISMOTION: {
             const float v = StickValue(e.caxis.value);
+            if (v != 0.0f) Use(Slot(e.caxis.which), input, false);
             // The game's "Vertical" axis points up; a controller's y points down.
             if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) input.Feed(InputEvent::AxisValue(Axis::Vertical, -v));
             if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) input.Feed(InputEvent::AxisValue(Axis::Horizontal, v));
@@ -168,6 +212,7 @@ void SdlInputSource::Handle(const SDL_Event& e, Input& input, SDL_Renderer* rend
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP: {
             PadButton b;
+            if (e.type == SDL_CONTROLLERBUTTONDOWN) Use(Slot(e.cbutton.which), input, false);
             if (MapButton(e.cbutton.button, b))
                 input.Feed(e.type == SDL_CONTROLLERBUTTONDOWN ? InputEvent::ButtonDown(b) : InputEvent::ButtonUp(b));
             break;

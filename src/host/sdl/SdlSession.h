@@ -28,11 +28,22 @@ class SdlWidgetDrawer;
 
 class SdlSession {
 public:
+    /// The window's least size, and the largest side it opens with.
+    static constexpr int kMinWidth = 320;
+    static constexpr int kMinHeight = 180;
+    static constexpr int kMaxSide = 16384;
+
     struct Options {
         /// Draw into memory with the software renderer; no window, no sound, no events.
         bool headless = false;
         std::string title = "Starlane";
-        /// The window's size when not fullscreen (at least 320×180).
+        /// The desktop's name for the game (its launcher's file name without ".desktop"): the
+        /// window's X11 class and Wayland application id, so the desktop shows the launcher's
+        /// icon and name for the window. Empty: SDL's own.
+        std::string appId;
+        /// An SVG image for the window's icon; empty or unreadable: the desktop's default.
+        std::string icon;
+        /// The window's size when not fullscreen (at least kMinWidth×kMinHeight).
         int width = 1280;
         int height = 720;
         bool fullscreen = false;
@@ -61,7 +72,8 @@ public:
     bool PreloadArt(World& world, std::string& error);
     /// Handles every pending event, feeding the world's input. Headless: nothing happens.
     Events Poll(World& world);
-    /// Draws the world and its widgets and presents them in a window; says whether it drew.
+    /// Draws the world and its widgets and presents them in a window; says whether it drew. The
+    /// mouse cursor shows or hides as the world's screen says, drawn or not.
     /// With `onlyIfChanged`, a picture that would be the same as the one last drawn is neither
     /// drawn nor presented (a still screen costs a look at the scene, not a picture).
     bool Draw(World& world, bool onlyIfChanged = false);
@@ -83,6 +95,8 @@ public:
     /// read again when the window moves, changes display or goes fullscreen.
     int RefreshRate() const { return refreshHz_; }
     int controllers() const;
+    /// SDL's name of the renderer in use ("software", "opengl", ...).
+    std::string rendererName() const;
 
 private:
     explicit SdlSession(const Options& options);
@@ -100,7 +114,10 @@ private:
     std::uint64_t drawn_ = 0;  // the signature of the picture last drawn
     bool drewOnce_ = false;
     int refreshHz_ = 60;
+    void SetIcon();
+
     bool fullscreen_ = false;
+    bool cursorShown_ = true;
     int windowW_ = 1280;
     int windowH_ = 720;
     bool sdlStarted_ = false;

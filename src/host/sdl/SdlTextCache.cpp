@@ -30,10 +30,10 @@ void SdlTextCache::EndFrame() {
     }
 }
 
-const SdlTextCache::Texture* SdlTextCache::Get(const void* key, const std::string& text, int size, int minSize,
-                                               unsigned rgba, int wrapWidth, int align) {
+const SdlTextCache::Texture* SdlTextCache::Get(const void* key, int part, std::string_view text, int size,
+                                               int minSize, unsigned rgba, int wrapWidth, int align) {
     if (text.empty() || !renderer_) return nullptr;
-    Entry& e = entries_[key];
+    Entry& e = entries_[{key, part}];
     e.used = true;
     if (!e.made.texture || e.text != text || e.size != size || e.rgba != rgba || e.wrap != wrapWidth) {
         if (e.made.texture) SDL_DestroyTexture(e.made.texture);
@@ -48,8 +48,8 @@ const SdlTextCache::Texture* SdlTextCache::Get(const void* key, const std::strin
         if (wrapWidth > 0) {
             int tw = 0;
             int th = 0;
-            TTF_SizeUTF8(font, text.c_str(), &tw, &th);
-            if (text.find('\n') != std::string::npos || tw > wrapWidth) wrap = wrapWidth;
+            TTF_SizeUTF8(font, e.text.c_str(), &tw, &th);
+            if (text.find('\n') != std::string_view::npos || tw > wrapWidth) wrap = wrapWidth;
         }
         const SDL_Color col{static_cast<Uint8>(rgba >> 24), static_cast<Uint8>(rgba >> 16),
                             static_cast<Uint8>(rgba >> 8), static_cast<Uint8>(rgba)};
@@ -57,8 +57,8 @@ const SdlTextCache::Texture* SdlTextCache::Get(const void* key, const std::strin
             TTF_SetFontWrappedAlign(font, align == 1   ? TTF_WRAPPED_ALIGN_CENTER
                                           : align == 2 ? TTF_WRAPPED_ALIGN_RIGHT
                                                        : TTF_WRAPPED_ALIGN_LEFT);
-        SDL_Surface* s = wrap > 0 ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), col, static_cast<Uint32>(wrap))
-                                  : TTF_RenderUTF8_Blended(font, text.c_str(), col);
+        SDL_Surface* s = wrap > 0 ? TTF_RenderUTF8_Blended_Wrapped(font, e.text.c_str(), col, static_cast<Uint32>(wrap))
+                                  : TTF_RenderUTF8_Blended(font, e.text.c_str(), col);
         if (!s) return nullptr;
         e.made.texture = SDL_CreateTextureFromSurface(renderer_, s);
         e.made.w = s->w;

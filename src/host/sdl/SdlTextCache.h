@@ -5,6 +5,8 @@
 
 #include <map>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "host/sdl/SdlFonts.h"
 
@@ -37,7 +39,13 @@ public:
     /// (0xRRGGBBAA). With `wrapWidth` above 0 a text wider than that (or with line breaks) wraps
     /// onto lines of that width, aligned by `align` (0 left, 1 centre, 2 right). Null for an empty
     /// text, without a font or when SDL cannot make the texture.
-    const Texture* Get(const void* key, const std::string& text, int size, int minSize, unsigned rgba,
+    const Texture* Get(const void* key, std::string_view text, int size, int minSize, unsigned rgba,
+                       int wrapWidth = 0, int align = 0) {
+        return Get(key, 0, text, size, minSize, rgba, wrapWidth, align);
+    }
+    /// The same for one of several texts a thing shows, told apart by `part` (the runs of a text
+    /// with inline pictures).
+    const Texture* Get(const void* key, int part, std::string_view text, int size, int minSize, unsigned rgba,
                        int wrapWidth = 0, int align = 0);
 
 private:
@@ -52,7 +60,7 @@ private:
 
     SDL_Renderer* renderer_ = nullptr;
     SdlFonts fonts_;
-    std::map<const void*, Entry> entries_;
+    std::map<std::pair<const void*, int>, Entry> entries_;
 };
 
 }  // namespace host

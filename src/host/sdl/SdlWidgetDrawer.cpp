@@ -14,7 +14,9 @@
 #include "host/RectTransform.h"
 #include "host/Selectable.h"
 #include "host/Slider.h"
+#include "host/SpriteLibrary.h"
 #include "host/Text.h"
+#include "host/TextMarkup.h"
 #include "host/Toggle.h"
 #include "host/World.h"
 #include "host/sdl/SdlColour.h"
@@ -131,6 +133,72 @@ void SdlWidgetDrawer::DrawText(const Component& key, const std::string& text, in
     SDL_RenderCopyF(renderer_, c.texture, nullptr, &dst);
 }
 
+void SdlWidgetDrawer::DrawPictures(const Component& key, std::string_view text, int size, unsigned rgba, int align,
+                                   float x, float y, float w, float h) {
+    size = std::max(size, kMinFontSize);
+    // The picture follows from the text and its box alone (the art does not change while the
+    // game runs, and the output's size is signed by the session).
+    if (sign_) {
+        sign_->Add(&key);
+        sign_->Add(text);
+        sign_->Add(static_cast<std::uint64_t>(size) << 40 | static_cast<std::uint64_t>(align) << 32 | rgba);
+        for (const float v : {x, y, w, h}) sign_->AddPixels(v);
+        return;
+    }
+    // Pictures stand a little taller than the letters, within the rectangle; caps write their
+    // name a little smaller, dark on the light cap.
+    const float tall = std::max(std::min(h, std::round(static_cast<float>(size) * 1.5f)), static_cast<float>(size));
+    const int capSize = std::max(kMinFontSize, static_cast<int>(std::lround(static_cast<float>(size) * 0.8f)));
+    constexpr unsigned kCapInk = 0x161b2aff;
+    const float gap = std::round(static_cast<float>(size) * 0.2f);
+    const Color tint{1.0f, 1.0f, 1.0f, static_cast<float>(rgba & 0xffu) / 255.0f};
+    auto artOf = [this](std::string_view id) -> const Sprite* {
+        const Sprite* s = world_ ? world_->sprites().Find(id) : nullptr;
+        return HasArt(s) ? s : nullptr;
+    };
+    // One pass measures the line, the next draws it; each run's words keep their own texture.
+    auto pass = [&](bool draw, float left) {
+        float at = left;
+        int part = 0;
+        ForEachTextRun(text, [&](const TextRun& run) {
+            const int index = part++;
+            const Sprite* art = run.kind == TextRun::Kind::Text ? nullptr : artOf(run.sprite);
+            const bool picture = run.kind == TextRun::Kind::Picture && art;
+            const bool cap = run.kind == TextRun::Kind::Cap && art;
+            if (picture) {
+                const float aspect = art->heightPx > 0 ? static_cast<float>(art->widthPx) / static_cast<float>(art->heightPx) : 1.0f;
+                const float pw = std::round(tall * aspect);
+                if (draw) art_->DrawSprite(*art, {at + gap * 0.5f, y + (h - tall) * 0.5f, pw, tall}, tint);
+                at += pw + gap;
+                return;
+            }
+            const SdlTextCache::Texture* t =
+                texts_.Get(&key, index, run.text, cap ? capSize : size, kMinFontSize, cap ? kCapInk : rgba);
+            const float tw = t ? static_cast<float>(t->w) : 0.0f;
+            float box = tw;
+            if (cap) {
+                box = std::max(tall, tw + tall * 0.6f);
+                if (draw) art_->DrawSprite(*art, {at + gap * 0.5f, y + (h - tall) * 0.5f, box, tall}, tint);
+                box += gap;
+            } else if (run.kind != TextRun::Kind::Text) {
+                box += gap;  // a name standing in for a picture keeps the picture's spacing
+            }
+            if (draw && t) {
+                const SDL_FRect dst{at + (box - tw) * 0.5f, y + (h - static_cast<float>(t->h)) * 0.5f, tw,
+                                    static_cast<float>(t->h)};
+                SDL_RenderCopyF(renderer_, t->texture, nullptr, &dst);
+            }
+            at += box;
+        });
+        return at - left;
+    };
+    const float width = pass(false, x);
+    float left = x;
+    if (align == 1) left = x + (w - width) * 0.5f;
+    if (align == 2) left = x + w - width;
+    pass(true, std::round(left));
+}
+
 void SdlWidgetDrawer::DrawItem(const Item& item) {
     const Component& c = *item.widget;
     const SDL_FRect r = RectOf(c);
@@ -141,7 +209,10 @@ void SdlWidgetDrawer::DrawItem(const Item& item) {
             // The face of a button that cannot be pressed now is dimmed.
             if (const Button* b = c.GetComponent<Button>(); b && !b->interactable && b->dimWhenOff) colour.a *= 0.4f;
             if (HasArt(img.sprite) && img.fillAmount >= 1.0f && !img.round) {
-                art_->DrawSprite(*img.sprite, img.preserveAspect ? Fit(*img.sprite, r) : r,
+                const Selectable* sel = img.focusSprite ? c.GetComponent<Selectable>() : nullptr;
+                const Sprite& face = HasArt(img.focusSprite) && sel && sel->focused && sel->usable() ? *img.focusSprite
+                                                                                                     : *img.sprite;
+                art_->DrawSprite(face, img.preserveAspect ? Fit(face, r) : r,
                                  {img.color.r, img.color.g, img.color.b, colour.a});
                 break;
             }
@@ -207,7 +278,10 @@ void SdlWidgetDrawer::DrawItem(const Item& item) {
             const int align = t.align == TextAlign::Left ? 0 : (t.align == TextAlign::Center ? 1 : 2);
             // The label of a button or toggle keeps clear of its face's rim.
             const float pad = c.GetComponent<Selectable>() && align != 1 ? std::min(14.0f, r.h * 0.35f) : 0.0f;
-            DrawText(c, t.text(), t.fontSize, Pack(t.color), align, r.x + pad, r.y, r.w - 2.0f * pad, r.h);
+            if (HasPictures(t.text()))
+                DrawPictures(c, t.text(), t.fontSize, Pack(t.color), align, r.x + pad, r.y, r.w - 2.0f * pad, r.h);
+            else
+                DrawText(c, t.text(), t.fontSize, Pack(t.color), align, r.x + pad, r.y, r.w - 2.0f * pad, r.h);
             break;
         }
         case kFocus: {
@@ -220,6 +294,7 @@ void SdlWidgetDrawer::DrawItem(const Item& item) {
 }
 
 void SdlWidgetDrawer::Collect(World& world) {
+    world_ = &world;
     items_.clear();
     auto add = [this](const Component& c, int kind) {
         items_.push_back({LayerOf(c), kind, c.gameObject().serial(), &c});

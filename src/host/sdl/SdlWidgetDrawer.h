@@ -2,8 +2,8 @@
 // Draws the canvas widgets over the world on the session's renderer: images (their art, stretched
 // or in its own proportions, or rectangles and discs with their fill), bars and sliders (track and
 // fill, as art or flat, and a handle on sliders the player drags), toggles (the art of their state,
-// or a box with a tick), texts with SDL2_ttf (never below 12 px), and a frame round the
-// widget that has the focus. Widgets are drawn by their rectangle's layer, so a dialog covers the
+// or a box with a tick), texts with SDL2_ttf (never below 12 px) and the pictures and key caps
+// inside them (host/TextMarkup.h), and a frame round the widget that has the focus. Widgets are drawn by their rectangle's layer, so a dialog covers the
 // screen under it. It only reads the scene.
 //
 // Texts are rendered to textures once per change of their text, size or colour; a frame that
@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/sdl/SdlTextCache.h"
@@ -72,10 +73,14 @@ private:
     bool HasArt(const Sprite* sprite) const;
     void DrawText(const Component& key, const std::string& text, int size, unsigned rgba, int align, float x,
                   float y, float w, float h);
+    /// A text with pictures, on one line; the names stand in for pictures without art.
+    void DrawPictures(const Component& key, std::string_view text, int size, unsigned rgba, int align, float x,
+                      float y, float w, float h);
 
     SDL_Renderer* renderer_ = nullptr;
     SdlRenderer* art_ = nullptr;
     FrameSignature* sign_ = nullptr;
+    World* world_ = nullptr;  // the world collected, for the sprites texts name (only read)
     SdlTextCache texts_;
     std::vector<Item> items_;
     size_t first_ = 0;      // the first collected item that shows (the covering panel, if any)

@@ -4,6 +4,7 @@
 #include "app/autoplay/AutoPlayer.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <functional>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "app/cli/CommandLine.h"
 #include "app/data/GameData.h"
 #include "app/run/GameRunner.h"
+#include "app/run/QuitSignal.h"
 #include "app/scene/Boot.h"
 #include "app/ui/FrontEnd.h"
 #include "core/GameManager.h"
@@ -265,25 +267,50 @@ TEST_F(AutoPlayerTest, AGameThatStopsMovingEndsTheSessionWithTheReason) {
 }
 
 TEST_F(AutoPlayerTest, RunsAskedForAndNotPlayedAreSaidAndFailTheSession) {
-    testing_support::TempDir dir;
-    CommandLine cl;
-    cl.headless = true;
-    cl.autoplay = true;
-    cl.runs = 3;
-    cl.runsGiven = true;
-    cl.seed = 1;
-    cl.frames = 3000;  // seed 1's first run is short, its second is not
-    cl.dataDir = dir.path();
-    cl.gameData = STARLANE_SOURCE_DIR "/data";
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    const int code = GameRunner::RunHeadless(cl);
-    const std::vector<std::string> lines = Lines(testing::internal::GetCapturedStdout());
-    const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(code, 1);
-    EXPECT_EQ(err, "starlane: played 1 of the 3 runs asked for (run 2 was under way): --frames 3000 ran out\n");
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(json::parse(lines[1])["runs"], 1) << "the summary counts what was played";
+    struct Case {
+        const char* what;
+        int64_t frames;
+        bool signal;  ///< SIGTERM comes before the first frame
+        int code;
+        const char* says;
+        size_t lines;  ///< run lines and the summary
+    };
+    const Case cases[] = {
+        // Seed 1's first run is short, its second is not.
+        {"--frames runs out", 3000, false, 1,
+         "starlane: played 1 of the 3 runs asked for (run 2 was under way): --frames 3000 ran out\n", 2},
+        {"a quit signal", -1, true, 128 + SIGTERM,
+         "starlane: played 0 of the 3 runs asked for: SIGTERM stopped it\n"
+         "starlane: stopped by SIGTERM; progress saved\n",
+         1},
+    };
+    for (const Case& c : cases) {
+        testing_support::TempDir dir;
+        CommandLine cl;
+        cl.headless = true;
+        cl.autoplay = true;
+        cl.runs = 3;
+        cl.runsGiven = true;
+        cl.seed = 1;
+        cl.frames = c.frames;
+        cl.dataDir = dir.path();
+        cl.gameData = STARLANE_SOURCE_DIR "/data";
+        QuitSignal::Clear();
+        if (c.signal) {
+            QuitSignal::Install();
+            ASSERT_EQ(::raise(SIGTERM), 0);  // the handler only records it
+        }
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const int code = GameRunner::RunHeadless(cl);
+        const std::vector<std::string> lines = Lines(testing::internal::GetCapturedStdout());
+        const std::string err = testing::internal::GetCapturedStderr();
+        QuitSignal::Clear();
+        EXPECT_EQ(code, c.code) << c.what << ": a signal keeps its own code";
+        EXPECT_EQ(err, c.says) << c.what;
+        ASSERT_EQ(lines.size(), c.lines) << c.what;
+        EXPECT_EQ(json::parse(lines.back())["runs"], c.lines - 1) << c.what << ": the summary counts what was played";
+    }
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ TEST(InputScriptTest, ABadLineNamesTheFileTheLineAndTheFault) {
         {"5 key tapped Space", "s.txt:1: \"key\" is followed by down or up, not \"tapped\""},
         {"5 button tap", "s.txt:1: \"button\" takes the form \"button down|up NAME\""},
         {"5 pointer down 9 1 1", "s.txt:1: pointer number \"9\" is not 0 to 3"},
-        {"5 mouse click", "s.txt:1: unknown event \"mouse\" (key, button, axis, pointer or focus)"},
+        {"5 mouse click", "s.txt:1: unknown event \"mouse\" (key, button, axis, pointer, focus or controller)"},
         {"5 axis Vertical 2", "s.txt:1: axis value \"2\" lies outside -1 to 1"},
         // Frames beyond the last a script may name, however they are reached: never wrapped.
         {"1000000001 key down Space", "s.txt:1: \"1000000001\" lies beyond frame 1000000000, the last a script may name"},

@@ -7,6 +7,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,29 @@ Files ShippedTexts() {
         files[name] = text.str();
     }
     return files;
+}
+
+TEST(GameDataTest, TheShippedBossPoolDrawsOneBossOfEachFactionFlyingItsOwnBehaviour) {
+    std::string error;
+    const auto d = GameData::Load(kDataDir, error);
+    ASSERT_NE(d, nullptr) << error;
+    // A pool's last entry is never drawn, so the bosses stand before it.
+    const std::vector<Wave*>& pool = d->waves.bossList;
+    ASSERT_GE(pool.size(), 4u);
+    std::set<std::string> factions;
+    for (size_t i = 0; i + 1 < pool.size(); ++i) {
+        const Wave& w = *pool[i];
+        SCOPED_TRACE(w.name);
+        ASSERT_FALSE(w.enemyTypes.empty());
+        const GameData::Enemy* boss = d->FindEnemy(w.enemyTypes[0]);
+        ASSERT_NE(boss, nullptr);
+        EXPECT_TRUE(boss->boss) << "a boss wave opens with its boss";
+        ASSERT_TRUE(boss->faction.has_value());
+        EXPECT_EQ(w.enemyBehavors[0], *boss->faction + "Boss");
+        EXPECT_EQ(boss->key.substr(0, 3), boss->faction->substr(0, 3)) << "the faction's own template and art";
+        factions.insert(*boss->faction);
+    }
+    EXPECT_EQ(factions, (std::set<std::string>{"incara", "vizarai", "arkunal"}));
 }
 
 TEST(GameDataTest, TheShippedFilesLoadClean) {
@@ -79,6 +103,8 @@ TEST(GameDataTest, BadInputsAreRefusedWithFileEntryAndField) {
          {"ship \"odyssey\"", "field \"speed\"", "out of range [0, 100]"}},
         {"store order", "ships.json", [](json& j) { j["ships"][0]["name"] = "odyssey"; },
          {"ships.json: ship 0", "field \"name\"", "expected \"apprentice\" at store position 0"}},
+        {"a shot's hitbox of nothing", "game.json", [](json& j) { j["shots"]["prefab_viz_projectile_small"]["hitbox"] = {0, 0}; },
+         {"game.json: shot \"prefab_viz_projectile_small\"", "field \"hitbox\""}},
         {"no title for the hangar", "ships.json", [](json& j) { j["ships"][4].erase("title"); },
          {"ship \"astariz502\"", "field \"title\"", "missing"}},
         {"empty title", "ships.json", [](json& j) { j["ships"][5]["title"] = ""; },

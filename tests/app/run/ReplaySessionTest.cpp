@@ -44,7 +44,7 @@ protected:
     ReplaySessionTest() {
         // Space skips the splash, Return on the menu's Play starts the run.
         WriteAll(script_, "1 key tap Space\n"
-                          "10 key tap Return\n"
+                          "30 key tap Return\n"
                           "60 axis Vertical 1\n"
                           "+30 key down Space\n"
                           "200 axis Vertical -1\n"
@@ -111,7 +111,7 @@ TEST_F(ReplaySessionTest, AScriptedRunReplaysAndVerifies) {
 
 TEST_F(ReplaySessionTest, ARunOfDeveloperModePlaysBackInIt) {
     // The debug kill ends the run only in developer mode, so its replay must be of that mode.
-    WriteAll(script_, "1 key tap Space\n10 key tap Return\n100 key tap Backspace\n");
+    WriteAll(script_, "1 key tap Space\n30 key tap Return\n100 key tap Backspace\n");
     CommandLine cl = Base();
     cl.dataDir = (fs::path(dir_.path()) / "progress").string();
     cl.inputScript = script_;
@@ -193,6 +193,20 @@ TEST_F(ReplaySessionTest, OneInputMovedByAFrameFailsAtTheNextCheck) {
     EXPECT_EQ(Verify(moved, &err), 1);
     EXPECT_NE(err.find("differs from the recording at frame 60 (state "), std::string::npos) << err;
     EXPECT_NE(err.find("; the first check"), std::string::npos) << err;
+}
+
+TEST_F(ReplaySessionTest, AReplayThatStopsBeforeItsEndIsNotVerifiedAndSaysWhy) {
+    // A recording that quits from the menu at frame 90, its end line moved past it: the replay
+    // quits where the recording did and cannot check the end it names.
+    WriteAll(script_, "30 key tap Return\n60 key tap Escape\n90 key tap Return\n");
+    Record(3000);
+    const std::string later = dir_.path() + "/later.replay";
+    WriteAll(later, Replace(ReadAll(recording_), "{\"end\":90,", "{\"end\":100,"));
+    std::string err;
+    EXPECT_EQ(Verify(later, &err), 1);
+    EXPECT_EQ(err, "starlane: the replay stopped at frame 90, before its end at frame 100: not verified (the game was "
+                   "quit from the menu)\n");
+    EXPECT_EQ(out_.find("replay verified"), std::string::npos) << out_;
 }
 
 TEST_F(ReplaySessionTest, AChangedEndStateFailsAtTheEnd) {

@@ -2,6 +2,7 @@
 // time the seed decides the whole run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,10 +11,12 @@
 #include "app/data/GameData.h"
 #include "app/scene/Boot.h"
 #include "app/scene/GameScene.h"
+#include "app/scene/TemplateBuilder.h"
 #include "core/CollisionRules.h"
 #include "core/GameManager.h"
 #include "host/Collider2D.h"
 #include "host/SpriteLibrary.h"
+#include "host/Transform.h"
 #include "host/World.h"
 #include "player/PlayerShipData.h"
 #include "support/ShippedData.h"
@@ -93,6 +96,37 @@ TEST_F(GameSceneTest, TheSameSeedEndsInTheSameState) {
     EXPECT_FALSE(a == c) << "another seed plays another game";
 }
 
+TEST_F(GameSceneTest, TheSpeedStreaksFlyPastAtTheirHeightsAndStretchWithTheWorldSpeed) {
+    testing_support::TempDir dir;
+    host::WorldConfig config;
+    config.dataDir = dir.path();
+    config.captureLog = true;
+    host::World world(config);
+    Boot::Start(world, data_, true);
+    world.Step();
+    const GameManager* gm = GameManager::gManager;
+    ASSERT_NE(gm, nullptr);
+    ASSERT_NE(gm->frontStarA, nullptr) << "the presentation's streak band gives the manager its streaks";
+    ASSERT_NE(gm->frontStarB, nullptr);
+    const host::Transform& a = *gm->frontStarA;
+    const float heightA = a.position().y, heightB = gm->frontStarB->position().y;
+    EXPECT_NE(heightA, 0.0f) << "each at its own height, not on the band's axis";
+    EXPECT_NE(heightA, heightB);
+    // They fly left, frame after frame, and come back from the right at the same height.
+    float x = a.position().x;
+    bool wrapped = false;
+    for (int i = 0; i < 600; ++i) {
+        world.Step();
+        const float now = a.position().x;
+        if (now > x) wrapped = true;
+        else EXPECT_LT(now, x) << "frame " << i;
+        EXPECT_FLOAT_EQ(a.position().y, heightA);
+        x = now;
+    }
+    EXPECT_TRUE(wrapped);
+    EXPECT_NEAR(a.localScale().x, 2.0f + 28.0f * (gm->worldSpeed - 0.1f) / 4.9f, 1e-3f) << "stretched with the speed";
+}
+
 TEST_F(GameSceneTest, TheSceneLeavesTheShipDefinitionsItWasBuiltFromAsRead) {
     // Two worlds at once from the same data: each scene's ships take that world's sprites, and
     // the data's own records take none (they are shared by every world built from them).
@@ -114,6 +148,27 @@ TEST_F(GameSceneTest, TheSceneLeavesTheShipDefinitionsItWasBuiltFromAsRead) {
         EXPECT_EQ(data_->ships[i].bodyGraphic, nullptr) << data_->ships[i].name;
         EXPECT_EQ(data_->ships[i].projectileGraphic, nullptr) << data_->ships[i].name;
     }
+}
+
+TEST_F(GameSceneTest, TheNamesEffectsMayDressAreTheScenesTemplatesTheShipAndItsWreck) {
+    testing_support::TempDir dir;
+    host::WorldConfig config;
+    config.dataDir = dir.path();
+    host::World world(config);
+    Boot::Start(world, data_, true);
+    std::vector<std::string> built;
+    for (const auto& o : world.objects())
+        if (o->parent() && !o->parent()->parent() && o->parent()->name() == "Templates") built.push_back(o->name());
+    std::vector<std::string> named = TemplateBuilder::TemplateNames(*data_);
+    EXPECT_EQ(named, built) << "the names are those of the templates the scene makes, in its order";
+    const std::vector<std::string> dressable = GameScene::DressableNames(*data_);
+    for (const char* own : {GameScene::kShipObject, GameScene::kWreckObject}) {
+        const host::GameObject* o = world.Find(own);
+        ASSERT_NE(o, nullptr) << own;
+        EXPECT_EQ(o->parent(), nullptr) << own << " is one of the scene's own objects";
+        EXPECT_NE(std::find(dressable.begin(), dressable.end(), own), dressable.end()) << own;
+    }
+    EXPECT_EQ(dressable.size(), named.size() + 2);
 }
 
 TEST_F(GameSceneTest, EveryColliderOfTheSceneMeetsOnlyWhatItsTagReactsTo) {

@@ -9,7 +9,9 @@
 #include "core/PoolingSystem.h"
 #include "core/Tags.h"
 #include "enemies/EnemyEntity.h"
+#include "host/BoxCollider2D.h"
 #include "host/GameObject.h"
+#include "host/SpriteRenderer.h"
 #include "host/Rigidbody2D.h"
 #include "host/World.h"
 #include "player/Projectile.h"
@@ -93,6 +95,20 @@ TEST_F(TemplateBuilderTest, ShotsAndShipsComeWithTheirBodiesAndParts) {
         EXPECT_NE(shot->GetComponent<Projectile>()->spriteRend, nullptr);
     }
 
+    // A shot's art may glow round a smaller collider.
+    GameData::Shot glowing;
+    glowing.key = "glowing";
+    glowing.look.widthPx = glowing.look.heightPx = 200;
+    glowing.hitbox = host::Vec2{1.0f, 0.5f};
+    const GameObject& g = b.MakeShot(glowing);
+    ASSERT_NE(g.GetComponent<host::BoxCollider2D>(), nullptr);
+    EXPECT_EQ(g.GetComponent<host::BoxCollider2D>()->size, (host::Vec2{1.0f, 0.5f}));
+    EXPECT_EQ(g.GetComponent<Projectile>()->spriteRend->sprite->worldSize(), (host::Vec2{2.0f, 2.0f}));
+    glowing.key = "plainShot";
+    glowing.hitbox.reset();
+    EXPECT_EQ(b.MakeShot(glowing).GetComponent<host::BoxCollider2D>()->size, (host::Vec2{2.0f, 2.0f}))
+        << "without a hitbox the collider is the art's size";
+
     GameData::Enemy plain, boss;
     plain.key = "plain";
     boss.key = "boss";
@@ -103,6 +119,10 @@ TEST_F(TemplateBuilderTest, ShotsAndShipsComeWithTheirBodiesAndParts) {
     ASSERT_NE(q.dGun, nullptr);
     EXPECT_NE(q.dMuzzleC, nullptr);
     EXPECT_NE(q.dMuzzleD, nullptr);
+    // A boss wears its guns: gun A, its second gun and the double gun.
+    EXPECT_EQ(p.gunSprites.size(), 1u);
+    EXPECT_EQ(q.gunSprites.size(), 3u);
+    EXPECT_NE(q.gunB->GetComponent<host::SpriteRenderer>(), nullptr);
     // Gun A hangs below the hull's centre, gun B as far above it.
     EXPECT_LT(p.gunA->transform().localPosition().y, 0.0f);
     EXPECT_EQ(p.gunB->transform().localPosition().y, -p.gunA->transform().localPosition().y);

@@ -1,6 +1,8 @@
 // The canvas widgets on screen, drawn by SDL's software renderer (no display): an image's art
 // stretched or in its own proportions, a bar's track and fill as art up to its value, a toggle's
-// art for each state, and the flat look of each when it has no art.
+// art for each state, and the flat look of each when it has no art; pictures inside a text at the
+// line's height where its alignment puts them, a key cap with its name on it, and the name of a
+// picture without art in its place.
 #include "host/sdl/SdlWidgetDrawer.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +17,8 @@
 #include "host/Slider.h"
 #include "host/Sprite.h"
 #include "host/SpriteLibrary.h"
+#include "host/Text.h"
+#include "host/TextMarkup.h"
 #include "host/Toggle.h"
 #include "host/sdl/SdlRenderer.h"
 #include "support/SoftwareCanvas.h"
@@ -108,6 +112,87 @@ TEST_F(SdlWidgetDrawerTest, AToggleWearsTheArtOfItsState) {
     Draw();
     EXPECT_GT(canvas_.Green(130, 430), 200) << "on";
     EXPECT_LT(canvas_.Blue(130, 430), 40);
+}
+
+/// The first and last columns of the box (100, 100)–(700, 140) holding a pixel of this kind, or −1.
+template <typename F>
+std::pair<int, int> Columns(const testing_support::SoftwareCanvas& c, F&& kind) {
+    int first = -1, last = -1;
+    for (int x = 100; x < 700; ++x)
+        for (int y = 100; y < 140; ++y) {
+            if (!kind(c.Red(x, y), c.Green(x, y), c.Blue(x, y))) continue;
+            if (first < 0) first = x;
+            last = x;
+            break;
+        }
+    return {first, last};
+}
+
+bool XboxGreen(int r, int g, int b) { return g > 150 && r < 150 && b < 120; }
+bool CapGrey(int r, int g, int b) { return r > 190 && g > 190 && b > 190 && r < 250; }
+bool Lit(int r, int g, int b) { return r + g + b > 300; }
+
+class TextPicturesTest : public SdlWidgetDrawerTest {
+protected:
+    void SetUp() override {
+        SdlWidgetDrawerTest::SetUp();
+        host::Sprite a{"xbox_a", 64, 64, 100.0f, host::Color::White()};
+        a.file = STARLANE_SOURCE_DIR "/data/art/ui/glyphs/xbox_a.svg";
+        world().sprites().Add(a);
+        host::Sprite cap{"cap", 160, 64, 100.0f, host::Color::White()};
+        cap.file = STARLANE_SOURCE_DIR "/data/art/ui/glyphs/key_cap_wide.svg";
+        world().sprites().Add(cap);
+        world().sprites().Add({"no_art", 64, 64, 100.0f, host::Color::White()});
+    }
+    /// Draws one 20 px text alone in a 600×40 box at (100, 100).
+    void DrawText(const std::string& text, host::TextAlign align) {
+        if (shown_) shown_->SetActive(false);
+        shown_ = &Widget("text", 100, 100, 600, 40);
+        auto& t = shown_->AddComponent<host::Text>();
+        t.fontSize = 20;
+        t.align = align;
+        t.SetText(text);
+        Draw();
+    }
+    host::GameObject* shown_ = nullptr;
+};
+
+TEST_F(TextPicturesTest, APictureDrawsItsArtAtTheLinesHeightWhereTheAlignmentPutsIt) {
+    // The picture stands 1.5 times the 20 px letters, as wide as it is tall, its letter in its
+    // middle, with 2 px on each side.
+    DrawText(host::PictureMarkup("xbox_a", "A") + " choose", host::TextAlign::Left);
+    const auto [left, right] = Columns(canvas_, XboxGreen);
+    ASSERT_GE(left, 100) << "the picture's art is drawn";
+    const int middle = (left + right) / 2;
+    EXPECT_NEAR(middle, 100 + 2 + 15, 3) << "first on a left-aligned line";
+    int rows = 0;
+    for (int y = 100; y < 140; ++y) rows += canvas_.Brightness(middle, y) > 0;
+    EXPECT_NEAR(rows, 30 * 58 / 64, 3) << "as tall as the line";
+    EXPECT_GT(Columns(canvas_, Lit).second, right + 40) << "the words follow the picture";
+
+    DrawText("choose " + host::PictureMarkup("xbox_a", "A"), host::TextAlign::Right);
+    const auto [r0, r1] = Columns(canvas_, XboxGreen);
+    EXPECT_NEAR((r0 + r1) / 2, 700 - 2 - 15, 3) << "last on a right-aligned line";
+    DrawText(host::PictureMarkup("xbox_a", "A"), host::TextAlign::Center);
+    const auto [c0, c1] = Columns(canvas_, XboxGreen);
+    EXPECT_NEAR((c0 + c1) / 2, 400, 3) << "in the middle of a centred line";
+}
+
+TEST_F(TextPicturesTest, ACapCarriesItsNameAndAPictureWithoutArtShowsItsName) {
+    DrawText(host::CapMarkup("cap", "Enter"), host::TextAlign::Left);
+    const auto [c0, c1] = Columns(canvas_, CapGrey);
+    ASSERT_GE(c0, 100) << "the cap's art is drawn";
+    EXPECT_GT(c1 - c0, 40) << "wide enough for its name";
+    bool ink = false;  // the name, dark on the light cap
+    for (int x = c0 + 1; x < c1 && !ink; ++x)
+        for (int y = 105; y < 135 && !ink; ++y) ink = canvas_.Green(x, y) < 80 && canvas_.Green(x - 1, y) > 150;
+    EXPECT_TRUE(ink) << "the name is written on the cap";
+
+    DrawText(host::PictureMarkup("no_art", "Start") + host::PictureMarkup("unknown", "Back"), host::TextAlign::Left);
+    EXPECT_EQ(Columns(canvas_, XboxGreen).first, -1);
+    const auto [t0, t1] = Columns(canvas_, Lit);
+    EXPECT_GE(t0, 100) << "the names are written instead";
+    EXPECT_GT(t1 - t0, 60) << "both of them";
 }
 
 }  // namespace
