@@ -79,12 +79,17 @@ struct LoggedWorld {
     std::unique_ptr<host::World> world;
     StderrLogSink::Counts counts;
     std::FILE* file = nullptr;
+    std::string folder;  ///< where the log file is
     LoggedWorld() = default;
     LoggedWorld(const LoggedWorld&) = delete;
     LoggedWorld& operator=(const LoggedWorld&) = delete;
     ~LoggedWorld() {
         world.reset();
-        if (file) std::fclose(file);
+        if (!file) return;
+        // The log is written to the end too: a full disk is said, though the run goes on to its end.
+        const bool whole = std::ferror(file) == 0;
+        if (std::fclose(file) != 0 || !whole)
+            std::fprintf(stderr, "starlane: the log %s/starlane.log could not be written whole\n", folder.c_str());
     }
 };
 
@@ -95,7 +100,8 @@ void MakeWorld(const CommandLine& cl, const GameData* data, LoggedWorld& out) {
     config.dataDir = cl.dataDir;
     // The log file opens before the world, so the world's first lines (settings read) are in it.
     std::string error;
-    out.file = StderrLogSink::OpenLogFile(config.dataDir.empty() ? host::DataFolder::DefaultPath() : config.dataDir, error);
+    out.folder = config.dataDir.empty() ? host::DataFolder::DefaultPath() : config.dataDir;
+    out.file = StderrLogSink::OpenLogFile(out.folder, error);
     if (!out.file) std::fprintf(stderr, "starlane: no log file: %s\n", error.c_str());
     auto world = std::make_unique<host::World>(config);
     if (cl.today) world->calendar().Fix(*cl.today);

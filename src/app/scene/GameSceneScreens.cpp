@@ -84,6 +84,7 @@ void GameSceneAssembly::BuildScreens() {
         levels->effectsSlider = front.settings.Get("effectsVolume").slider;
     }
     front.mixLevels = presentation_.mixLevels;
+    front.advertMusic = presentation_.advertMusic;
 
     // Hangar: the store and a stat card per ship.
     front.hangar = BuildScreen(w_, layouts.Screen("hangar"));

@@ -761,6 +761,12 @@ void FrontEnd::UpdateAdvert() {
     const bool show = v != nullptr;
     GameManager* g = gm();
     if (show && !videoShown_ && g) coinsBeforeVideo_ = g->coins;
+    // The video has its jingle; the game's music waits where it was.
+    host::AudioSource* music = g ? g->musicAsource : nullptr;
+    if (show && !videoShown_ && advertMusic) {
+        if (music) music->Pause();
+        advertMusic->Play();
+    }
     if (show != videoShown_ || show) {
         advert.Show("video", show);
         advert.Show("videoText", show);
@@ -786,6 +792,11 @@ void FrontEnd::UpdateAdvert() {
             LeaveAdvert(notice);
         } else if (!error) {
             LeaveAdvert("Advert skipped: nothing was paid.");
+        }
+        // The menu starts its own song; with an error on screen the game's music goes on.
+        if (advertMusic) {
+            advertMusic->Stop();
+            if (music) music->UnPause();
         }
     }
     videoShown_ = show;

@@ -80,6 +80,8 @@ public:
     BuiltScreen purchase;
     SettingsMenu* settingsMenu = nullptr;
     MixLevels* mixLevels = nullptr;
+    /// Plays while the advert's video shows; the game's music waits meanwhile.
+    host::AudioSource* advertMusic = nullptr;
     StoreMk2* store = nullptr;
     CoinsEarnedMk3* tally = nullptr;
     TutorialSlides* slides = nullptr;

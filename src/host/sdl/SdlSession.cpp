@@ -141,7 +141,8 @@ bool SdlSession::Start(std::string& error) {
         SetIcon();
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         // A renderer named in SDL_RENDER_DRIVER is kept as it is.
-        if (renderer_ && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && GlDrawsOnTheProcessor(renderer_)) {
+        const char* named = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+        if (renderer_ && !(named && *named) && GlDrawsOnTheProcessor(renderer_)) {
             SDL_DestroyRenderer(renderer_);
             renderer_ = nullptr;
         }

@@ -189,13 +189,28 @@ TEST_F(FrontEndTest, TheWholeLoopWithTheKeyboardAndASaveThatKeepsIt) {
     Tap(Key::Return);
     ASSERT_EQ(front().phase(), Phase::Advert);
     Step(120);  // the placement becomes ready
+    const host::AudioClip* song = gm().musicAsource->clip;
+    ASSERT_TRUE(gm().musicAsource->isPlaying());
     Choose(front().advert, "watch");
     ASSERT_NE(world().advertising().video(), nullptr);
+    // The advert plays its own jingle from the frame it shows; the run's song waits where it was.
+    Step();
+    ASSERT_NE(front().advertMusic, nullptr);
+    EXPECT_TRUE(front().advertMusic->isPlaying());
+    EXPECT_STREQ(front().advertMusic->mixerGroup, MixLevels::kMusicGroup);
+    EXPECT_FALSE(gm().musicAsource->isPlaying());
+    const float waitedAt = gm().musicAsource->time();
     const int beforeAdvert = gm().coins;
-    Step(16 * 60);
+    Step(120);
+    EXPECT_EQ(gm().musicAsource->time(), waitedAt);
+    EXPECT_EQ(gm().musicAsource->clip, song);
+    Step(15 * 60);
     EXPECT_EQ(world().advertising().video(), nullptr);
     EXPECT_EQ(gm().coins, beforeAdvert + 50);
     EXPECT_EQ(front().phase(), Phase::Menu) << "back to the menu after the advert";
+    EXPECT_FALSE(front().advertMusic->isPlaying());
+    EXPECT_TRUE(gm().musicAsource->isPlaying()) << "the menu's song";
+    EXPECT_EQ(gm().musicAsource->clip, gm().musicController->menuMusic);
     EXPECT_EQ(gm().currentSessionDistanceTraveled, 0.0f);
     // Quit from the menu: Escape asks first.
     Tap(Key::Escape);
