@@ -55,12 +55,13 @@ void WriteText(const std::string& path, const std::string& text) { std::ofstream
 /// Variables of the environment to set for a run, or to unset (an empty value).
 using Env = std::vector<std::pair<std::string, std::string>>;
 
-/// Starts the game with `args` (its output going to files in `scratch`); returns its process id.
+/// Starts the game with `args` (its output going to files in `scratch`, or stdout to `out` when
+/// given); returns its process id.
 pid_t Start(const std::vector<std::string>& args, const std::string& scratch, const std::string& gameData = {},
-            const Env& env = {}) {
+            const Env& env = {}, const std::string& stdoutTo = {}) {
     const pid_t pid = ::fork();
     if (pid != 0) return pid;
-    const int out = ::open((scratch + "/stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int out = ::open((stdoutTo.empty() ? scratch + "/stdout" : stdoutTo).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int err = ::open((scratch + "/stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     ::dup2(out, STDOUT_FILENO);
     ::dup2(err, STDERR_FILENO);
@@ -741,6 +742,21 @@ TEST(BadInputTest, ScratchFoldersOfKilledRunsGoAtTheNextStart) {
                                                       "starlane-run-locked"}))
         << "the killed replay's folder and the unlocked old one went; nothing else";
     ::close(held);
+}
+
+TEST(BadInputTest, OutputThatCannotBeWrittenFailsTheRun) {
+    TempDir dir;
+    const std::vector<std::vector<std::string>> runs = {
+        {kGame, "--headless", "--frames", "2", "--data-dir", dir.path() + "/save"},
+        {kGame, "save", "show", STARLANE_SOURCE_DIR "/tests/fixtures/save/typical.dat"},
+        {kGame, "--help"},
+    };
+    for (const auto& args : runs) {
+        const Result r = Wait(Start(args, dir.path(), {}, {}, "/dev/full"), dir.path());
+        EXPECT_EQ(r.code, 1) << args[1] << "\n" << r.err;
+        EXPECT_NE(r.err.find("starlane: cannot write the output: "), std::string::npos)
+            << args[1] << "\n" << r.err;
+    }
 }
 
 TEST(BadInputTest, QuitSignalsSaveInAHeadlessRun) {

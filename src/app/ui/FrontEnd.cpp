@@ -5,8 +5,10 @@
 #include <cstdio>
 
 #include "app/ui/Glyphs.h"
+#include "app/ui/Records.h"
 #include "core/GameManager.h"
 #include "host/Advertising.h"
+#include "host/Calendar.h"
 #include "host/Animator.h"
 #include "host/AudioSource.h"
 #include "host/Button.h"
@@ -113,12 +115,14 @@ void FrontEnd::Wire() {
     Click(menu.Get("dailies"), [this] { OpenPanel(Panel::Dailies); });
     Click(menu.Get("settings"), [this] { OpenPanel(Panel::Settings); }, "settings");
     Click(menu.Get("tutorial"), [this] { OpenPanel(Panel::Tutorial); });
+    Click(menu.Get("replays"), [this] { OpenPanel(Panel::Replays); });
     Click(menu.Get("quit"), [this] { OpenPanel(Panel::Quit); });
     Back(menu, [this] { OpenPanel(Panel::Quit); });
     Click(quit.Get("yes"), [this] { ConfirmQuit(); });
     Click(quit.Get("no"), [this] { ClosePanel(); });
     Back(quit, [this] { ClosePanel(); });
-    for (BuiltScreen* s : {&hangar, &dailies, &settings, &tutorial}) {
+    for (size_t i = 0; i < 15; ++i) Click(replays.Get("row", static_cast<int>(i)), [this, i] { ChooseReplay(i); });
+    for (BuiltScreen* s : {&hangar, &dailies, &settings, &tutorial, &replays}) {
         Click(s->Get("back"), [this] { ClosePanel(); });
         Back(*s, [this] { ClosePanel(); });
     }
@@ -261,6 +265,7 @@ void FrontEnd::ShowPhase(Phase p) {
     }
     const bool inRun = p == Phase::Running || p == Phase::Paused || p == Phase::Results;
     SetActive(menu.root, p == Phase::Menu);
+    if (p == Phase::Menu) RefreshRecords();
     if (p != Phase::Menu) ClosePanel();
     SetActive(hud.root, inRun);
     SetActive(pause.root, p == Phase::Paused);
@@ -292,11 +297,13 @@ void FrontEnd::OpenPanel(Panel p) {
     SetActive(dailies.root, p == Panel::Dailies);
     SetActive(settings.root, p == Panel::Settings);
     SetActive(tutorial.root, p == Panel::Tutorial);
+    SetActive(replays.root, p == Panel::Replays);
     if (slides) SetActive(&slides->gameObject(), p == Panel::Tutorial);  // each showing starts at page 1
     // The menu stays on screen under a panel but takes no input.
     if (menu.navigator) menu.navigator->SetEnabled(p == Panel::None);
     capturing_ = false;
     if (p == Panel::Hangar) RefreshHangar();
+    if (p == Panel::Replays) RefreshReplays();
     if (p == Panel::Dailies) {
         SetActive(gm() ? gm()->dailyRewardPopUp : nullptr, false);
         if (gm()) gm()->SetupDailyDisplay();
@@ -317,7 +324,7 @@ void FrontEnd::ClosePanel() {
     if (panel_ == Panel::Dailies && gm()) SetActive(gm()->dailyRewardPopUp, false);
     ClosePurchase();
     panel_ = Panel::None;
-    for (BuiltScreen* s : {&quit, &hangar, &dailies, &settings, &tutorial}) SetActive(s->root, false);
+    for (BuiltScreen* s : {&quit, &hangar, &dailies, &settings, &tutorial, &replays}) SetActive(s->root, false);
     if (slides) SetActive(&slides->gameObject(), false);
     if (menu.navigator) menu.navigator->SetEnabled(true);
     capturing_ = false;
@@ -867,6 +874,7 @@ void FrontEnd::Update() {
     if (phase_ != Phase::Results && phase_ != Phase::Advert && tally && tally->gameObject().activeSelf()) {
         if (phase_ == Phase::Paused) g->SetPause(false);
         ShowPhase(Phase::Results);
+        NoteRecords();
     }
     if (hud.root && hud.root->activeSelf()) RefreshHud();
     switch (phase_) {
@@ -903,6 +911,52 @@ void FrontEnd::Update() {
     }
     WatchDailies();
     PlaceCoinPopup();
+}
+
+void FrontEnd::RefreshRecords() { SetText(menu.Get("records"), records ? records->MenuLine() : std::string()); }
+
+void FrontEnd::NoteRecords() {
+    GameManager* g = gm();
+    if (!records || !g) {
+        SetText(results.Get("best"), "");
+        return;
+    }
+    Records::Run run;
+    run.score = g->currentSessionShipScore;
+    run.distance = g->currentSessionDistanceTraveled;
+    run.kills = g->currentSessionShipsKilled;
+    run.reward = tally && tally->dumpSlider ? static_cast<int>(tally->dumpSlider->maxValue()) : 0;
+    const host::Date today = world().calendar().Today();
+    char date[16];
+    std::snprintf(date, sizeof date, "%04d-%02d-%02d", today.year, today.month, today.day);
+    run.date = date;
+    const int i = g->currentlyEquippedShip;
+    if (i >= 0 && static_cast<size_t>(i) < g->allShips.size() && g->allShips[static_cast<size_t>(i)])
+        run.ship = g->allShips[static_cast<size_t>(i)]->name;
+    SetText(results.Get("best"), Records::Beaten(records->Note(run)));
+}
+
+void FrontEnd::RefreshReplays() {
+    kept_ = keptRuns ? keptRuns() : std::vector<KeptRun>{};
+    for (int i = 0; i < 15; ++i) {
+        const bool shown = static_cast<size_t>(i) < kept_.size();
+        replays.Show("row", i, shown);
+        if (shown) SetText(replays.Get("row", i), kept_[static_cast<size_t>(i)].label);
+    }
+    SetText(replays.Get("message"), kept_.empty() ? "No runs kept yet: play one, and it is kept here." : "");
+    // The first kept run has the focus, else Back.
+    if (replays.navigator) replays.navigator->Focus(kept_.empty() ? replays.Get("back").selectable
+                                                                  : replays.Get("row", 0).selectable);
+}
+
+void FrontEnd::ChooseReplay(size_t row) {
+    if (row >= kept_.size()) return;
+    const KeptRun& k = kept_[row];
+    if (!k.refused.empty()) {
+        SetText(replays.Get("message"), k.refused);
+        return;
+    }
+    replayChosen_ = k.path;
 }
 
 FrontEnd* FrontEnd::Find(host::World& world) {
