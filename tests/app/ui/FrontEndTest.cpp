@@ -338,7 +338,7 @@ TEST_F(FrontEndTest, EveryScreenOpensOnItsFirstChoiceAndARestingPointerMovesNoth
         const char* first;
     };
     for (const Case& c : {Case{"hangar", &front().hangar, "equipped0"}, Case{"dailies", &front().dailies, "back"},
-                          Case{"settings", &front().settings, "volume"}, Case{"tutorial", &front().tutorial, "previous"},
+                          Case{"settings", &front().settings, "volume"}, Case{"tutorial", &front().tutorial, "next"},
                           Case{"quit", &front().quit, "yes"}}) {
         SCOPED_TRACE(c.button);
         Choose(front().menu, c.button);
