@@ -144,6 +144,16 @@ bool Assets::ReadEffects(const std::string& text, const SoundData& sound, Assets
             if (!ReadSound(r, *s, sound, d.sound, error)) return false;
         }
         if (!r.ok()) return false;
+        if (const json* sizes = r.Array("sizeByShip", false)) {
+            for (const json& v : *sizes) {
+                if (!v.is_number() || v.get<double>() <= 0.0 || v.get<double>() > 20.0)
+                    return r.Fail("sizeByShip", "expected scales above 0 and at most 20, got " + DataReader::QuoteValue(v));
+                d.sizeByShip.push_back(v.get<float>());
+            }
+            if (d.sizeByShip.size() != 4)
+                return r.Fail("sizeByShip", "needs a scale for each ship size: small, medium, large, huge");
+        }
+        if (!r.Bool("burstWhereMoved", d.burstWhereMoved, false)) return false;
         if (const json* list = r.Array("particles", false)) {
             for (size_t i = 0; i < list->size(); ++i) {
                 Particles p;

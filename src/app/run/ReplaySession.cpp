@@ -61,15 +61,12 @@ ReplaySession::ReplaySession(CommandLine cl) : cl_(std::move(cl)) {
 
 ReplaySession::~ReplaySession() {
     if (world_) world_->input().RemoveObserver(this);
-    if (!scratch_.empty()) {
-        std::error_code ec;
-        fs::remove_all(scratch_, ec);
-    }
 }
 
 std::unique_ptr<ReplaySession> ReplaySession::Open(const CommandLine& cl, int& exitCode) {
     std::unique_ptr<ReplaySession> s(new ReplaySession(cl));
     exitCode = 0;
+    s->staleRemoved_ = ScratchFolder::RemoveStale();
     // Flags that do not go together.
     const int sources = (cl.inputScript.empty() ? 0 : 1) + (cl.replay.empty() ? 0 : 1) + (cl.autoplay ? 1 : 0);
     if (sources > 1) return Fail(exitCode, "--input-script, --replay and --autoplay each feed the game; use one");
@@ -80,7 +77,10 @@ std::unique_ptr<ReplaySession> ReplaySession::Open(const CommandLine& cl, int& e
     if (!cl.record.empty() && !cl.replay.empty() && fs::equivalent(cl.record, cl.replay, same))
         return Fail(exitCode, "--record and --replay name the same file");
 
-    if (!cl.inputScript.empty() || !cl.replay.empty() || !cl.record.empty()) {
+    // The player's runs are kept by a window run, the autoplayer and --record, never by a replay.
+    if (cl.replay.empty() && (!cl.headless || cl.autoplay || !cl.record.empty()) && !cl.testCard)
+        s->keeper_ = std::make_unique<RunKeeper>();
+    if (!cl.inputScript.empty() || !cl.replay.empty() || !cl.record.empty() || s->keeper_) {
         std::string error;
         if (!StateHash::OfDataFolder(s->designerData_, s->dataHash_, error)) return Fail(exitCode, error);
     }
@@ -90,6 +90,13 @@ std::unique_ptr<ReplaySession> ReplaySession::Open(const CommandLine& cl, int& e
         if (!s->script_) return Fail(exitCode, error);
     }
     if (!cl.replay.empty() && !s->SetUpReplay(exitCode)) return nullptr;
+    // Headless without a data folder named: a new player in a folder of its own.
+    const char* named = std::getenv("STARLANE_DATA_DIR");
+    if (cl.headless && cl.replay.empty() && cl.dataDir.empty() && !(named && *named)) {
+        std::string error;
+        if (!s->scratch_.Make("run", error)) return Fail(exitCode, error);
+        s->cl_.dataDir = s->scratch_.path();
+    }
     if (cl.autoplay) {
         // Every run ends by the cap at the latest, so the session runs until they are played.
         s->autoPlayer_ = std::make_unique<AutoPlayer>(cl.runs, cl.seed, stdout, AutoPlayer::CapFrames(cl.runCapMinutes));
@@ -118,15 +125,11 @@ bool ReplaySession::SetUpReplay(int& exitCode) {
     cl_.seed = r.seed;
     cl_.seedGiven = true;
     cl_.developer = r.developer;
-    std::error_code ec;
-    const fs::path base = fs::temp_directory_path(ec);
-    std::string pattern = ((ec ? fs::path("/tmp") : base) / "starlane-replay-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) return Refuse(exitCode, "cannot make a scratch folder for the replay in " + pattern);
-    scratch_ = pattern;
-    const host::DataFolder scratch(scratch_);
+    if (!scratch_.Make("replay", error)) return Refuse(exitCode, error);
+    const host::DataFolder scratch(scratch_.path());
     for (const auto& [name, bytes] : r.files)
         if (!scratch.Write(name, bytes, &error)) return Refuse(exitCode, error);
-    cl_.dataDir = scratch_;
+    cl_.dataDir = scratch_.path();
     // Play to the recorded end, or to the last thing recorded when the end is missing.
     int64_t last = r.endFrame.value_or(0);
     if (!r.endFrame) {
@@ -145,11 +148,17 @@ bool ReplaySession::SetUpRecording(int& exitCode) {
 
 void ReplaySession::Prepare(host::World& world) {
     world_ = &world;
+    if (staleRemoved_ > 0)
+        world.log().Info("Removed " + std::to_string(staleRemoved_) + " scratch folder" + (staleRemoved_ == 1 ? "" : "s") +
+                         " that runs killed before their end left in " + ScratchFolder::Base() + ".");
+    if (!scratch_.path().empty() && replay_ == std::nullopt)
+        world.log().Info("No data folder was named (--data-dir, $STARLANE_DATA_DIR): this headless run plays as a "
+                         "new player in " + scratch_.path() + ", removed at its end.");
     if (replay_) {
         // The recorded day: the dailies draw as they did.
         if (const auto date = host::Calendar::Parse(replay_->date)) world.calendar().Fix(*date);
     }
-    if (recording_.open()) {
+    if (recording_.open() || keeper_) {
         ReplayFile header;
         header.seed = cl_.seed;
         header.dataHash = dataHash_;
@@ -160,7 +169,8 @@ void ReplaySession::Prepare(host::World& world) {
         header.step = kStep;
         header.developer = cl_.developer;
         Snapshot(world.files().path(), header.files);
-        recording_.Header(header);
+        if (recording_.open()) recording_.Header(header);
+        if (keeper_) keeper_->Prepare(world, header);
         world.input().AddObserver(this);
     }
     // What a replay or the autoplayer feeds is all the game hears.
@@ -168,10 +178,14 @@ void ReplaySession::Prepare(host::World& world) {
 }
 
 void ReplaySession::Begin(host::World& world) {
+    if (keeper_) keeper_->Begin(world, dataHash_);
     if (autoPlayer_) autoPlayer_->Begin(world);
 }
 
-void ReplaySession::OnInputEvent(int64_t frame, const host::InputEvent& event) { recording_.Input(frame, event); }
+void ReplaySession::OnInputEvent(int64_t frame, const host::InputEvent& event) {
+    recording_.Input(frame, event);
+    if (keeper_) keeper_->Input(frame, event);
+}
 
 void ReplaySession::BeforeStep(host::World& world) {
     host::Input& input = world.input();
@@ -190,7 +204,12 @@ void ReplaySession::BeforeStep(host::World& world) {
 
 bool ReplaySession::AfterStep(host::World& world) {
     const int64_t frame = world.time().frameCount();
-    if (recording_.open() && frame % ReplayFile::kCheckEvery == 0) recording_.State(frame, StateHash::Of(world));
+    if ((recording_.open() || keeper_) && frame % ReplayFile::kCheckEvery == 0) {
+        const uint64_t state = StateHash::Of(world);
+        recording_.State(frame, state);
+        if (keeper_) keeper_->State(frame, state);
+    }
+    if (keeper_) keeper_->AfterStep(world);
     if (verify_) {
         const auto it = replay_->checks.find(frame);
         if (it != replay_->checks.end()) {
@@ -221,6 +240,7 @@ std::string ReplaySession::stopReason() const {
 int ReplaySession::End(host::World& world, int code, const std::string& stoppedBy) {
     const int64_t frames = world.time().frameCount();
     world.input().RemoveObserver(this);
+    if (keeper_) keeper_->End(world);
     world_ = nullptr;  // the session may outlive the world from here on
     // The world goes before the session does: stop observing it here, not in the destructor.
     if (world_) world.input().RemoveObserver(this);

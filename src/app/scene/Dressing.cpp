@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "app/data/Assets.h"
+#include "app/scene/DeferredBurst.h"
+#include "app/scene/ExplosionScale.h"
 #include "app/scene/HitShake.h"
 #include "app/ui/BossAlert.h"
 #include "app/ui/FrontEnd.h"
@@ -80,10 +82,19 @@ void DressObject(host::World& world, host::GameObject& o, const Assets::Dress& d
             shot->maxPitch = d.sound.pitchMax;
         }
     }
+    // The sizing comes before the bursts it sizes, so it runs first when the object appears.
+    ExplosionScale* sizing = nullptr;
+    if (d.sizeByShip.size() == 4 && !o.GetComponent<ExplosionScale>()) {
+        sizing = &o.AddComponent<ExplosionScale>();
+        for (size_t i = 0; i < 4; ++i) sizing->bySize[i] = d.sizeByShip[i];
+    }
+    DeferredBurst* deferred = d.burstWhereMoved ? &o.AddComponent<DeferredBurst>() : nullptr;
     for (const Assets::Particles& p : d.particles) {
         auto& ps = o.AddComponent<host::ParticleSystem>();
+        if (sizing) sizing->bursts.push_back(&ps);
+        if (deferred && p.burst > 0) deferred->bursts.emplace_back(&ps, p.burst);
         ps.sprite = world.sprites().Find(p.sprite);
-        ps.burstOnEnable = p.burst;
+        ps.burstOnEnable = deferred ? 0 : p.burst;
         ps.emitOnTrigger = p.onTrigger;
         ps.triggerBurst = p.triggerBurst;
         ps.speedMin = p.speed.x;

@@ -51,7 +51,20 @@ host::SpriteRenderer& BandSprite(host::World& world, host::GameObject& band, con
     return r;
 }
 
-void BuildBand(host::World& world, const PresentationData::Band& data, size_t index) {
+/// A band sprite at a height of its own: the band moves and wraps its carrier (which draws
+/// nothing), and the image rides it at that height.
+host::SpriteRenderer& CarriedSprite(host::World& world, host::GameObject& band, const PresentationData::Band& data,
+                                    const PresentationData::Image& image, float height, host::Transform*& image_) {
+    host::GameObject& carrier = world.CreateObject(image.id + "Carrier", &band);
+    auto& r = carrier.AddComponent<host::SpriteRenderer>();
+    r.sortingOrder = data.order;
+    host::SpriteRenderer& picture = BandSprite(world, carrier, data, image);
+    picture.transform().SetLocalPosition({0.0f, height, 0.0f});
+    image_ = &picture.transform();
+    return r;
+}
+
+void BuildBand(host::World& world, const PresentationData::Band& data, size_t index, PresentationScene& scene) {
     host::GameObject& band = world.CreateObject("Band" + std::to_string(index));
     if (data.behaviour == "conveyor") {
         auto& c = band.AddComponent<BackgroundConveyor>();
@@ -66,8 +79,23 @@ void BuildBand(host::World& world, const PresentationData::Band& data, size_t in
         c.limit = data.limit;
         c.canChangeSprite = data.canChangeSprite;
         for (const PresentationData::Image& image : data.possibleSprites) c.possibleSprites.push_back(SpriteOf(world, image));
-        c.spriteA = &BandSprite(world, band, data, data.sprites[0]);
-        c.spriteB = &BandSprite(world, band, data, data.sprites[1]);
+        if (data.heights.size() == 2) {
+            host::Transform* a = nullptr;
+            host::Transform* b = nullptr;
+            c.spriteA = &CarriedSprite(world, band, data, data.sprites[0], data.heights[0], a);
+            c.spriteB = &CarriedSprite(world, band, data, data.sprites[1], data.heights[1], b);
+            if (data.speedStreaks) {
+                scene.streakA = a;
+                scene.streakB = b;
+            }
+        } else {
+            c.spriteA = &BandSprite(world, band, data, data.sprites[0]);
+            c.spriteB = &BandSprite(world, band, data, data.sprites[1]);
+            if (data.speedStreaks) {
+                scene.streakA = &c.spriteA->transform();
+                scene.streakB = &c.spriteB->transform();
+            }
+        }
     } else {
         // A single sprite that slides for ever.
         host::GameObject& o = BandSprite(world, band, data, data.sprites[0]).gameObject();
@@ -135,6 +163,17 @@ PresentationScene PresentationScene::Build(const PresentationData& data, GameMan
     gm.musicAsource = mc.aSource;
     gm.musicController = scene.music = &mc;
 
+    // The advert's own jingle, looped while the game's music waits.
+    if (!data.music.advertMusic.empty()) {
+        host::GameObject& jingle = world.CreateObject("AdvertMusic");
+        host::AudioSource& source = jingle.AddComponent<host::AudioSource>();
+        source.clip = Clip(world, data.music.advertMusic, data.music.silentSongLength);
+        source.loop = true;
+        source.mixerGroup = MixLevels::kMusicGroup;
+        source.fadeOut = Dressing::kSongFadeSeconds;
+        scene.advertMusic = &source;
+    }
+
     // The coin read-out.
     gm.uiScript = scene.coinReadout = &world.CreateObject("UIController").AddComponent<UIController>();
 
@@ -147,6 +186,7 @@ PresentationScene PresentationScene::Build(const PresentationData& data, GameMan
     tally.aSource = &tallyObject.AddComponent<host::AudioSource>();
     tally.aSource->clip = Clip(world, data.tally.counterClip, data.silentSoundLength);
     tally.aSource->loop = true;
+    tally.aSource->volume = data.tally.counterVolume;
     tally.aSource->mixerGroup = MixLevels::kEffectsGroup;
     gm.coinsEarned3 = scene.tally = &tally;
 
@@ -160,7 +200,7 @@ PresentationScene PresentationScene::Build(const PresentationData& data, GameMan
     }
     scene.tutorial = &tutorialSlides;
 
-    for (size_t i = 0; i < data.bands.size(); ++i) BuildBand(world, data.bands[i], i);
+    for (size_t i = 0; i < data.bands.size(); ++i) BuildBand(world, data.bands[i], i, scene);
     return scene;
 }
 

@@ -16,6 +16,8 @@ class TutorialSlides;
 class UIController;
 
 namespace host {
+class AudioSource;
+class Transform;
 class World;
 }
 
@@ -26,9 +28,14 @@ struct PresentationScene {
     SettingsMenu* settingsMenu = nullptr;
     MixLevels* mixLevels = nullptr;
     MusicController* music = nullptr;
+    /// The advert's jingle (null when presentation.json names none).
+    host::AudioSource* advertMusic = nullptr;
     UIController* coinReadout = nullptr;
     CoinsEarnedMk3* tally = nullptr;
     TutorialSlides* tutorial = nullptr;
+    /// The speed streaks' two sprites (a band's), which the game manager stretches; null without them.
+    host::Transform* streakA = nullptr;
+    host::Transform* streakB = nullptr;
 
     /// Makes the sound player, the volume settings (on the world's mixer, "master" exposed), the
     /// music and effects levels, the music (its source is the manager's `musicAsource`, enabled by

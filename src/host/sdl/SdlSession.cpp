@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 #include <string>
 
@@ -82,9 +83,6 @@ bool GlDrawsOnTheProcessor(SDL_Renderer* renderer) {
     return false;
 }
 
-constexpr int kMinWidth = 320;
-constexpr int kMinHeight = 180;
-
 }  // namespace
 
 SdlSession::SdlSession(const Options& options) : options_(options) {}
@@ -96,8 +94,10 @@ std::unique_ptr<SdlSession> SdlSession::Open(const Options& options, std::string
 }
 
 bool SdlSession::Start(std::string& error) {
-    windowW_ = std::max(options_.width, kMinWidth);
-    windowH_ = std::max(options_.height, kMinHeight);
+    // A size too small for the texts (a narrow strip kept from a portrait resize) is not used.
+    const bool usable = canvas::WindowSizeUsable(options_.width, options_.height);
+    windowW_ = usable ? options_.width : canvas::kWidth;
+    windowH_ = usable ? options_.height : canvas::kHeight;
     if (options_.headless) {
         // No video subsystem: the software renderer draws into a surface in memory.
         if (SDL_Init(0) != 0) {
@@ -143,7 +143,8 @@ bool SdlSession::Start(std::string& error) {
         SetIcon();
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         // A renderer named in SDL_RENDER_DRIVER is kept as it is.
-        if (renderer_ && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && GlDrawsOnTheProcessor(renderer_)) {
+        const char* named = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+        if (renderer_ && !(named && *named) && GlDrawsOnTheProcessor(renderer_)) {
             SDL_DestroyRenderer(renderer_);
             renderer_ = nullptr;
         }
@@ -174,7 +175,9 @@ void SdlSession::SetIcon() {
     if (!window_ || options_.icon.empty()) return;
     // Drawn once at a size desktops scale down well; the window keeps its own copy.
     constexpr int kIconSize = 128;
-    SDL_RWops* in = SDL_RWFromFile(options_.icon.c_str(), "rb");
+    // A regular file of bounded size, as every file the game reads.
+    const std::optional<std::string> bytes = DataFolder::ReadFile(options_.icon, nullptr);
+    SDL_RWops* in = bytes ? SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())) : nullptr;
     SDL_Surface* icon = in ? IMG_LoadSizedSVG_RW(in, kIconSize, kIconSize) : nullptr;
     if (in) SDL_RWclose(in);
     if (!icon) return;

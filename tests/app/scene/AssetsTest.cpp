@@ -2,6 +2,12 @@
 // effects.json; faults of that file name the entry and field.
 #include <gtest/gtest.h>
 
+#include "app/scene/ExplosionScale.h"
+#include "enemies/EnemyEntity.h"
+#include "enemies/EnemySpawner.h"
+#include "host/CloneName.h"
+#include <set>
+#include <cmath>
 #include "app/data/Assets.h"
 #include "app/data/GameData.h"
 #include "app/scene/Boot.h"
@@ -98,6 +104,59 @@ TEST_F(AssetsTest, AnAsteroidKnocksAtEveryHitAndIsSilentWhenItAppears) {
     EXPECT_EQ(knock->playCount(), 2) << "another object's hit is not this rock's";
 }
 
+TEST_F(AssetsTest, AnExplosionIsAsLargeAsTheShipThatBlewUpWithItsFlashFireballAndRing) {
+    Build();
+    Step();
+    EnemySpawner& spawner = *GameManager::gManager->enemySpawner;
+    const std::string explosion = host::CloneName(pool_keys::kExplosionSmall);
+    // Each ship dies at a place of its own; its explosion appears right there.
+    const auto blowUp = [&](std::string_view key, float y) -> const ExplosionScale* {
+        host::GameObject* ship = PoolingSystem::Instance->InstantiateAPS(key, {6, y, 0}, host::Quaternion::Identity());
+        if (!ship) return nullptr;
+        spawner.enemiesToDisable.push_back(ship);
+        ship->transform().SetPosition({6, y, 0});
+        ship->GetComponent<EnemyEntity>()->Die();
+        for (const auto& o : world().objects())
+            if (o->name() == explosion && o->activeInHierarchy() && std::abs(o->transform().position().y - y) < 1e-3f)
+                return o->GetComponent<ExplosionScale>();
+        return nullptr;
+    };
+    const ExplosionScale* small = blowUp("inc_enemy_small", 3.0f);
+    const ExplosionScale* huge = blowUp("inc_enemy_boss", -3.0f);
+    ASSERT_NE(small, nullptr);
+    ASSERT_NE(huge, nullptr);
+    EXPECT_FLOAT_EQ(small->lastScale(), small->bySize[0]);
+    EXPECT_FLOAT_EQ(huge->lastScale(), huge->bySize[3]);
+    EXPECT_GT(huge->lastScale(), 2.0f * small->lastScale()) << "a boss's explosion dwarfs a scout's";
+    EXPECT_FLOAT_EQ(huge->transform().localScale().x, huge->lastScale());
+    std::set<std::string> parts;
+    for (host::ParticleSystem* p : huge->bursts) {
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(&p->gameObject(), &huge->gameObject()) << "the copy's own bursts";
+        EXPECT_FLOAT_EQ(p->scale, huge->lastScale());
+        parts.insert(p->sprite ? p->sprite->id : "");
+    }
+    for (const char* part : {"fx_flash", "fx_fireball", "fx_ring"}) EXPECT_TRUE(parts.count(part)) << part;
+}
+
+TEST_F(AssetsTest, TheWrecksBurstsStartWhereTheShipDied) {
+    Build();
+    Step();
+    GameManager& gm = *GameManager::gManager;
+    gm.playerShip->SetActive(true);
+    gm.playerShip->transform().SetPosition({-9, 5, 0});
+    world().particles().Clear();
+    gm.playerScript->Die();
+    Step();
+    int near = 0, far = 0;
+    for (const auto& q : world().particles().particles()) {
+        if (!q.alive()) continue;
+        (std::hypot(q.origin.x + 9.0f, q.origin.y - 5.0f) < 1.5f ? near : far) += 1;
+    }
+    EXPECT_GT(near, 20) << "the explosion at the ship";
+    EXPECT_EQ(far, 0) << "none where the wreck stood before it was moved";
+}
+
 TEST_F(AssetsTest, TheInterfaceMusicAndShakeAreWired) {
     Build();
     GameManager* gm = world().Find("GameManager")->GetComponent<GameManager>();
@@ -126,8 +185,8 @@ TEST_F(AssetsTest, EverySoundIsMusicOrAnEffectAndThePlayFieldsComeFromWhereTheyH
         for (const auto& c : o->components())
             if (auto* source = dynamic_cast<host::AudioSource*>(c.get())) {
                 ++sources;
-                if (source == gm->musicAsource) continue;
-                EXPECT_STREQ(source->mixerGroup, MixLevels::kEffectsGroup) << o->name();
+                const bool music = source == gm->musicAsource || o->name() == "AdvertMusic";
+                EXPECT_STREQ(source->mixerGroup, music ? MixLevels::kMusicGroup : MixLevels::kEffectsGroup) << o->name();
             }
     EXPECT_GT(sources, 100);
     for (const char* name : {"prefab_defaultlaser", "prefab_explosionSmall", "PlayerMissile", "audio_enemy_hit"})
