@@ -383,6 +383,13 @@ TEST(BadInputTest, EachBadInputGivesItsExitCodeAndAClearMessage) {
              return std::vector<std::string>{"--verbose", "--frames", "1", "--data-dir", d + "/save"};
          },
          0, "The window size 800.5x600 stored in settings.json cannot be used"},
+        {"a portrait strip kept from a resize, too small for the texts",
+         [](const std::string& d) {
+             fs::create_directories(d + "/save");
+             WriteText(d + "/save/settings.json", "{\"window.width\": 640, \"window.height\": 720}");
+             return std::vector<std::string>{"--verbose", "--frames", "1", "--data-dir", d + "/save"};
+         },
+         0, "The window size 640x720 stored in settings.json cannot be used (each side a whole number of pixels, 960x540"},
         // Save tools.
         {"from-json with a number too large",
          [](const std::string& d) {
@@ -672,7 +679,7 @@ TEST(BadInputTest, HeadlessRunsWithoutADataFolderNeverWriteThePlayersOwn) {
         {"a window run without a display",
          {"--verbose", "--frames", "900"}, 0,
          "warning: The window size 100000x100000 stored in settings.json cannot be used (each side a whole number of "
-         "pixels, 320x180 to 16384x16384); the window opens at 1280x720 and that size is stored instead."},
+         "pixels, 960x540 to 16384x16384); the window opens at 1280x720 and that size is stored instead."},
         {"a window run without a display, said at once", {"--frames", "30"}, 0, "no display available"},
     };
     for (const Row& row : rows) {

@@ -135,7 +135,7 @@ bool ReadWidget(const std::string& file, const json& w, size_t index, WidgetLayo
             out.texts.push_back(t.get<std::string>());
         }
     }
-    r.Int("fontSize", out.fontSize, 12, 200, false);
+    r.Int("fontSize", out.fontSize, host::canvas::kMinTextPixels, 200, false);
     std::string align;
     if (r.String("align", align, false) && w.contains("align")) {
         if (align == "left") out.align = host::TextAlign::Left;

@@ -229,7 +229,12 @@ void FrontEnd::Start() {
     if (!world().input().bindings().Load(world().settings()))
         world().log().Warning("Some stored controls were damaged or clashed and were left empty.");
     world().screen().shakeEnabled = screenShake();
-    for (int i = 0; tutorial.Get("page", i).object; ++i) pages_.push_back(tutorial.Get("page", i).object);
+    for (int i = 0; tutorial.Get("page", i).object; ++i) {
+        pages_.push_back(tutorial.Get("page", i).object);
+        // The layout's words, with the controls as placeholders the bindings fill in.
+        const host::Text* page = tutorial.Get("page", i).text;
+        pageTemplates_.push_back(page ? page->text() : std::string());
+    }
     HideAdvertOverlays();
     for (int i = 0; dailies.Get("chestHint", i).object; ++i) chestHints_.push_back(dailies.Get("chestHint", i).object);
     for (int i = 0; dailies.Get("rewardBurst", i).object; ++i) {
@@ -618,9 +623,10 @@ void FrontEnd::RefreshPrompts(bool force) {
         SetText(results.Get("prompt"), host::ComposeInto(promptText_[3], button(Action::Confirm), ": continue"));
     } else {
         using host::Key;
+        // The menu moves by the steer keys and menu left and right, as bound.
         SetText(menu.Get("prompt"),
-                host::ComposeInto(promptText_[0], KeyPrompt(Key::Up), KeyPrompt(Key::Down), KeyPrompt(Key::Left),
-                                  KeyPrompt(Key::Right), ": move    ", key(Action::Confirm), ": choose    ",
+                host::ComposeInto(promptText_[0], key(Action::SteerUp), key(Action::SteerDown), key(Action::Left),
+                                  key(Action::Right), ": move    ", key(Action::Confirm), ": choose    ",
                                   key(Action::Back), ": back    ", KeyPrompt(Key::F11), ": fullscreen    ",
                                   KeyPrompt(Key::M), ": mute"));
         SetText(hud.Get("prompt"), host::ComposeInto(promptText_[1], key(Action::Pause), ": pause    ",
@@ -629,6 +635,43 @@ void FrontEnd::RefreshPrompts(bool force) {
         SetText(pause.Get("prompt"),
                 host::ComposeInto(promptText_[2], key(Action::Confirm), ": choose    ", key(Action::Back), ": resume"));
         SetText(results.Get("prompt"), host::ComposeInto(promptText_[3], key(Action::Confirm), ": continue"));
+    }
+    RefreshTutorial(pad, family);
+}
+
+void FrontEnd::RefreshTutorial(bool pad, host::PadFamily family) {
+    // Plain names, not pictures: a page is wrapped text, and a text with pictures keeps to one line.
+    const host::InputBindings& b = world().input().bindings();
+    auto name = [&](Action a, int slot) -> std::string {
+        if (pad) {
+            const host::PadButton p = b.pad(a, slot);
+            return p == host::PadButton::Count ? std::string() : std::string(PadGlyph(family, p).name);
+        }
+        const host::Key k = b.key(a, slot);
+        return k == host::Key::Count ? std::string() : std::string(KeyCapName(k));
+    };
+    auto either = [](const std::string& a, const std::string& b) {
+        return a.empty() ? (b.empty() ? std::string("-") : b) : (b.empty() || b == a ? a : a + " or " + b);
+    };
+    auto pair = [&](int slot) -> std::string {
+        if (pad && b.pad(Action::SteerUp, slot) == host::PadButton::DpadUp &&
+            b.pad(Action::SteerDown, slot) == host::PadButton::DpadDown)
+            return "the d-pad";
+        const std::string up = name(Action::SteerUp, slot);
+        const std::string down = name(Action::SteerDown, slot);
+        return up.empty() || down.empty() ? up + down : up + "/" + down;
+    };
+    std::string steer = either(pair(0), pair(1));
+    if (pad) steer = (steer == "-" ? std::string() : steer + " or ") + "the left stick";
+    const std::string fire = either(name(Action::Fire, 0), name(Action::Fire, 1));
+    const std::string pause = either(name(Action::Pause, 0), name(Action::Pause, 1));
+    for (size_t i = 0; i < pageTemplates_.size() && i < pages_.size(); ++i) {
+        std::string text = pageTemplates_[i];
+        for (const auto& [mark, words] :
+             {std::pair<std::string_view, const std::string*>{"{steer}", &steer}, {"{fire}", &fire}, {"{pause}", &pause}})
+            for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + words->size()))
+                text.replace(at, mark.size(), *words);
+        SetText(tutorial.Get("page", static_cast<int>(i)), text);
     }
 }
 

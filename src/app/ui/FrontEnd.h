@@ -179,6 +179,8 @@ private:
     void UpdateAdvert();
     void HideAdvertOverlays();
     void RefreshHud();
+    /// The tutorial's pages name the controls as bound, for the device the prompts show.
+    void RefreshTutorial(bool pad, host::PadFamily family);
     std::string ShipTitle(int i) const;
     /// Gives the hangar's focus to copy `i` of a card's button (`id`), when it can take it.
     void FocusHangar(std::string_view id, int i);
@@ -223,6 +225,7 @@ private:
     int shownRunCoins_ = -1;
     int shownCoins_ = -1;
     std::vector<host::GameObject*> pages_;  // the tutorial's page texts, by slide
+    std::vector<std::string> pageTemplates_;  // their layout texts, with {steer}, {fire}, {pause}
     // The chest's hints by its state (closed, armed, open) and the coins of its burst.
     std::vector<host::GameObject*> chestHints_;
     std::vector<const Widget*> burst_;
