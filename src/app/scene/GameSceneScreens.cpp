@@ -133,6 +133,7 @@ void GameSceneAssembly::BuildScreens() {
 
     // Tutorial slides, one picture and title per page.
     front.tutorial = BuildScreen(w_, layouts.Screen("tutorial"));
+    front.replays = BuildScreen(w_, layouts.Screen("replays"));
     TutorialSlides* slides = presentation_.tutorial;
     if (slides) {
         slides->currentSlide = front.tutorial.Get("slide").image;
@@ -219,7 +220,7 @@ void GameSceneAssembly::BuildScreens() {
     // Only the menu is up at the start; every other screen waits hidden (the tally counts on its
     // activation, so it must not wake shown).
     for (BuiltScreen* s : {&front.quit, &front.purchase, &front.settings, &front.hangar, &front.dailies,
-                           &front.tutorial, &front.pause, &front.results, &front.advert})
+                           &front.tutorial, &front.replays, &front.pause, &front.results, &front.advert})
         s->root->SetActive(false);
     front_ = &front;
 
