@@ -1170,6 +1170,9 @@ TEST_F(FrontEndTest, PromptsShowTheButtonsOfTheControllerInUseTheFrameItChanges)
     Tap(Key::Escape);
     ASSERT_EQ(front().panel(), Panel::None);
     EXPECT_TRUE(has(prompt(front().menu), "[[cap:ui_key_cap_wide|Enter]]: choose")) << prompt(front().menu);
+    // A button of the pad in use brings its pictures back.
+    Button(PadButton::DpadDown);
+    EXPECT_TRUE(has(prompt(front().menu), "[[img:ui_glyph_nin_b|B]]: choose")) << prompt(front().menu);
     // Prompts set to the keyboard stay key caps whatever is plugged in.
     world().settings().SetFloat(FrontEnd::kPrompts, 1.0f);
     world().input().Feed(InputEvent::Controller(host::PadFamily::Xbox));
