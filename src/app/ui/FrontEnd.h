@@ -129,6 +129,8 @@ public:
     /// The kept run the player chose to watch: the runner plays it back and clears it.
     const std::string& replayChosen() const { return replayChosen_; }
     void ClearReplayChosen() { replayChosen_.clear(); }
+    /// Shows the bests on the menu (again), as `records` holds them now.
+    void RefreshRecords();
 
     Phase phase() const { return phase_; }
     Panel panel() const { return panel_; }
@@ -195,7 +197,6 @@ private:
     void RefreshReplays();
     void ChooseReplay(size_t row);
     void NoteRecords();
-    void RefreshRecords();
     void OpenChest();
     void RefreshChest();
     void WatchDailies();
