@@ -70,6 +70,8 @@ public:
     static constexpr const char* kScreenShake = host::Screen::kShakeSettingKey;
     static constexpr const char* kPrompts = "prompts";
     static constexpr const char* kFullscreen = "fullscreen";
+    /// Set once a player's first run has shown its steering and firing prompts.
+    static constexpr const char* kFirstRunPromptsShown = "firstRunPromptsShown";
     /// Seconds a still mouse keeps the cursor shown during a run.
     static constexpr float kCursorHideSeconds = 2.0f;
 
@@ -109,6 +111,8 @@ public:
         float gravity = 900.0f;
     };
     Burst chestBurst;
+    /// Seconds the steering and firing prompts show at the start of a player's first run.
+    float firstRunPromptSeconds = 6.0f;
     /// The wreck's parts and where they sit on the wreck: put back before each run, since the
     /// wreck leaves them where they drifted.
     std::vector<host::Rigidbody2D*> wreckParts;
@@ -201,6 +205,8 @@ private:
     void RefreshChest();
     void WatchDailies();
     void PlaceCoinPopup();
+    void RefreshTutorialPage();
+    void RefreshFirstRunPrompts();
 
     Phase phase_ = Phase::Menu;
     std::vector<KeptRun> kept_;  // as listed when the Replays screen opened
@@ -218,7 +224,9 @@ private:
     float mouseX_ = 0.0f;
     float mouseY_ = 0.0f;
     float mouseStill_ = 0.0f;
-    std::array<std::string, 4> promptText_;  // menu, HUD, pause, results: kept, composed in place
+    // Menu, HUD, pause, results, and the first run's steering and firing prompts: kept, composed
+    // in place.
+    std::array<std::string, 6> promptText_;
     bool videoShown_ = false;
     int coinsBeforeVideo_ = 0;  // the balance as the video began: what it paid shows after it
     int buying_ = -1;  // the ship the purchase question is about, −1 while none is asked
@@ -226,6 +234,10 @@ private:
     int shownRunCoins_ = -1;
     int shownCoins_ = -1;
     std::vector<host::GameObject*> pages_;  // the tutorial's page texts, by slide
+    std::vector<host::GameObject*> pageTitles_;  // and their titles
+    int shownPage_ = -1;
+    // Seconds left of the first run's prompts (0: not showing).
+    float firstRunLeft_ = 0.0f;
     std::vector<std::string> pageTemplates_;  // their layout texts, with {steer}, {fire}, {pause}
     /// The tutorial's pages as composed for one kind of prompt (keyboard, controller), and the
     /// bindings (and pad family) they name.
