@@ -32,8 +32,8 @@ const std::vector<ScreenNeeds>& Needs() {
         {"splash", {{"title", Kind::Text}, {"hint", Kind::Text}}},
         {"menu",
          {{"coins", Kind::Text}, {"play", Kind::Button}, {"hangar", Kind::Button}, {"dailies", Kind::Button},
-          {"settings", Kind::Button}, {"tutorial", Kind::Button}, {"quit", Kind::Button}, {"prompt", Kind::Text},
-          {"notice", Kind::Text}}},
+          {"settings", Kind::Button}, {"tutorial", Kind::Button}, {"replays", Kind::Button}, {"quit", Kind::Button},
+          {"prompt", Kind::Text}, {"notice", Kind::Text}, {"records", Kind::Text}}},
         {"quit", {{"question", Kind::Text}, {"yes", Kind::Button}, {"no", Kind::Button}}},
         {"confirm", {{"question", Kind::Text}, {"yes", Kind::Button}, {"no", Kind::Button}}},
         {"hud",
@@ -49,7 +49,7 @@ const std::vector<ScreenNeeds>& Needs() {
          {{"enemies", Kind::Bar}, {"enemiesText", Kind::Text}, {"noEnemies", Kind::Text}, {"distance", Kind::Bar},
           {"distanceText", Kind::Text}, {"noDistance", Kind::Text}, {"coins", Kind::Bar}, {"coinsText", Kind::Text},
           {"noCoins", Kind::Text}, {"dump", Kind::Bar}, {"dumpText", Kind::Text}, {"continue", Kind::Button},
-          {"prompt", Kind::Text}}},
+          {"prompt", Kind::Text}, {"best", Kind::Text}}},
         {"advert",
          {{"offer", Kind::Text}, {"watch", Kind::Button}, {"skip", Kind::Button}, {"video", Kind::Image},
           {"videoText", Kind::Text}, {"videoSkip", Kind::Button}, {"errorText", Kind::Text},
@@ -72,6 +72,8 @@ const std::vector<ScreenNeeds>& Needs() {
          {{"title", Kind::Text, 3}, {"bar", Kind::Bar, 3, true}, {"progress", Kind::Text, 3}, {"goal", Kind::Text, 3},
           {"done", Kind::Toggle, 3}, {"threeBar", Kind::Bar, 1, true}, {"threeText", Kind::Text}, {"chest", Kind::Button},
           {"rewardPopup", Kind::Image}, {"rewardText", Kind::Text}, {"back", Kind::Button}}},
+        {"replays", {{"row", Kind::Button, 15}, {"message", Kind::Text}, {"back", Kind::Button}}},
+        {"viewer", {{"status", Kind::Text}, {"prompt", Kind::Text}}},
         {"tutorial",
          {{"slideTitle", Kind::Image}, {"slide", Kind::Image}, {"page", Kind::Text, 1}, {"previous", Kind::Button},
           {"next", Kind::Button}, {"back", Kind::Button}}},
@@ -133,7 +135,7 @@ bool ReadWidget(const std::string& file, const json& w, size_t index, WidgetLayo
             out.texts.push_back(t.get<std::string>());
         }
     }
-    r.Int("fontSize", out.fontSize, 12, 200, false);
+    r.Int("fontSize", out.fontSize, host::canvas::kMinTextPixels, 200, false);
     std::string align;
     if (r.String("align", align, false) && w.contains("align")) {
         if (align == "left") out.align = host::TextAlign::Left;

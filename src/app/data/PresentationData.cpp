@@ -63,6 +63,7 @@ bool ReadTally(DataReader& top, PresentationData::Tally& t, std::string& error) 
     r.Float("fillRate", t.fillRate, 0.001f, kBig);
     r.Bool("debug", t.debug, false);
     r.String("counterClip", t.counterClip);
+    r.Float("counterVolume", t.counterVolume, 0.0f, 1.0f, false);
     return r.Finish();
 }
 
@@ -111,6 +112,7 @@ bool ReadMusic(DataReader& top, PresentationData::Music& m, std::string& error) 
     DataReader r(kFile, "music", *v, error);
     r.String("menuMusic", m.menuMusic);
     const json* songs = r.Array("allGameplayMusic");
+    r.String("advertMusic", m.advertMusic, false);
     // Longer than the half second before its end at which a song hands over.
     r.Float("silentSongLength", m.silentSongLength, 1, 3600);
     if (!r.Finish()) return false;

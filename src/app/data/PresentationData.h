@@ -27,8 +27,9 @@ struct PresentationData {
     struct Tally {
         float fillRate = 1.0f;
         bool debug = false;
-        /// The counting sound's clip.
+        /// The counting sound's clip, and its volume (0 to 1) under the interface sounds' level.
         std::string counterClip = "counter";
+        float counterVolume = 1.0f;
     } tally;
 
     /// The earlier results screens (placed by no scene of ours; kept ready for one that does).
@@ -56,6 +57,8 @@ struct PresentationData {
         std::string menuMusic = "MainMenu";
         /// At least one.
         std::vector<std::string> allGameplayMusic;
+        /// The jingle the simulated advert plays while the game's music waits ("" for none).
+        std::string advertMusic;
         /// Length of the silent stand-in of a song the art does not have.
         float silentSongLength = 120.0f;
     } music;

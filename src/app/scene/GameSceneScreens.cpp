@@ -84,6 +84,7 @@ void GameSceneAssembly::BuildScreens() {
         levels->effectsSlider = front.settings.Get("effectsVolume").slider;
     }
     front.mixLevels = presentation_.mixLevels;
+    front.advertMusic = presentation_.advertMusic;
 
     // Hangar: the store and a stat card per ship.
     front.hangar = BuildScreen(w_, layouts.Screen("hangar"));
@@ -132,6 +133,7 @@ void GameSceneAssembly::BuildScreens() {
 
     // Tutorial slides, one picture and title per page.
     front.tutorial = BuildScreen(w_, layouts.Screen("tutorial"));
+    front.replays = BuildScreen(w_, layouts.Screen("replays"));
     TutorialSlides* slides = presentation_.tutorial;
     if (slides) {
         slides->currentSlide = front.tutorial.Get("slide").image;
@@ -218,7 +220,7 @@ void GameSceneAssembly::BuildScreens() {
     // Only the menu is up at the start; every other screen waits hidden (the tally counts on its
     // activation, so it must not wake shown).
     for (BuiltScreen* s : {&front.quit, &front.purchase, &front.settings, &front.hangar, &front.dailies,
-                           &front.tutorial, &front.pause, &front.results, &front.advert})
+                           &front.tutorial, &front.replays, &front.pause, &front.results, &front.advert})
         s->root->SetActive(false);
     front_ = &front;
 

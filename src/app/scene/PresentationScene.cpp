@@ -163,6 +163,17 @@ PresentationScene PresentationScene::Build(const PresentationData& data, GameMan
     gm.musicAsource = mc.aSource;
     gm.musicController = scene.music = &mc;
 
+    // The advert's own jingle, looped while the game's music waits.
+    if (!data.music.advertMusic.empty()) {
+        host::GameObject& jingle = world.CreateObject("AdvertMusic");
+        host::AudioSource& source = jingle.AddComponent<host::AudioSource>();
+        source.clip = Clip(world, data.music.advertMusic, data.music.silentSongLength);
+        source.loop = true;
+        source.mixerGroup = MixLevels::kMusicGroup;
+        source.fadeOut = Dressing::kSongFadeSeconds;
+        scene.advertMusic = &source;
+    }
+
     // The coin read-out.
     gm.uiScript = scene.coinReadout = &world.CreateObject("UIController").AddComponent<UIController>();
 
@@ -175,6 +186,7 @@ PresentationScene PresentationScene::Build(const PresentationData& data, GameMan
     tally.aSource = &tallyObject.AddComponent<host::AudioSource>();
     tally.aSource->clip = Clip(world, data.tally.counterClip, data.silentSoundLength);
     tally.aSource->loop = true;
+    tally.aSource->volume = data.tally.counterVolume;
     tally.aSource->mixerGroup = MixLevels::kEffectsGroup;
     gm.coinsEarned3 = scene.tally = &tally;
 

@@ -16,6 +16,7 @@ class TutorialSlides;
 class UIController;
 
 namespace host {
+class AudioSource;
 class Transform;
 class World;
 }
@@ -27,6 +28,8 @@ struct PresentationScene {
     SettingsMenu* settingsMenu = nullptr;
     MixLevels* mixLevels = nullptr;
     MusicController* music = nullptr;
+    /// The advert's jingle (null when presentation.json names none).
+    host::AudioSource* advertMusic = nullptr;
     UIController* coinReadout = nullptr;
     CoinsEarnedMk3* tally = nullptr;
     TutorialSlides* tutorial = nullptr;

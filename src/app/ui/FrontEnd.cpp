@@ -5,8 +5,10 @@
 #include <cstdio>
 
 #include "app/ui/Glyphs.h"
+#include "app/ui/Records.h"
 #include "core/GameManager.h"
 #include "host/Advertising.h"
+#include "host/Calendar.h"
 #include "host/Animator.h"
 #include "host/AudioSource.h"
 #include "host/Button.h"
@@ -113,12 +115,14 @@ void FrontEnd::Wire() {
     Click(menu.Get("dailies"), [this] { OpenPanel(Panel::Dailies); });
     Click(menu.Get("settings"), [this] { OpenPanel(Panel::Settings); }, "settings");
     Click(menu.Get("tutorial"), [this] { OpenPanel(Panel::Tutorial); });
+    Click(menu.Get("replays"), [this] { OpenPanel(Panel::Replays); });
     Click(menu.Get("quit"), [this] { OpenPanel(Panel::Quit); });
     Back(menu, [this] { OpenPanel(Panel::Quit); });
     Click(quit.Get("yes"), [this] { ConfirmQuit(); });
     Click(quit.Get("no"), [this] { ClosePanel(); });
     Back(quit, [this] { ClosePanel(); });
-    for (BuiltScreen* s : {&hangar, &dailies, &settings, &tutorial}) {
+    for (size_t i = 0; i < 15; ++i) Click(replays.Get("row", static_cast<int>(i)), [this, i] { ChooseReplay(i); });
+    for (BuiltScreen* s : {&hangar, &dailies, &settings, &tutorial, &replays}) {
         Click(s->Get("back"), [this] { ClosePanel(); });
         Back(*s, [this] { ClosePanel(); });
     }
@@ -225,7 +229,12 @@ void FrontEnd::Start() {
     if (!world().input().bindings().Load(world().settings()))
         world().log().Warning("Some stored controls were damaged or clashed and were left empty.");
     world().screen().shakeEnabled = screenShake();
-    for (int i = 0; tutorial.Get("page", i).object; ++i) pages_.push_back(tutorial.Get("page", i).object);
+    for (int i = 0; tutorial.Get("page", i).object; ++i) {
+        pages_.push_back(tutorial.Get("page", i).object);
+        // The layout's words, with the controls as placeholders the bindings fill in.
+        const host::Text* page = tutorial.Get("page", i).text;
+        pageTemplates_.push_back(page ? page->text() : std::string());
+    }
     HideAdvertOverlays();
     for (int i = 0; dailies.Get("chestHint", i).object; ++i) chestHints_.push_back(dailies.Get("chestHint", i).object);
     for (int i = 0; dailies.Get("rewardBurst", i).object; ++i) {
@@ -256,6 +265,7 @@ void FrontEnd::ShowPhase(Phase p) {
     }
     const bool inRun = p == Phase::Running || p == Phase::Paused || p == Phase::Results;
     SetActive(menu.root, p == Phase::Menu);
+    if (p == Phase::Menu) RefreshRecords();
     if (p != Phase::Menu) ClosePanel();
     SetActive(hud.root, inRun);
     SetActive(pause.root, p == Phase::Paused);
@@ -287,11 +297,13 @@ void FrontEnd::OpenPanel(Panel p) {
     SetActive(dailies.root, p == Panel::Dailies);
     SetActive(settings.root, p == Panel::Settings);
     SetActive(tutorial.root, p == Panel::Tutorial);
+    SetActive(replays.root, p == Panel::Replays);
     if (slides) SetActive(&slides->gameObject(), p == Panel::Tutorial);  // each showing starts at page 1
     // The menu stays on screen under a panel but takes no input.
     if (menu.navigator) menu.navigator->SetEnabled(p == Panel::None);
     capturing_ = false;
     if (p == Panel::Hangar) RefreshHangar();
+    if (p == Panel::Replays) RefreshReplays();
     if (p == Panel::Dailies) {
         SetActive(gm() ? gm()->dailyRewardPopUp : nullptr, false);
         if (gm()) gm()->SetupDailyDisplay();
@@ -312,7 +324,7 @@ void FrontEnd::ClosePanel() {
     if (panel_ == Panel::Dailies && gm()) SetActive(gm()->dailyRewardPopUp, false);
     ClosePurchase();
     panel_ = Panel::None;
-    for (BuiltScreen* s : {&quit, &hangar, &dailies, &settings, &tutorial}) SetActive(s->root, false);
+    for (BuiltScreen* s : {&quit, &hangar, &dailies, &settings, &tutorial, &replays}) SetActive(s->root, false);
     if (slides) SetActive(&slides->gameObject(), false);
     if (menu.navigator) menu.navigator->SetEnabled(true);
     capturing_ = false;
@@ -611,9 +623,10 @@ void FrontEnd::RefreshPrompts(bool force) {
         SetText(results.Get("prompt"), host::ComposeInto(promptText_[3], button(Action::Confirm), ": continue"));
     } else {
         using host::Key;
+        // The menu moves by the steer keys and menu left and right, as bound.
         SetText(menu.Get("prompt"),
-                host::ComposeInto(promptText_[0], KeyPrompt(Key::Up), KeyPrompt(Key::Down), KeyPrompt(Key::Left),
-                                  KeyPrompt(Key::Right), ": move    ", key(Action::Confirm), ": choose    ",
+                host::ComposeInto(promptText_[0], key(Action::SteerUp), key(Action::SteerDown), key(Action::Left),
+                                  key(Action::Right), ": move    ", key(Action::Confirm), ": choose    ",
                                   key(Action::Back), ": back    ", KeyPrompt(Key::F11), ": fullscreen    ",
                                   KeyPrompt(Key::M), ": mute"));
         SetText(hud.Get("prompt"), host::ComposeInto(promptText_[1], key(Action::Pause), ": pause    ",
@@ -622,6 +635,43 @@ void FrontEnd::RefreshPrompts(bool force) {
         SetText(pause.Get("prompt"),
                 host::ComposeInto(promptText_[2], key(Action::Confirm), ": choose    ", key(Action::Back), ": resume"));
         SetText(results.Get("prompt"), host::ComposeInto(promptText_[3], key(Action::Confirm), ": continue"));
+    }
+    RefreshTutorial(pad, family);
+}
+
+void FrontEnd::RefreshTutorial(bool pad, host::PadFamily family) {
+    // Plain names, not pictures: a page is wrapped text, and a text with pictures keeps to one line.
+    const host::InputBindings& b = world().input().bindings();
+    auto name = [&](Action a, int slot) -> std::string {
+        if (pad) {
+            const host::PadButton p = b.pad(a, slot);
+            return p == host::PadButton::Count ? std::string() : std::string(PadGlyph(family, p).name);
+        }
+        const host::Key k = b.key(a, slot);
+        return k == host::Key::Count ? std::string() : std::string(KeyCapName(k));
+    };
+    auto either = [](const std::string& a, const std::string& b) {
+        return a.empty() ? (b.empty() ? std::string("-") : b) : (b.empty() || b == a ? a : a + " or " + b);
+    };
+    auto pair = [&](int slot) -> std::string {
+        if (pad && b.pad(Action::SteerUp, slot) == host::PadButton::DpadUp &&
+            b.pad(Action::SteerDown, slot) == host::PadButton::DpadDown)
+            return "the d-pad";
+        const std::string up = name(Action::SteerUp, slot);
+        const std::string down = name(Action::SteerDown, slot);
+        return up.empty() || down.empty() ? up + down : up + "/" + down;
+    };
+    std::string steer = either(pair(0), pair(1));
+    if (pad) steer = (steer == "-" ? std::string() : steer + " or ") + "the left stick";
+    const std::string fire = either(name(Action::Fire, 0), name(Action::Fire, 1));
+    const std::string pause = either(name(Action::Pause, 0), name(Action::Pause, 1));
+    for (size_t i = 0; i < pageTemplates_.size() && i < pages_.size(); ++i) {
+        std::string text = pageTemplates_[i];
+        for (const auto& [mark, words] :
+             {std::pair<std::string_view, const std::string*>{"{steer}", &steer}, {"{fire}", &fire}, {"{pause}", &pause}})
+            for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + words->size()))
+                text.replace(at, mark.size(), *words);
+        SetText(tutorial.Get("page", static_cast<int>(i)), text);
     }
 }
 
@@ -754,6 +804,12 @@ void FrontEnd::UpdateAdvert() {
     const bool show = v != nullptr;
     GameManager* g = gm();
     if (show && !videoShown_ && g) coinsBeforeVideo_ = g->coins;
+    // The video has its jingle; the game's music waits where it was.
+    host::AudioSource* music = g ? g->musicAsource : nullptr;
+    if (show && !videoShown_ && advertMusic) {
+        if (music) music->Pause();
+        advertMusic->Play();
+    }
     if (show != videoShown_ || show) {
         advert.Show("video", show);
         advert.Show("videoText", show);
@@ -779,6 +835,11 @@ void FrontEnd::UpdateAdvert() {
             LeaveAdvert(notice);
         } else if (!error) {
             LeaveAdvert("Advert skipped: nothing was paid.");
+        }
+        // The menu starts its own song; with an error on screen the game's music goes on.
+        if (advertMusic) {
+            advertMusic->Stop();
+            if (music) music->UnPause();
         }
     }
     videoShown_ = show;
@@ -813,6 +874,7 @@ void FrontEnd::Update() {
     if (phase_ != Phase::Results && phase_ != Phase::Advert && tally && tally->gameObject().activeSelf()) {
         if (phase_ == Phase::Paused) g->SetPause(false);
         ShowPhase(Phase::Results);
+        NoteRecords();
     }
     if (hud.root && hud.root->activeSelf()) RefreshHud();
     switch (phase_) {
@@ -849,6 +911,52 @@ void FrontEnd::Update() {
     }
     WatchDailies();
     PlaceCoinPopup();
+}
+
+void FrontEnd::RefreshRecords() { SetText(menu.Get("records"), records ? records->MenuLine() : std::string()); }
+
+void FrontEnd::NoteRecords() {
+    GameManager* g = gm();
+    if (!records || !g) {
+        SetText(results.Get("best"), "");
+        return;
+    }
+    Records::Run run;
+    run.score = g->currentSessionShipScore;
+    run.distance = g->currentSessionDistanceTraveled;
+    run.kills = g->currentSessionShipsKilled;
+    run.reward = tally && tally->dumpSlider ? static_cast<int>(tally->dumpSlider->maxValue()) : 0;
+    const host::Date today = world().calendar().Today();
+    char date[16];
+    std::snprintf(date, sizeof date, "%04d-%02d-%02d", today.year, today.month, today.day);
+    run.date = date;
+    const int i = g->currentlyEquippedShip;
+    if (i >= 0 && static_cast<size_t>(i) < g->allShips.size() && g->allShips[static_cast<size_t>(i)])
+        run.ship = g->allShips[static_cast<size_t>(i)]->name;
+    SetText(results.Get("best"), Records::Beaten(records->Note(run)));
+}
+
+void FrontEnd::RefreshReplays() {
+    kept_ = keptRuns ? keptRuns() : std::vector<KeptRun>{};
+    for (int i = 0; i < 15; ++i) {
+        const bool shown = static_cast<size_t>(i) < kept_.size();
+        replays.Show("row", i, shown);
+        if (shown) SetText(replays.Get("row", i), kept_[static_cast<size_t>(i)].label);
+    }
+    SetText(replays.Get("message"), kept_.empty() ? "No runs kept yet: play one, and it is kept here." : "");
+    // The first kept run has the focus, else Back.
+    if (replays.navigator) replays.navigator->Focus(kept_.empty() ? replays.Get("back").selectable
+                                                                  : replays.Get("row", 0).selectable);
+}
+
+void FrontEnd::ChooseReplay(size_t row) {
+    if (row >= kept_.size()) return;
+    const KeptRun& k = kept_[row];
+    if (!k.refused.empty()) {
+        SetText(replays.Get("message"), k.refused);
+        return;
+    }
+    replayChosen_ = k.path;
 }
 
 FrontEnd* FrontEnd::Find(host::World& world) {

@@ -25,6 +25,7 @@
 // manager that survived is the one driven.
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,7 @@
 #include "host/Vec3.h"
 
 class AdManager;
+class Records;
 class CardAdjuster;
 class CoinsEarnedMk3;
 class GameManager;
@@ -59,7 +61,7 @@ public:
     static void PutWreckBack(const std::vector<host::Rigidbody2D*>& parts, const std::vector<host::Vec3>& places);
 
     enum class Phase { Menu, Running, Paused, Results, Advert };
-    enum class Panel { None, Quit, Hangar, Dailies, Settings, Tutorial };
+    enum class Panel { None, Quit, Hangar, Dailies, Settings, Tutorial, Replays };
     /// What the prompts show: after the last device used, or always one kind.
     enum class Prompts { Automatic, Keyboard, Controller };
 
@@ -71,13 +73,15 @@ public:
     /// Seconds a still mouse keeps the cursor shown during a run.
     static constexpr float kCursorHideSeconds = 2.0f;
 
-    BuiltScreen menu, quit, hud, pause, results, advert, settings, hangar, dailies, tutorial;
+    BuiltScreen menu, quit, hud, pause, results, advert, settings, hangar, dailies, tutorial, replays;
     /// The debug read-out, over every screen while a developer shows it (F3 in developer mode).
     BuiltScreen readout;
     /// The question before a purchase in the hangar: "Buy NAME for N coins?", Yes or No.
     BuiltScreen purchase;
     SettingsMenu* settingsMenu = nullptr;
     MixLevels* mixLevels = nullptr;
+    /// Plays while the advert's video shows; the game's music waits meanwhile.
+    host::AudioSource* advertMusic = nullptr;
     StoreMk2* store = nullptr;
     CoinsEarnedMk3* tally = nullptr;
     TutorialSlides* slides = nullptr;
@@ -109,6 +113,22 @@ public:
     /// wreck leaves them where they drifted.
     std::vector<host::Rigidbody2D*> wreckParts;
     std::vector<host::Vec3> wreckPlaces;
+
+    /// A kept run of the player's, as the Replays screen lists it.
+    struct KeptRun {
+        std::string path;
+        std::string label;  ///< date, ship, distance, score and reward, in columns
+        /// Empty when it can be played back; else why not ("made with another version of the game").
+        std::string refused;
+    };
+    /// The player's bests (not owned; null in runs that keep none): a run's end notes its results
+    /// there and the results say which it beat; the menu shows the best distance and score.
+    Records* records = nullptr;
+    /// The kept runs, best first, asked for each time the Replays screen opens (empty: none kept).
+    std::function<std::vector<KeptRun>()> keptRuns;
+    /// The kept run the player chose to watch: the runner plays it back and clears it.
+    const std::string& replayChosen() const { return replayChosen_; }
+    void ClearReplayChosen() { replayChosen_.clear(); }
 
     Phase phase() const { return phase_; }
     Panel panel() const { return panel_; }
@@ -159,6 +179,8 @@ private:
     void UpdateAdvert();
     void HideAdvertOverlays();
     void RefreshHud();
+    /// The tutorial's pages name the controls as bound, for the device the prompts show.
+    void RefreshTutorial(bool pad, host::PadFamily family);
     std::string ShipTitle(int i) const;
     /// Gives the hangar's focus to copy `i` of a card's button (`id`), when it can take it.
     void FocusHangar(std::string_view id, int i);
@@ -170,12 +192,18 @@ private:
     void UpdateCursor();
     void Message(const std::string& text);
     void SetToggle(const char* key, bool on);
+    void RefreshReplays();
+    void ChooseReplay(size_t row);
+    void NoteRecords();
+    void RefreshRecords();
     void OpenChest();
     void RefreshChest();
     void WatchDailies();
     void PlaceCoinPopup();
 
     Phase phase_ = Phase::Menu;
+    std::vector<KeptRun> kept_;  // as listed when the Replays screen opened
+    std::string replayChosen_;
     Panel panel_ = Panel::None;
     bool quitRequested_ = false;
     // Key capture for the settings screen.
@@ -197,6 +225,7 @@ private:
     int shownRunCoins_ = -1;
     int shownCoins_ = -1;
     std::vector<host::GameObject*> pages_;  // the tutorial's page texts, by slide
+    std::vector<std::string> pageTemplates_;  // their layout texts, with {steer}, {fire}, {pause}
     // The chest's hints by its state (closed, armed, open) and the coins of its burst.
     std::vector<host::GameObject*> chestHints_;
     std::vector<const Widget*> burst_;

@@ -109,6 +109,8 @@ TEST(PresentationDataTest, EachFaultNamesTheFileTheEntryAndTheField) {
          "presentation.json: sounds: field \"playerHit\""},
         {"a fill rate of 0", [](json& j) { j["tally"]["fillRate"] = 0; },
          "presentation.json: tally: field \"fillRate\""},
+        {"a counter louder than its clip", [](json& j) { j["tally"]["counterVolume"] = 1.5; },
+         "presentation.json: tally: field \"counterVolume\""},
         {"an unknown field", [](json& j) { j["tally"]["fillrate"] = 1; },
          "presentation.json: tally: field \"fillrate\""},
         {"a slide without a title", [](json& j) { j["tutorial"][1].erase("title"); },

@@ -185,8 +185,8 @@ TEST_F(AssetsTest, EverySoundIsMusicOrAnEffectAndThePlayFieldsComeFromWhereTheyH
         for (const auto& c : o->components())
             if (auto* source = dynamic_cast<host::AudioSource*>(c.get())) {
                 ++sources;
-                if (source == gm->musicAsource) continue;
-                EXPECT_STREQ(source->mixerGroup, MixLevels::kEffectsGroup) << o->name();
+                const bool music = source == gm->musicAsource || o->name() == "AdvertMusic";
+                EXPECT_STREQ(source->mixerGroup, music ? MixLevels::kMusicGroup : MixLevels::kEffectsGroup) << o->name();
             }
     EXPECT_GT(sources, 100);
     for (const char* name : {"prefab_defaultlaser", "prefab_explosionSmall", "PlayerMissile", "audio_enemy_hit"})

@@ -15,6 +15,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/data/GameData.h"
 #include "app/scene/Boot.h"
@@ -46,6 +47,8 @@
 #include "host/TextMarkup.h"
 #include "host/Toggle.h"
 #include "host/World.h"
+#include "host/sdl/SdlSession.h"
+#include "host/sdl/SdlWidgetDrawer.h"
 #include "player/PlayerShip.h"
 #include "progression/AdManager.h"
 #include "player/PlayerShipData.h"
@@ -189,13 +192,28 @@ TEST_F(FrontEndTest, TheWholeLoopWithTheKeyboardAndASaveThatKeepsIt) {
     Tap(Key::Return);
     ASSERT_EQ(front().phase(), Phase::Advert);
     Step(120);  // the placement becomes ready
+    const host::AudioClip* song = gm().musicAsource->clip;
+    ASSERT_TRUE(gm().musicAsource->isPlaying());
     Choose(front().advert, "watch");
     ASSERT_NE(world().advertising().video(), nullptr);
+    // The advert plays its own jingle from the frame it shows; the run's song waits where it was.
+    Step();
+    ASSERT_NE(front().advertMusic, nullptr);
+    EXPECT_TRUE(front().advertMusic->isPlaying());
+    EXPECT_STREQ(front().advertMusic->mixerGroup, MixLevels::kMusicGroup);
+    EXPECT_FALSE(gm().musicAsource->isPlaying());
+    const float waitedAt = gm().musicAsource->time();
     const int beforeAdvert = gm().coins;
-    Step(16 * 60);
+    Step(120);
+    EXPECT_EQ(gm().musicAsource->time(), waitedAt);
+    EXPECT_EQ(gm().musicAsource->clip, song);
+    Step(15 * 60);
     EXPECT_EQ(world().advertising().video(), nullptr);
     EXPECT_EQ(gm().coins, beforeAdvert + 50);
     EXPECT_EQ(front().phase(), Phase::Menu) << "back to the menu after the advert";
+    EXPECT_FALSE(front().advertMusic->isPlaying());
+    EXPECT_TRUE(gm().musicAsource->isPlaying()) << "the menu's song";
+    EXPECT_EQ(gm().musicAsource->clip, gm().musicController->menuMusic);
     EXPECT_EQ(gm().currentSessionDistanceTraveled, 0.0f);
     // Quit from the menu: Escape asks first.
     Tap(Key::Escape);
@@ -421,6 +439,105 @@ TEST_F(FrontEndTest, TheAdvertOfferOpensOnNoThanksAndWatchingIsAChoiceOfItsOwn) 
     // The notice goes when the player goes on.
     Choose(front().menu, "hangar");
     EXPECT_EQ(notice.text(), "");
+}
+
+TEST_F(FrontEndTest, TheTutorialNamesTheControlsAsBoundForTheDeviceInUse) {
+    Boot();
+    // Steer up's and fire's first keys become I and K in the settings.
+    Choose(front().menu, "settings");
+    Choose(front().settings, "key0", 0);
+    Tap(Key::I);
+    Choose(front().settings, "key0", 2);
+    Tap(Key::K);
+    ASSERT_EQ(world().input().bindings().key(host::Action::SteerUp, 0), Key::I);
+    ASSERT_EQ(world().input().bindings().key(host::Action::Fire, 0), Key::K);
+    Tap(Key::Escape);
+    EXPECT_NE(front().menu.Get("prompt").text->text().find("|I]]"), std::string::npos)
+        << "the menu moves by the steer keys as bound: " << front().menu.Get("prompt").text->text();
+    Choose(front().menu, "tutorial");
+    const auto page = [&](int i) { return front().tutorial.Get("page", i).text->text(); };
+    EXPECT_EQ(page(0), "Steer with I/↓ or W/S, or drag on the left half of the screen.");
+    EXPECT_EQ(page(1), "Hold K or J, or the right half of the screen, to fire.");
+    EXPECT_EQ(page(3), "Complete all three daily challenges to open the chest. Esc or P pauses.");
+    // A controller's button: the pages name its buttons.
+    Button(PadButton::DpadDown);
+    EXPECT_EQ(page(0), "Steer with the d-pad or the left stick, or drag on the left half of the screen.");
+    EXPECT_EQ(page(1), "Hold A or RT, or the right half of the screen, to fire.");
+    EXPECT_EQ(page(3), "Complete all three daily challenges to open the chest. Start pauses.");
+}
+
+TEST_F(FrontEndTest, EveryTextOfEveryScreenFitsItsBoxAt1280x720) {
+    std::string error;
+    host::SdlSession::Options options;
+    options.headless = true;
+    const std::unique_ptr<host::SdlSession> sdl = host::SdlSession::Open(options, error);
+    ASSERT_NE(sdl, nullptr) << error;
+    Boot(kDeveloper);
+    std::vector<std::string> cut;
+    const auto look = [&](const std::string& where) {
+        sdl->Draw(world());
+        for (const host::Component* c : sdl->widgetDrawer().overflowing()) {
+            const auto* t = c->GetComponent<host::Text>();
+            cut.push_back(where + ": " + c->gameObject().name() + " \"" + (t ? t->text() : "") + "\"");
+        }
+    };
+    const auto both = [&](const std::string& where) {  // with keyboard and controller prompts
+        look(where + " (keyboard)");
+        Button(PadButton::DpadLeft);
+        look(where + " (controller)");
+        Tap(Key::Left);
+    };
+    // The drawer tells a text too big for its box even at the smallest size.
+    front().menu.Get("notice").text->SetText(std::string(300, 'W'));
+    look("probe");
+    ASSERT_EQ(cut.size(), 1u) << "the probe is found";
+    cut.clear();
+    // The longest words the screens show.
+    front().menu.Get("notice").text->SetText("Advert skipped: nothing was paid.");
+    both("menu");
+    Choose(front().menu, "hangar");  // a new player: every offer out of reach
+    both("hangar");
+    gm().coins = 20000;
+    Choose(front().hangar, "buy", 5);  // the longest name
+    both("purchase question");
+    Tap(Key::Escape);
+    Tap(Key::Escape);
+    Choose(front().menu, "dailies");
+    both("dailies");
+    Tap(Key::Escape);
+    Choose(front().menu, "settings");
+    both("settings");
+    Choose(front().settings, "pad0", 4);  // the longest question of the settings
+    look("settings, rebinding");
+    Button(PadButton::B);
+    Tap(Key::Escape);
+    Choose(front().menu, "tutorial");
+    for (int i = 0; i < 4; ++i) {
+        both("tutorial page " + std::to_string(i + 1));
+        Choose(front().tutorial, "next");
+    }
+    Tap(Key::Escape);
+    Tap(Key::Escape);
+    both("quit question");
+    Tap(Key::Escape);
+    Choose(front().menu, "play");
+    Tap(Key::F3);
+    both("HUD with the read-out");
+    Tap(Key::F3);
+    Tap(Key::Escape);
+    both("pause");
+    Tap(Key::Escape);
+    Tap(Key::Backspace, 130);
+    both("results");
+    gm().canWatchAds = true;
+    Choose(front().results, "continue");
+    ASSERT_EQ(front().phase(), Phase::Advert);
+    both("advert offer");
+    Step(120);
+    Choose(front().advert, "watch");
+    Step(400);
+    look("advert video");
+    EXPECT_TRUE(cut.empty()) << ::testing::PrintToString(cut);
 }
 
 TEST_F(FrontEndTest, HoldToFireGivesOneLaserPerCooldown) {
