@@ -133,6 +133,8 @@ void FrontEnd::Wire() {
     // Results and the advert offer.
     Click(results.Get("continue"), [this] { Continue(); });
     Back(results, [this] { Continue(); });
+    // The tutorial opens on its next page.
+    if (tutorial.navigator) tutorial.navigator->firstChoice = tutorial.Get("next").selectable;
     // The offer opens on No thanks: watching is a choice of its own, never a confirm carried over.
     if (advert.navigator) advert.navigator->firstChoice = advert.Get("skip").selectable;
     Click(advert.Get("watch"), [this] { WatchAdvert(); });

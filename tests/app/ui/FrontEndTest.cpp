@@ -338,7 +338,7 @@ TEST_F(FrontEndTest, EveryScreenOpensOnItsFirstChoiceAndARestingPointerMovesNoth
         const char* first;
     };
     for (const Case& c : {Case{"hangar", &front().hangar, "equipped0"}, Case{"dailies", &front().dailies, "back"},
-                          Case{"settings", &front().settings, "volume"}, Case{"tutorial", &front().tutorial, "previous"},
+                          Case{"settings", &front().settings, "volume"}, Case{"tutorial", &front().tutorial, "next"},
                           Case{"quit", &front().quit, "yes"}}) {
         SCOPED_TRACE(c.button);
         Choose(front().menu, c.button);
@@ -1063,6 +1063,9 @@ TEST_F(FrontEndTest, PromptsShowTheButtonsOfTheControllerInUseTheFrameItChanges)
     Tap(Key::Escape);
     ASSERT_EQ(front().panel(), Panel::None);
     EXPECT_TRUE(has(prompt(front().menu), "[[cap:ui_key_cap_wide|Enter]]: choose")) << prompt(front().menu);
+    // A button of the pad in use brings its pictures back.
+    Button(PadButton::DpadDown);
+    EXPECT_TRUE(has(prompt(front().menu), "[[img:ui_glyph_nin_b|B]]: choose")) << prompt(front().menu);
     // Prompts set to the keyboard stay key caps whatever is plugged in.
     world().settings().SetFloat(FrontEnd::kPrompts, 1.0f);
     world().input().Feed(InputEvent::Controller(host::PadFamily::Xbox));
