@@ -40,7 +40,8 @@ const std::vector<ScreenNeeds>& Needs() {
          {{"hull", Kind::Bar}, {"shield", Kind::Bar}, {"distance", Kind::Text}, {"score", Kind::Text},
           {"coins", Kind::Text}, {"runCoins", Kind::Text}, {"prompt", Kind::Text}, {"stickBase", Kind::Image},
           {"stickKnob", Kind::Image}, {"bossPlate", Kind::Image}, {"bossBarName", Kind::Text}, {"bossBar", Kind::Bar},
-          {"bossBanner", Kind::Image}, {"bossWarning", Kind::Text}, {"bossName", Kind::Text}}},
+          {"bossBanner", Kind::Image}, {"bossWarning", Kind::Text}, {"bossName", Kind::Text},
+          {"firstRunPlate", Kind::Image}, {"firstRunSteer", Kind::Text}, {"firstRunFire", Kind::Text}}},
         {"popup", {{"coinPopup", Kind::Text}}},
         {"debug", {{"readout", Kind::Text}}},
         {"pause",
@@ -75,8 +76,8 @@ const std::vector<ScreenNeeds>& Needs() {
         {"replays", {{"row", Kind::Button, 15}, {"message", Kind::Text}, {"back", Kind::Button}}},
         {"viewer", {{"status", Kind::Text}, {"prompt", Kind::Text}}},
         {"tutorial",
-         {{"slideTitle", Kind::Image}, {"slide", Kind::Image}, {"page", Kind::Text, 1}, {"previous", Kind::Button},
-          {"next", Kind::Button}, {"back", Kind::Button}}},
+         {{"slideTitle", Kind::Image}, {"slide", Kind::Image}, {"page", Kind::Text, 1}, {"pageTitle", Kind::Text, 1},
+          {"pageNumber", Kind::Text}, {"previous", Kind::Button}, {"next", Kind::Button}, {"back", Kind::Button}}},
     };
     return table;
 }

@@ -191,6 +191,7 @@ void Dressing::DressScene(const Assets& assets, host::World& world) {
         front->chestBurst = {assets.chestBurst.seconds, assets.chestBurst.speedMin, assets.chestBurst.speedMax,
                              assets.chestBurst.spreadDegrees, assets.chestBurst.gravity};
         if (auto* boss = front->gameObject().GetComponent<BossAlert>()) boss->bannerSeconds = assets.bossBannerSeconds;
+        front->firstRunPromptSeconds = assets.firstRunPromptSeconds;
     }
 
     // The view shakes when the ship is hit, unless the player turned it off.

@@ -17,6 +17,7 @@
 #include "host/AudioSystem.h"
 #include "host/GameObject.h"
 #include "host/Image.h"
+#include "host/MenuNavigator.h"
 #include "host/Slider.h"
 #include "host/SpriteLibrary.h"
 #include "host/Text.h"
@@ -140,6 +141,8 @@ void GameSceneAssembly::BuildScreens() {
         slides->currentTitle = front.tutorial.Get("slideTitle").image;
     }
     front.slides = slides;
+    // The tutorial opens on its way forward.
+    if (front.tutorial.navigator) front.tutorial.navigator->firstChoice = front.tutorial.Get("next").selectable;
 
     // Pause, with the second volume slider.
     front.pause = BuildScreen(w_, layouts.Screen("pause"));

@@ -237,6 +237,8 @@ void FrontEnd::Start() {
         const host::Text* page = tutorial.Get("page", i).text;
         pageTemplates_.push_back(page ? page->text() : std::string());
     }
+    for (int i = 0; tutorial.Get("pageTitle", i).object; ++i) pageTitles_.push_back(tutorial.Get("pageTitle", i).object);
+    for (const char* id : {"firstRunPlate", "firstRunSteer", "firstRunFire"}) hud.Show(id, false);
     HideAdvertOverlays();
     for (int i = 0; dailies.Get("chestHint", i).object; ++i) chestHints_.push_back(dailies.Get("chestHint", i).object);
     for (int i = 0; dailies.Get("rewardBurst", i).object; ++i) {
@@ -301,6 +303,7 @@ void FrontEnd::OpenPanel(Panel p) {
     SetActive(tutorial.root, p == Panel::Tutorial);
     SetActive(replays.root, p == Panel::Replays);
     if (slides) SetActive(&slides->gameObject(), p == Panel::Tutorial);  // each showing starts at page 1
+    shownPage_ = -1;
     // The menu stays on screen under a panel but takes no input.
     if (menu.navigator) menu.navigator->SetEnabled(p == Panel::None);
     capturing_ = false;
@@ -393,6 +396,39 @@ void FrontEnd::Play() {
     g->StartGame();
     ShowPhase(Phase::Running);
     SetActive(g->game, true);
+    // A player's first run shows how to steer and fire for its first seconds (once per player;
+    // the run itself is the same as any other).
+    host::StoredSettings& stored = world().settings();
+    if (stored.GetFloat(kFirstRunPromptsShown) == 0.0f) {
+        stored.SetFloat(kFirstRunPromptsShown, 1.0f);
+        firstRunLeft_ = firstRunPromptSeconds;
+    }
+}
+
+void FrontEnd::RefreshFirstRunPrompts() {
+    const bool showing = firstRunLeft_ > 0.0f && phase_ == Phase::Running;
+    if (phase_ == Phase::Running && firstRunLeft_ > 0.0f)
+        firstRunLeft_ = std::max(0.0f, firstRunLeft_ - world().time().deltaTime());
+    if (phase_ == Phase::Menu) firstRunLeft_ = 0.0f;  // the run is over
+    for (const char* id : {"firstRunPlate", "firstRunSteer", "firstRunFire"}) {
+        const Widget& w = hud.Get(id);
+        if (!w.object) continue;
+        if (w.object->activeSelf() != showing) w.object->SetActive(showing);
+        // They fade out over their last second.
+        const float a = std::clamp(firstRunLeft_, 0.0f, 1.0f);
+        if (w.text && w.layout) w.text->color.a = w.layout->colour.a * a;
+        if (w.image && w.layout) w.image->color.a = a;
+    }
+}
+
+void FrontEnd::RefreshTutorialPage() {
+    if (!slides || slides->slide == shownPage_) return;
+    shownPage_ = slides->slide;
+    // The page's title and text follow the slide shown, and the count says where it is.
+    for (size_t i = 0; i < pages_.size(); ++i) SetActive(pages_[i], static_cast<int>(i) == shownPage_);
+    for (size_t i = 0; i < pageTitles_.size(); ++i) SetActive(pageTitles_[i], static_cast<int>(i) == shownPage_);
+    SetText(tutorial.Get("pageNumber"),
+            std::to_string(shownPage_ + 1) + "/" + std::to_string(std::max<size_t>(slides->slides.size(), 1)));
 }
 
 void FrontEnd::Pause() {
@@ -618,8 +654,12 @@ void FrontEnd::RefreshPrompts(bool force) {
         SetText(menu.Get("prompt"), host::ComposeInto(promptText_[0], DpadPrompt(), " ", StickPrompt(), ": move    ",
                                                       button(Action::Confirm), ": choose    ", button(Action::Back),
                                                       ": back"));
-        SetText(hud.Get("prompt"), host::ComposeInto(promptText_[1], button(Action::Pause), ": pause    ",
-                                                     button(Action::Fire), " (hold): fire", dev));
+        SetText(hud.Get("prompt"), host::ComposeInto(promptText_[1], StickPrompt(), ": steer    ",
+                                                     button(Action::Pause), ": pause    ", button(Action::Fire),
+                                                     " (hold): fire", dev));
+        SetText(hud.Get("firstRunSteer"), host::ComposeInto(promptText_[4], StickPrompt(), " or ", DpadPrompt(),
+                                                            ": steer up and down"));
+        SetText(hud.Get("firstRunFire"), host::ComposeInto(promptText_[5], button(Action::Fire), ": hold to fire"));
         SetText(pause.Get("prompt"), host::ComposeInto(promptText_[2], button(Action::Confirm), ": choose    ",
                                                        button(Action::Back), ": resume"));
         SetText(results.Get("prompt"), host::ComposeInto(promptText_[3], button(Action::Confirm), ": continue"));
@@ -631,9 +671,15 @@ void FrontEnd::RefreshPrompts(bool force) {
                                   key(Action::Right), ": move    ", key(Action::Confirm), ": choose    ",
                                   key(Action::Back), ": back    ", KeyPrompt(Key::F11), ": fullscreen    ",
                                   KeyPrompt(Key::M), ": mute"));
-        SetText(hud.Get("prompt"), host::ComposeInto(promptText_[1], key(Action::Pause), ": pause    ",
+        SetText(hud.Get("prompt"), host::ComposeInto(promptText_[1], key(Action::SteerUp), key(Action::SteerDown),
+                                                     ": steer    ", key(Action::Pause), ": pause    ",
                                                      key(Action::Fire), " (hold): fire    ", KeyPrompt(Key::M),
                                                      ": mute", dev));
+        SetText(hud.Get("firstRunSteer"),
+                host::ComposeInto(promptText_[4], key(Action::SteerUp), key(Action::SteerDown),
+                                  ": steer up and down (or drag on the left half)"));
+        SetText(hud.Get("firstRunFire"), host::ComposeInto(promptText_[5], key(Action::Fire),
+                                                           ": hold to fire (or hold the right half)"));
         SetText(pause.Get("prompt"),
                 host::ComposeInto(promptText_[2], key(Action::Confirm), ": choose    ", key(Action::Back), ": resume"));
         SetText(results.Get("prompt"), host::ComposeInto(promptText_[3], key(Action::Confirm), ": continue"));
@@ -643,6 +689,25 @@ void FrontEnd::RefreshPrompts(bool force) {
 
 void FrontEnd::RefreshTutorial(bool pad, host::PadFamily family) {
     // Plain names, not pictures: a page is wrapped text, and a text with pictures keeps to one line.
+    const host::InputBindings& b = world().input().bindings();
+    // The pages of each kind of prompt are composed once for the bindings they name and kept, so
+    // that a flip of the last device used sets kept texts and allocates nothing.
+    TutorialPages& kept = tutorialPages_[pad ? 1 : 0];
+    std::array<int, 8> codes{};
+    size_t n = 0;
+    for (const Action a : {Action::SteerUp, Action::SteerDown, Action::Fire, Action::Pause})
+        for (int slot = 0; slot < 2; ++slot)
+            codes[n++] = pad ? static_cast<int>(b.pad(a, slot)) : static_cast<int>(b.key(a, slot));
+    const size_t count = std::min(pageTemplates_.size(), pages_.size());
+    const bool same = kept.built && kept.codes == codes && (!pad || kept.family == family) && kept.texts.size() == count;
+    if (!same) ComposeTutorial(pad, family, kept.texts);
+    kept.built = true;
+    kept.codes = codes;
+    kept.family = family;
+    for (size_t i = 0; i < count; ++i) SetText(tutorial.Get("page", static_cast<int>(i)), kept.texts[i]);
+}
+
+void FrontEnd::ComposeTutorial(bool pad, host::PadFamily family, std::vector<std::string>& texts) {
     const host::InputBindings& b = world().input().bindings();
     auto name = [&](Action a, int slot) -> std::string {
         if (pad) {
@@ -667,13 +732,14 @@ void FrontEnd::RefreshTutorial(bool pad, host::PadFamily family) {
     if (pad) steer = (steer == "-" ? std::string() : steer + " or ") + "the left stick";
     const std::string fire = either(name(Action::Fire, 0), name(Action::Fire, 1));
     const std::string pause = either(name(Action::Pause, 0), name(Action::Pause, 1));
+    texts.clear();
     for (size_t i = 0; i < pageTemplates_.size() && i < pages_.size(); ++i) {
         std::string text = pageTemplates_[i];
         for (const auto& [mark, words] :
              {std::pair<std::string_view, const std::string*>{"{steer}", &steer}, {"{fire}", &fire}, {"{pause}", &pause}})
             for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + words->size()))
                 text.replace(at, mark.size(), *words);
-        SetText(tutorial.Get("page", static_cast<int>(i)), text);
+        texts.push_back(std::move(text));
     }
 }
 
@@ -895,13 +961,8 @@ void FrontEnd::Update() {
         case Phase::Menu: break;
     }
     if (panel_ == Panel::Settings) RefreshSettings();
-    if (panel_ == Panel::Tutorial && slides) {
-        // The page's text follows the slide shown.
-        for (size_t i = 0; i < pages_.size(); ++i) {
-            const bool shown = static_cast<int>(i) == slides->slide;
-            if (pages_[i]->activeSelf() != shown) pages_[i]->SetActive(shown);
-        }
-    }
+    if (panel_ == Panel::Tutorial) RefreshTutorialPage();
+    RefreshFirstRunPrompts();
     if (panel_ == Panel::Dailies) {
         // The reward's texts come and go with the pop-up.
         const bool popup = g->dailyRewardPopUp && g->dailyRewardPopUp->activeSelf();

@@ -70,6 +70,8 @@ public:
     static constexpr const char* kScreenShake = host::Screen::kShakeSettingKey;
     static constexpr const char* kPrompts = "prompts";
     static constexpr const char* kFullscreen = "fullscreen";
+    /// Set once a player's first run has shown its steering and firing prompts.
+    static constexpr const char* kFirstRunPromptsShown = "firstRunPromptsShown";
     /// Seconds a still mouse keeps the cursor shown during a run.
     static constexpr float kCursorHideSeconds = 2.0f;
 
@@ -109,6 +111,8 @@ public:
         float gravity = 900.0f;
     };
     Burst chestBurst;
+    /// Seconds the steering and firing prompts show at the start of a player's first run.
+    float firstRunPromptSeconds = 6.0f;
     /// The wreck's parts and where they sit on the wreck: put back before each run, since the
     /// wreck leaves them where they drifted.
     std::vector<host::Rigidbody2D*> wreckParts;
@@ -129,6 +133,8 @@ public:
     /// The kept run the player chose to watch: the runner plays it back and clears it.
     const std::string& replayChosen() const { return replayChosen_; }
     void ClearReplayChosen() { replayChosen_.clear(); }
+    /// Shows the bests on the menu (again), as `records` holds them now.
+    void RefreshRecords();
 
     Phase phase() const { return phase_; }
     Panel panel() const { return panel_; }
@@ -181,6 +187,7 @@ private:
     void RefreshHud();
     /// The tutorial's pages name the controls as bound, for the device the prompts show.
     void RefreshTutorial(bool pad, host::PadFamily family);
+    void ComposeTutorial(bool pad, host::PadFamily family, std::vector<std::string>& texts);
     std::string ShipTitle(int i) const;
     /// Gives the hangar's focus to copy `i` of a card's button (`id`), when it can take it.
     void FocusHangar(std::string_view id, int i);
@@ -195,11 +202,12 @@ private:
     void RefreshReplays();
     void ChooseReplay(size_t row);
     void NoteRecords();
-    void RefreshRecords();
     void OpenChest();
     void RefreshChest();
     void WatchDailies();
     void PlaceCoinPopup();
+    void RefreshTutorialPage();
+    void RefreshFirstRunPrompts();
 
     Phase phase_ = Phase::Menu;
     std::vector<KeptRun> kept_;  // as listed when the Replays screen opened
@@ -217,7 +225,9 @@ private:
     float mouseX_ = 0.0f;
     float mouseY_ = 0.0f;
     float mouseStill_ = 0.0f;
-    std::array<std::string, 4> promptText_;  // menu, HUD, pause, results: kept, composed in place
+    // Menu, HUD, pause, results, and the first run's steering and firing prompts: kept, composed
+    // in place.
+    std::array<std::string, 6> promptText_;
     bool videoShown_ = false;
     int coinsBeforeVideo_ = 0;  // the balance as the video began: what it paid shows after it
     int buying_ = -1;  // the ship the purchase question is about, −1 while none is asked
@@ -225,7 +235,20 @@ private:
     int shownRunCoins_ = -1;
     int shownCoins_ = -1;
     std::vector<host::GameObject*> pages_;  // the tutorial's page texts, by slide
+    std::vector<host::GameObject*> pageTitles_;  // and their titles
+    int shownPage_ = -1;
+    // Seconds left of the first run's prompts (0: not showing).
+    float firstRunLeft_ = 0.0f;
     std::vector<std::string> pageTemplates_;  // their layout texts, with {steer}, {fire}, {pause}
+    /// The tutorial's pages as composed for one kind of prompt (keyboard, controller), and the
+    /// bindings (and pad family) they name.
+    struct TutorialPages {
+        bool built = false;
+        std::array<int, 8> codes{};
+        host::PadFamily family{};
+        std::vector<std::string> texts;
+    };
+    std::array<TutorialPages, 2> tutorialPages_;
     // The chest's hints by its state (closed, armed, open) and the coins of its burst.
     std::vector<host::GameObject*> chestHints_;
     std::vector<const Widget*> burst_;

@@ -71,7 +71,7 @@ TEST(LayoutDataTest, FaultsAreRefusedWithFileWidgetAndField) {
         {"menu", [](json& s) { WidgetOf(s, "play")["wobble"] = true; }, "wobble"},
         {"hangar", [](json& s) { WidgetOf(s, "buy")["repeat"] = 7; }, "widget \"buy\": repeat: the screen needs at least 8"},
         {"hangar", [](json& s) { WidgetOf(s, "buy")["rowStep"] = 500; }, "copy 4 reaches past the 1280×720 canvas"},
-        {"tutorial", [](json& s) { WidgetOf(s, "page")["texts"].erase(0); }, "has 3 texts for 4 copies"},
+        {"tutorial", [](json& s) { WidgetOf(s, "page")["texts"].erase(0); }, "has 2 texts for 3 copies"},
         {"pause", [](json& s) { WidgetOf(s, "volume")["max"] = -90; }, "must be above min"},
         {"dailies", [](json& s) { WidgetOf(s, "threeBar")["max"] = 3; },
          "widget \"threeBar\": max: the bar shows a share, from 0 to 1"},

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <tuple>
 #include <type_traits>
@@ -32,6 +33,7 @@
 #include "host/AudioSource.h"
 #include "host/Button.h"
 #include "host/CloneName.h"
+#include "host/Collider2D.h"
 #include "host/FramePacer.h"
 #include "host/GameObject.h"
 #include "host/Image.h"
@@ -57,6 +59,7 @@
 #include "presentation/MixLevels.h"
 #include "presentation/MusicController.h"
 #include "presentation/SettingsMenu.h"
+#include "presentation/TutorialSlides.h"
 #include "enemies/EnemySpawner.h"
 #include "host/Animator.h"
 #include "host/AudioMixer.h"
@@ -458,12 +461,14 @@ TEST_F(FrontEndTest, TheTutorialNamesTheControlsAsBoundForTheDeviceInUse) {
     const auto page = [&](int i) { return front().tutorial.Get("page", i).text->text(); };
     EXPECT_EQ(page(0), "Steer with I/↓ or W/S, or drag on the left half of the screen.");
     EXPECT_EQ(page(1), "Hold K or J, or the right half of the screen, to fire.");
-    EXPECT_EQ(page(3), "Complete all three daily challenges to open the chest. Esc or P pauses.");
+    EXPECT_EQ(page(2), "Enemies drop coins: fly through them. Coins buy ships in the hangar. Complete all three daily "
+                       "challenges to open the chest. Esc or P pauses.");
     // A controller's button: the pages name its buttons.
     Button(PadButton::DpadDown);
     EXPECT_EQ(page(0), "Steer with the d-pad or the left stick, or drag on the left half of the screen.");
     EXPECT_EQ(page(1), "Hold A or RT, or the right half of the screen, to fire.");
-    EXPECT_EQ(page(3), "Complete all three daily challenges to open the chest. Start pauses.");
+    EXPECT_EQ(page(2), "Enemies drop coins: fly through them. Coins buy ships in the hangar. Complete all three daily "
+                       "challenges to open the chest. Start pauses.");
 }
 
 TEST_F(FrontEndTest, EveryTextOfEveryScreenFitsItsBoxAt1280x720) {
@@ -877,6 +882,108 @@ TEST_F(FrontEndTest, TheHangarShowsEachShipByItsArtTitleAndWhetherItIsInReach) {
     for (int i = 0; i < 8; ++i) EXPECT_EQ(h.Get("equippedFrame", i).object->activeSelf(), i == 0) << i;
     Choose(h, "equip", 1);
     for (int i = 0; i < 8; ++i) EXPECT_EQ(h.Get("equippedFrame", i).object->activeSelf(), i == 1) << i;
+}
+
+TEST_F(FrontEndTest, TheTutorialShowsEachPictureAboveItsTitledTextWithItsCountAndOpensOnNext) {
+    Boot();
+    Choose(front().menu, "tutorial");
+    ASSERT_EQ(front().panel(), Panel::Tutorial);
+    Step(30);  // past the moment in which a new screen takes no choice
+    const BuiltScreen& t = front().tutorial;
+    EXPECT_EQ(t.navigator->focused(), t.Get("next").selectable) << "the way forward has the focus";
+    const Widget& picture = t.Get("slide");
+    EXPECT_EQ(picture.image->color, host::Color::White()) << "the picture in its own colours, not dimmed";
+    const size_t pages = front().slides->slides.size();
+    ASSERT_EQ(pages, 3u);
+    for (size_t page = 0; page < pages; ++page) {
+        SCOPED_TRACE(page);
+        EXPECT_EQ(t.Get("pageNumber").text->text(), std::to_string(page + 1) + "/3");
+        for (size_t i = 0; i < pages; ++i) {
+            const int at = static_cast<int>(i);
+            EXPECT_EQ(t.Get("page", at).object->activeSelf(), i == page);
+            EXPECT_EQ(t.Get("pageTitle", at).object->activeSelf(), i == page);
+        }
+        const Widget& text = t.Get("page", static_cast<int>(page));
+        EXPECT_FALSE(text.text->text().empty());
+        EXPECT_LE(picture.rect->y + picture.rect->height, text.rect->y) << "the picture above the text, not under it";
+        EXPECT_FALSE(t.Get("pageTitle", static_cast<int>(page)).text->text().empty()) << "titled in the game's text";
+        Tap(Key::Return);  // Next, still focused
+        Step();
+    }
+    EXPECT_EQ(t.Get("pageNumber").text->text(), "1/3") << "round to the first page";
+}
+
+TEST_F(FrontEndTest, AFirstRunShowsHowToSteerAndFireForItsFirstSecondsOnly) {
+    Boot();
+    const BuiltScreen& hud = front().hud;
+    Choose(front().menu, "play");
+    ASSERT_EQ(front().phase(), Phase::Running);
+    Step();
+    EXPECT_NE(hud.Get("prompt").text->text().find("steer"), std::string::npos) << "the prompt line names steering";
+    EXPECT_TRUE(hud.Get("firstRunSteer").object->activeSelf());
+    EXPECT_TRUE(hud.Get("firstRunFire").object->activeSelf());
+    EXPECT_NE(hud.Get("firstRunSteer").text->text().find("steer"), std::string::npos);
+    EXPECT_NE(hud.Get("firstRunFire").text->text().find("fire"), std::string::npos);
+    Advance(front().firstRunPromptSeconds + 0.1f);
+    EXPECT_FALSE(hud.Get("firstRunSteer").object->activeSelf()) << "only its first seconds";
+    // The next run, and the next start, show them no more.
+    Tap(Key::Escape);
+    Choose(front().pause, "quitToMenu");
+    ASSERT_EQ(front().phase(), Phase::Menu);
+    Step(30);
+    Choose(front().menu, "play");
+    Step();
+    EXPECT_FALSE(hud.Get("firstRunSteer").object->activeSelf());
+    world().Quit();
+    Restart();
+    Boot();
+    Choose(front().menu, "play");
+    Step();
+    EXPECT_FALSE(front().hud.Get("firstRunSteer").object->activeSelf());
+}
+
+TEST_F(FrontEndTest, AFirstRunsPromptsChangeNothingOfTheRun) {
+    // The same run twice from the same seed, each by a new player, one of them on a first run: the
+    // same state frame by frame.
+    const auto play = [&](bool first) {
+        testing_support::TempDir dir;
+        host::WorldConfig config;
+        config.seed = 5;
+        config.dataDir = dir.path();
+        config.captureLog = true;
+        host::World w(config);
+        if (!first) w.settings().SetFloat(FrontEnd::kFirstRunPromptsShown, 1.0f);
+        Boot::Start(w, data_, false);
+        for (int i = 0; i < 3; ++i) w.Step();
+        w.input().TapKey(Key::Space);  // past the splash
+        for (int i = 0; i < 3; ++i) w.Step();
+        FrontEnd* f = FrontEnd::Find(w);
+        EXPECT_NE(f, nullptr);
+        std::vector<double> states;
+        if (!f) return states;
+        f->Play();
+        w.input().PressKey(Key::Space);
+        for (int i = 0; i < 360; ++i) {
+            w.Step();
+            if (i == 0) {
+                EXPECT_EQ(f->hud.Get("firstRunSteer").object->activeSelf(), first);
+            }
+            if (i % 30 != 29) continue;
+            // The run: the waves, the counters, and every body in play and where it is.
+            const GameManager& g = *GameManager::gManager;
+            const EnemySpawner& sp = *g.enemySpawner;
+            states.insert(states.end(), {static_cast<double>(sp.currentWave), static_cast<double>(sp.currentEnemy),
+                                         sp.timer, static_cast<double>(g.score), g.currentSessionDistanceTraveled,
+                                         static_cast<double>(g.currentSessionShipsKilled), g.playerScript->currentHealth});
+            for (const auto& o : w.objects())
+                if (o->activeInHierarchy() && o->GetComponent<host::Collider2D>())
+                    states.insert(states.end(), {o->transform().position().x, o->transform().position().y});
+        }
+        return states;
+    };
+    const std::vector<double> first = play(true);
+    EXPECT_GT(first.size(), 100u);
+    EXPECT_EQ(first, play(false));
 }
 
 TEST_F(FrontEndTest, BackspaceIsNeverAMenusBackKey) {
