@@ -692,6 +692,25 @@ void FrontEnd::RefreshPrompts(bool force) {
 void FrontEnd::RefreshTutorial(bool pad, host::PadFamily family) {
     // Plain names, not pictures: a page is wrapped text, and a text with pictures keeps to one line.
     const host::InputBindings& b = world().input().bindings();
+    // The pages of each kind of prompt are composed once for the bindings they name and kept, so
+    // that a flip of the last device used sets kept texts and allocates nothing.
+    TutorialPages& kept = tutorialPages_[pad ? 1 : 0];
+    std::array<int, 8> codes{};
+    size_t n = 0;
+    for (const Action a : {Action::SteerUp, Action::SteerDown, Action::Fire, Action::Pause})
+        for (int slot = 0; slot < 2; ++slot)
+            codes[n++] = pad ? static_cast<int>(b.pad(a, slot)) : static_cast<int>(b.key(a, slot));
+    const size_t count = std::min(pageTemplates_.size(), pages_.size());
+    const bool same = kept.built && kept.codes == codes && (!pad || kept.family == family) && kept.texts.size() == count;
+    if (!same) ComposeTutorial(pad, family, kept.texts);
+    kept.built = true;
+    kept.codes = codes;
+    kept.family = family;
+    for (size_t i = 0; i < count; ++i) SetText(tutorial.Get("page", static_cast<int>(i)), kept.texts[i]);
+}
+
+void FrontEnd::ComposeTutorial(bool pad, host::PadFamily family, std::vector<std::string>& texts) {
+    const host::InputBindings& b = world().input().bindings();
     auto name = [&](Action a, int slot) -> std::string {
         if (pad) {
             const host::PadButton p = b.pad(a, slot);
@@ -715,13 +734,14 @@ void FrontEnd::RefreshTutorial(bool pad, host::PadFamily family) {
     if (pad) steer = (steer == "-" ? std::string() : steer + " or ") + "the left stick";
     const std::string fire = either(name(Action::Fire, 0), name(Action::Fire, 1));
     const std::string pause = either(name(Action::Pause, 0), name(Action::Pause, 1));
+    texts.clear();
     for (size_t i = 0; i < pageTemplates_.size() && i < pages_.size(); ++i) {
         std::string text = pageTemplates_[i];
         for (const auto& [mark, words] :
              {std::pair<std::string_view, const std::string*>{"{steer}", &steer}, {"{fire}", &fire}, {"{pause}", &pause}})
             for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + words->size()))
                 text.replace(at, mark.size(), *words);
-        SetText(tutorial.Get("page", static_cast<int>(i)), text);
+        texts.push_back(std::move(text));
     }
 }
 
