@@ -240,6 +240,8 @@ void FrontEnd::Start() {
     for (int i = 0; tutorial.Get("pageTitle", i).object; ++i) pageTitles_.push_back(tutorial.Get("pageTitle", i).object);
     for (const char* id : {"firstRunPlate", "firstRunSteer", "firstRunFire"}) hud.Show(id, false);
     HideAdvertOverlays();
+    hangar.Show("video", false);
+    hangar.Show("videoText", false);
     for (int i = 0; dailies.Get("chestHint", i).object; ++i) chestHints_.push_back(dailies.Get("chestHint", i).object);
     for (int i = 0; dailies.Get("rewardBurst", i).object; ++i) {
         burst_.push_back(&dailies.Get("rewardBurst", i));
@@ -770,6 +772,45 @@ void FrontEnd::RefreshHud() {
     }
 }
 
+void FrontEnd::UpdateHangarAdvert() {
+    GameManager* g = gm();
+    const host::Advertising::Video* v = world().advertising().video();
+    const bool show = v != nullptr;  // only the hangar's own button starts one here
+    // Offered within the day's limit and once the cooldown is over, as after a run.
+    const bool offered = g && g->adsWatchedToday < g->dailyAdLimit && g->canWatchAds && !show;
+    if (host::GameObject* button = hangar.Get("advert").object; button && button->activeSelf() != offered)
+        button->SetActive(offered);
+    if (show != hangarVideo_) {
+        hangarVideo_ = show;
+        hangar.Show("video", show);
+        hangar.Show("videoText", show);
+        // Nothing under the video takes a press while it plays.
+        if (hangar.navigator) hangar.navigator->SetEnabled(!show);
+    }
+    if (!show) return;
+    const bool skippable = v->canSkip();
+    char line[128];
+    const host::Key back = world().input().bindings().key(Action::Back, 0);
+    const std::string_view key = skippable && back != host::Key::Count ? host::KeyName(back) : std::string_view();
+    std::snprintf(line, sizeof line, "Advert playing... %d s%s%.*s", static_cast<int>(std::ceil(v->secondsLeft())),
+                  key.empty() ? "" : "    skip (no coins): ", static_cast<int>(key.size()), key.data());
+    SetText(hangar.Get("videoText"), line);
+    if (skippable && world().input().GetActionDown(Action::Back)) world().advertising().Skip();
+}
+
+void FrontEnd::HangarAdvertEnded(AdvertEnd how) {
+    switch (how) {
+        case AdvertEnd::Watched:
+            Sound("coin");
+            Message("+" + std::to_string(adManager ? adManager->coinPerAdAfterRun : 0) + " coins");
+            break;
+        case AdvertEnd::Skipped: Message("Advert skipped: nothing was paid."); break;
+        case AdvertEnd::Failed: Message("The advert did not finish: nothing was paid."); break;
+    }
+    if (store) store->UpdateCoins();
+    RefreshHangar();
+}
+
 void FrontEnd::PlayCue(Cue cue) {
     const CueSound& c = cues[static_cast<size_t>(cue)];
     if (cueSource && c.clip) cueSource->PlayOneShot(c.clip, c.volume);
@@ -962,6 +1003,7 @@ void FrontEnd::Update() {
     }
     if (panel_ == Panel::Settings) RefreshSettings();
     if (panel_ == Panel::Tutorial) RefreshTutorialPage();
+    if (panel_ == Panel::Hangar) UpdateHangarAdvert();
     RefreshFirstRunPrompts();
     if (panel_ == Panel::Dailies) {
         // The reward's texts come and go with the pop-up.

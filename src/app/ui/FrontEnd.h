@@ -88,6 +88,10 @@ public:
     CoinsEarnedMk3* tally = nullptr;
     TutorialSlides* slides = nullptr;
     AdManager* adManager = nullptr;
+    /// How the hangar's advert for coins ended (its RewardedAdsButton reports it).
+    enum class AdvertEnd { Watched, Skipped, Failed };
+    void HangarAdvertEnded(AdvertEnd how);
+
     /// The hangar's title of each ship, by store index (the ship's `name` shows beside it).
     std::vector<std::string> shipTitles;
 
@@ -207,6 +211,7 @@ private:
     void WatchDailies();
     void PlaceCoinPopup();
     void RefreshTutorialPage();
+    void UpdateHangarAdvert();
     void RefreshFirstRunPrompts();
 
     Phase phase_ = Phase::Menu;
@@ -237,6 +242,8 @@ private:
     std::vector<host::GameObject*> pages_;  // the tutorial's page texts, by slide
     std::vector<host::GameObject*> pageTitles_;  // and their titles
     int shownPage_ = -1;
+    // The hangar's advert video is on screen.
+    bool hangarVideo_ = false;
     // Seconds left of the first run's prompts (0: not showing).
     float firstRunLeft_ = 0.0f;
     std::vector<std::string> pageTemplates_;  // their layout texts, with {steer}, {fire}, {pause}
