@@ -741,6 +741,10 @@ TEST(BadInputTest, ScratchFoldersOfKilledRunsGoAtTheNextStart) {
                                                       "starlane-run-file00", "starlane-run-fresh1",
                                                       "starlane-run-locked"}))
         << "the killed replay's folder and the unlocked old one went; nothing else";
+    EXPECT_NE(ReadAll(dir.path() + "/save/starlane.log")
+                  .find("Removed 2 scratch folders that runs killed before their end left in " + tmp + "."),
+              std::string::npos)
+        << "said in the log";
     ::close(held);
 }
 

@@ -58,6 +58,7 @@ void RunKeeper::Attach(host::World& world) {
     const std::string folder = dataFolder_;
     const uint64_t dataHash = dataHash_;
     front_->keptRuns = [folder, dataHash] { return List(folder, dataHash); };
+    front_->RefreshRecords();
     phase_ = front_->phase();
 }
 

@@ -33,6 +33,7 @@
 #include "presentation/UIController.h"
 #include "progression/AdManager.h"
 #include "progression/CardAdjuster.h"
+#include "progression/RewardedAdsButton.h"
 #include "progression/RealDebug.h"
 #include "progression/StoreMk2.h"
 
@@ -114,6 +115,21 @@ void GameSceneAssembly::BuildScreens() {
     }
     gm_->storeScript = &store;
     front.store = &store;
+    // The hangar's own advert for coins: the coins placement, which the adverts controller pays
+    // and counts towards the day's limit and the cooldown.
+    auto& hangarAdvert = front.hangar.root->AddComponent<RewardedAdsButton>();
+    hangarAdvert.gameId = d_.progression.adverts.gameId;
+    hangarAdvert.myButton = front.hangar.Get("advert").button;
+    hangarAdvert.myPlacementId = d_.progression.adverts.coinsPlacement;
+    hangarAdvert.OnAdWatched.AddListener([&front] { front.HangarAdvertEnded(FrontEnd::AdvertEnd::Watched); });
+    hangarAdvert.OnAdSkip.AddListener([&front] { front.HangarAdvertEnded(FrontEnd::AdvertEnd::Skipped); });
+    hangarAdvert.OnAdFailed.AddListener([&front] { front.HangarAdvertEnded(FrontEnd::AdvertEnd::Failed); });
+    if (const Widget& advert = front.hangar.Get("advert"); advert.text && adManager_) {
+        std::string text = advert.text->text();
+        if (const size_t at = text.find("{coins}"); at != std::string::npos)
+            text.replace(at, 7, std::to_string(adManager_->coinPerAdAfterRun));
+        advert.text->SetText(text);
+    }
 
     // Dailies: the manager's widgets of the three slots and the chest.
     front.dailies = BuildScreen(w_, layouts.Screen("dailies"));

@@ -240,6 +240,8 @@ void FrontEnd::Start() {
     for (int i = 0; tutorial.Get("pageTitle", i).object; ++i) pageTitles_.push_back(tutorial.Get("pageTitle", i).object);
     for (const char* id : {"firstRunPlate", "firstRunSteer", "firstRunFire"}) hud.Show(id, false);
     HideAdvertOverlays();
+    hangar.Show("video", false);
+    hangar.Show("videoText", false);
     for (int i = 0; dailies.Get("chestHint", i).object; ++i) chestHints_.push_back(dailies.Get("chestHint", i).object);
     for (int i = 0; dailies.Get("rewardBurst", i).object; ++i) {
         burst_.push_back(&dailies.Get("rewardBurst", i));
@@ -690,6 +692,25 @@ void FrontEnd::RefreshPrompts(bool force) {
 void FrontEnd::RefreshTutorial(bool pad, host::PadFamily family) {
     // Plain names, not pictures: a page is wrapped text, and a text with pictures keeps to one line.
     const host::InputBindings& b = world().input().bindings();
+    // The pages of each kind of prompt are composed once for the bindings they name and kept, so
+    // that a flip of the last device used sets kept texts and allocates nothing.
+    TutorialPages& kept = tutorialPages_[pad ? 1 : 0];
+    std::array<int, 8> codes{};
+    size_t n = 0;
+    for (const Action a : {Action::SteerUp, Action::SteerDown, Action::Fire, Action::Pause})
+        for (int slot = 0; slot < 2; ++slot)
+            codes[n++] = pad ? static_cast<int>(b.pad(a, slot)) : static_cast<int>(b.key(a, slot));
+    const size_t count = std::min(pageTemplates_.size(), pages_.size());
+    const bool same = kept.built && kept.codes == codes && (!pad || kept.family == family) && kept.texts.size() == count;
+    if (!same) ComposeTutorial(pad, family, kept.texts);
+    kept.built = true;
+    kept.codes = codes;
+    kept.family = family;
+    for (size_t i = 0; i < count; ++i) SetText(tutorial.Get("page", static_cast<int>(i)), kept.texts[i]);
+}
+
+void FrontEnd::ComposeTutorial(bool pad, host::PadFamily family, std::vector<std::string>& texts) {
+    const host::InputBindings& b = world().input().bindings();
     auto name = [&](Action a, int slot) -> std::string {
         if (pad) {
             const host::PadButton p = b.pad(a, slot);
@@ -713,13 +734,14 @@ void FrontEnd::RefreshTutorial(bool pad, host::PadFamily family) {
     if (pad) steer = (steer == "-" ? std::string() : steer + " or ") + "the left stick";
     const std::string fire = either(name(Action::Fire, 0), name(Action::Fire, 1));
     const std::string pause = either(name(Action::Pause, 0), name(Action::Pause, 1));
+    texts.clear();
     for (size_t i = 0; i < pageTemplates_.size() && i < pages_.size(); ++i) {
         std::string text = pageTemplates_[i];
         for (const auto& [mark, words] :
              {std::pair<std::string_view, const std::string*>{"{steer}", &steer}, {"{fire}", &fire}, {"{pause}", &pause}})
             for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + words->size()))
                 text.replace(at, mark.size(), *words);
-        SetText(tutorial.Get("page", static_cast<int>(i)), text);
+        texts.push_back(std::move(text));
     }
 }
 
@@ -748,6 +770,45 @@ void FrontEnd::RefreshHud() {
         shownCoins_ = g->coins;
         g->coinsInGame->SetText(std::to_string(shownCoins_));
     }
+}
+
+void FrontEnd::UpdateHangarAdvert() {
+    GameManager* g = gm();
+    const host::Advertising::Video* v = world().advertising().video();
+    const bool show = v != nullptr;  // only the hangar's own button starts one here
+    // Offered within the day's limit and once the cooldown is over, as after a run.
+    const bool offered = g && g->adsWatchedToday < g->dailyAdLimit && g->canWatchAds && !show;
+    if (host::GameObject* button = hangar.Get("advert").object; button && button->activeSelf() != offered)
+        button->SetActive(offered);
+    if (show != hangarVideo_) {
+        hangarVideo_ = show;
+        hangar.Show("video", show);
+        hangar.Show("videoText", show);
+        // Nothing under the video takes a press while it plays.
+        if (hangar.navigator) hangar.navigator->SetEnabled(!show);
+    }
+    if (!show) return;
+    const bool skippable = v->canSkip();
+    char line[128];
+    const host::Key back = world().input().bindings().key(Action::Back, 0);
+    const std::string_view key = skippable && back != host::Key::Count ? host::KeyName(back) : std::string_view();
+    std::snprintf(line, sizeof line, "Advert playing... %d s%s%.*s", static_cast<int>(std::ceil(v->secondsLeft())),
+                  key.empty() ? "" : "    skip (no coins): ", static_cast<int>(key.size()), key.data());
+    SetText(hangar.Get("videoText"), line);
+    if (skippable && world().input().GetActionDown(Action::Back)) world().advertising().Skip();
+}
+
+void FrontEnd::HangarAdvertEnded(AdvertEnd how) {
+    switch (how) {
+        case AdvertEnd::Watched:
+            Sound("coin");
+            Message("+" + std::to_string(adManager ? adManager->coinPerAdAfterRun : 0) + " coins");
+            break;
+        case AdvertEnd::Skipped: Message("Advert skipped: nothing was paid."); break;
+        case AdvertEnd::Failed: Message("The advert did not finish: nothing was paid."); break;
+    }
+    if (store) store->UpdateCoins();
+    RefreshHangar();
 }
 
 void FrontEnd::PlayCue(Cue cue) {
@@ -942,6 +1003,7 @@ void FrontEnd::Update() {
     }
     if (panel_ == Panel::Settings) RefreshSettings();
     if (panel_ == Panel::Tutorial) RefreshTutorialPage();
+    if (panel_ == Panel::Hangar) UpdateHangarAdvert();
     RefreshFirstRunPrompts();
     if (panel_ == Panel::Dailies) {
         // The reward's texts come and go with the pop-up.

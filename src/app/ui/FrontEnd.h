@@ -88,6 +88,10 @@ public:
     CoinsEarnedMk3* tally = nullptr;
     TutorialSlides* slides = nullptr;
     AdManager* adManager = nullptr;
+    /// How the hangar's advert for coins ended (its RewardedAdsButton reports it).
+    enum class AdvertEnd { Watched, Skipped, Failed };
+    void HangarAdvertEnded(AdvertEnd how);
+
     /// The hangar's title of each ship, by store index (the ship's `name` shows beside it).
     std::vector<std::string> shipTitles;
 
@@ -133,6 +137,8 @@ public:
     /// The kept run the player chose to watch: the runner plays it back and clears it.
     const std::string& replayChosen() const { return replayChosen_; }
     void ClearReplayChosen() { replayChosen_.clear(); }
+    /// Shows the bests on the menu (again), as `records` holds them now.
+    void RefreshRecords();
 
     Phase phase() const { return phase_; }
     Panel panel() const { return panel_; }
@@ -185,6 +191,7 @@ private:
     void RefreshHud();
     /// The tutorial's pages name the controls as bound, for the device the prompts show.
     void RefreshTutorial(bool pad, host::PadFamily family);
+    void ComposeTutorial(bool pad, host::PadFamily family, std::vector<std::string>& texts);
     std::string ShipTitle(int i) const;
     /// Gives the hangar's focus to copy `i` of a card's button (`id`), when it can take it.
     void FocusHangar(std::string_view id, int i);
@@ -199,12 +206,12 @@ private:
     void RefreshReplays();
     void ChooseReplay(size_t row);
     void NoteRecords();
-    void RefreshRecords();
     void OpenChest();
     void RefreshChest();
     void WatchDailies();
     void PlaceCoinPopup();
     void RefreshTutorialPage();
+    void UpdateHangarAdvert();
     void RefreshFirstRunPrompts();
 
     Phase phase_ = Phase::Menu;
@@ -235,9 +242,20 @@ private:
     std::vector<host::GameObject*> pages_;  // the tutorial's page texts, by slide
     std::vector<host::GameObject*> pageTitles_;  // and their titles
     int shownPage_ = -1;
+    // The hangar's advert video is on screen.
+    bool hangarVideo_ = false;
     // Seconds left of the first run's prompts (0: not showing).
     float firstRunLeft_ = 0.0f;
     std::vector<std::string> pageTemplates_;  // their layout texts, with {steer}, {fire}, {pause}
+    /// The tutorial's pages as composed for one kind of prompt (keyboard, controller), and the
+    /// bindings (and pad family) they name.
+    struct TutorialPages {
+        bool built = false;
+        std::array<int, 8> codes{};
+        host::PadFamily family{};
+        std::vector<std::string> texts;
+    };
+    std::array<TutorialPages, 2> tutorialPages_;
     // The chest's hints by its state (closed, armed, open) and the coins of its burst.
     std::vector<host::GameObject*> chestHints_;
     std::vector<const Widget*> burst_;

@@ -469,6 +469,10 @@ TEST_F(FrontEndTest, TheTutorialNamesTheControlsAsBoundForTheDeviceInUse) {
     EXPECT_EQ(page(1), "Hold A or RT, or the right half of the screen, to fire.");
     EXPECT_EQ(page(2), "Enemies drop coins: fly through them. Coins buy ships in the hangar. Complete all three daily "
                        "challenges to open the chest. Start pauses.");
+    // Back on the keyboard: its pages, as composed for the keys now bound.
+    Tap(Key::Left);
+    EXPECT_EQ(page(0), "Steer with I/↓ or W/S, or drag on the left half of the screen.");
+    EXPECT_EQ(page(1), "Hold K or J, or the right half of the screen, to fire.");
 }
 
 TEST_F(FrontEndTest, EveryTextOfEveryScreenFitsItsBoxAt1280x720) {
@@ -984,6 +988,44 @@ TEST_F(FrontEndTest, AFirstRunsPromptsChangeNothingOfTheRun) {
     const std::vector<double> first = play(true);
     EXPECT_GT(first.size(), 100u);
     EXPECT_EQ(first, play(false));
+}
+
+TEST_F(FrontEndTest, TheHangarOffersAnAdvertForCoinsWithinTheDailyLimitAndTheCooldown) {
+    Boot();
+    Choose(front().menu, "hangar");
+    ASSERT_EQ(front().panel(), Panel::Hangar);
+    Step(120);  // the coins placement becomes ready
+    const BuiltScreen& h = front().hangar;
+    const Widget& advert = h.Get("advert");
+    ASSERT_TRUE(advert.object->activeSelf()) << "offered: nothing watched today, no cooldown";
+    EXPECT_TRUE(advert.button->interactable) << "its placement is ready";
+    EXPECT_NE(advert.text->text().find("+50 coins"), std::string::npos) << advert.text->text();
+    const int coins = gm().coins;
+    const int watched = gm().adsWatchedToday;
+    Choose(h, "advert");
+    ASSERT_NE(world().advertising().video(), nullptr);
+    EXPECT_EQ(world().advertising().video()->placementId, data_->progression.adverts.coinsPlacement);
+    Step();
+    EXPECT_TRUE(h.Get("video").object->activeSelf()) << "the video over the hangar";
+    EXPECT_FALSE(h.navigator->enabled()) << "nothing under it takes a press";
+    EXPECT_FALSE(advert.object->activeSelf());
+    Step(16 * 60);
+    EXPECT_EQ(world().advertising().video(), nullptr);
+    EXPECT_FALSE(h.Get("video").object->activeSelf());
+    EXPECT_EQ(gm().coins, coins + 50) << "paid once";
+    EXPECT_EQ(gm().adsWatchedToday, watched + 1) << "and counted once";
+    EXPECT_EQ(h.Get("message").text->text(), "+50 coins");
+    EXPECT_EQ(h.Get("coins").text->text(), std::to_string(coins + 50));
+    EXPECT_EQ(front().panel(), Panel::Hangar);
+    // The cooldown closes the offer, and its end opens it again.
+    Step();
+    EXPECT_FALSE(advert.object->activeSelf()) << "cooling down";
+    Advance(gm().cooldownBetweenAds + 1.0f);
+    EXPECT_TRUE(advert.object->activeSelf());
+    // The day's limit closes it for the day.
+    gm().adsWatchedToday = gm().dailyAdLimit;
+    Step();
+    EXPECT_FALSE(advert.object->activeSelf());
 }
 
 TEST_F(FrontEndTest, BackspaceIsNeverAMenusBackKey) {
