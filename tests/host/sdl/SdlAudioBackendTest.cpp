@@ -3,6 +3,16 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define STARLANE_LEAK_CHECK 1
+#include <sanitizer/lsan_interface.h>
+#endif
+#endif
+#ifndef STARLANE_LEAK_CHECK
+#define STARLANE_LEAK_CHECK 0
+#endif
+
 #include <cstdlib>
 #include <string>
 
@@ -13,6 +23,14 @@
 #include "support/WorldFixture.h"
 
 namespace {
+
+/// Allocations made while it lives are not reported as leaks (sanitizer builds only).
+struct LeakCheckPaused {
+#if STARLANE_LEAK_CHECK
+    LeakCheckPaused() { __lsan_disable(); }
+    ~LeakCheckPaused() { __lsan_enable(); }
+#endif
+};
 
 /// Runs `check` on a backend opened with SDL_AUDIODRIVER set to `driver`, then puts SDL's audio
 /// and the environment back.
@@ -47,6 +65,9 @@ TEST(SdlAudioBackendTest, ADriverThatIsNotThereMeansSilenceAndSaysWhy) {
 }
 
 TEST(SdlAudioBackendTest, AWindowTriesTheNamedDriverEvenWithoutASoundCard) {
+    // SDL's offscreen window driver starts the system's message bus and keeps what it allocates
+    // there until the process ends: not the game's to free, so the leak checker looks away.
+    [[maybe_unused]] const LeakCheckPaused notOurs;
     // No sound card and no sound server here; SDL's own window driver that needs no display (the
     // session asks for a display's name, which that driver never uses).
     ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
