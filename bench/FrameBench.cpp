@@ -219,6 +219,13 @@ public:
         config.dataDir = folder_;
         world_ = std::make_unique<host::World>(config);
         Boot::Start(*world_, &data, true);
+        world_->physics().SetTimeTriggerPhase(true);
+        // The battle of a full field needs more of everything than the shipped stocks: every
+        // pool starts with four times its stock (made at the first frame), so the pool does not
+        // grow while the frames are timed.
+        if (PoolingSystem* pool = PoolingSystem::Instance)
+            for (PoolingSystem::PoolingItems& item : pool->poolingItems)
+                item.amount = 4 * (item.amount > 0 ? item.amount : pool->defaultPoolAmount);
         world_->Step();
         if (GameManager::gManager) GameManager::gManager->godMode = true;
     }

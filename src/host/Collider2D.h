@@ -86,6 +86,7 @@ private:
     Shape shape_{};                // what the fixture and the proxy were last built from
     bool sensor_ = false;          // the trigger flag it joined with
     uint64_t shapeVersion_ = ~uint64_t{0};  // its transform's version when shape_ was worked out
+    Vec2 shapeScale_{};                     // its world scale then
     Vec2 shapeOffset_{};                    // and the fields it was worked out from
     Vec2 shapeExtent_{};
     uint16_t appliedCategory_ = 0x0001;  // the filter the fixture was last given

@@ -18,6 +18,9 @@ public:
     /// The art keeps its own proportions, as large as fits and centred in the rectangle (a ship's
     /// picture on a card), instead of stretching to fill it.
     bool preserveAspect = false;
+    /// Art drawn instead of `sprite` while the widget on this object has the focus (a lit button
+    /// face); null for none (owned by the world's sprite library).
+    Sprite* focusSprite = nullptr;
 
 protected:
     void OnEnable() override;

@@ -122,6 +122,8 @@ void Input::Apply(const InputEvent& given) {
             if (e.type == T::PointerUp && p.held) p.up = true;
             if (e.type == T::PointerDown) p.held = true;
             if (e.type == T::PointerUp) p.held = false;
+            if (p.placed && (p.x != e.x || p.y != e.y)) p.moved = true;
+            p.placed = true;
             p.x = e.x;
             p.y = e.y;
             lastDevice_ = InputDevice::Keyboard;
@@ -154,7 +156,7 @@ void Input::BeginFrame() {
     Latch(buttons_, fedButtons_);
     axes_ = fedAxes_;
     pointers_ = fedPointers_;
-    for (PointerState& p : fedPointers_) p.down = p.up = false;
+    for (PointerState& p : fedPointers_) p.down = p.up = p.moved = false;
     focusLost_ = fedFocusLost_;
     fedFocusLost_ = false;
     ++latched_;

@@ -53,6 +53,10 @@ public:
         bool held = false;
         bool down = false;  ///< went down since the previous frame
         bool up = false;    ///< went up since the previous frame
+        /// Went to another place since the previous frame. The first place a pointer reports (the
+        /// mouse where it rests as the window opens) is no move.
+        bool moved = false;
+        bool placed = false;  ///< has reported a place
         float x = 0.0f;     ///< canvas pixels, x to the right
         float y = 0.0f;     ///< canvas pixels, y downward
     };

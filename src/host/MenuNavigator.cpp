@@ -39,13 +39,33 @@ void MenuNavigator::Focus(Selectable* target) {
         if (s) s->focused = s == target;
 }
 
-void MenuNavigator::FocusFirstIfNone() {
-    if (focused()) return;
-    for (Selectable* s : items)
-        if (s && s->usable()) {
-            Focus(s);
-            return;
+void MenuNavigator::FocusFirst() {
+    if (firstChoice && firstChoice->usable() &&
+        std::find(items.begin(), items.end(), firstChoice) != items.end()) {
+        Focus(firstChoice);
+        return;
+    }
+    Selectable* first = nullptr;
+    const RectTransform* at = nullptr;
+    for (Selectable* s : items) {
+        if (!s || !s->usable()) continue;
+        const auto* r = s->GetComponent<RectTransform>();
+        if (!first || (r && (!at || r->y < at->y || (r->y == at->y && r->x < at->x)))) {
+            first = s;
+            at = r;
         }
+    }
+    if (first) Focus(first);
+}
+
+void MenuNavigator::FocusFirstIfNone() {
+    if (!focused()) FocusFirst();
+}
+
+bool MenuNavigator::choosing() const {
+    // A hair under the delay, so that the frames a fixed step adds up to it count.
+    return world().time().frameCount() != enabledFrame_ &&
+           world().time().unscaledTime() - enabledAt_ >= kChoiceDelay - 1e-4f;
 }
 
 void MenuNavigator::Move(int dx, int dy) {
@@ -115,11 +135,13 @@ Selectable* MenuNavigator::At(float x, float y) const {
 
 void MenuNavigator::Pointer() {
     const Input& in = world().input();
+    const bool choose = choosing();
     for (int id = 0; id < kPointers; ++id) {
         const Input::PointerState& p = in.pointer(id);
         if (p.down) {
             if (Selectable* s = At(p.x, p.y)) {
                 Focus(s);
+                if (!choose) continue;
                 if (s->slider()) {
                     dragging_ = s;
                     dragPointer_ = id;
@@ -127,10 +149,9 @@ void MenuNavigator::Pointer() {
                     Confirm();
                 }
             }
-        } else if (id == 0 && !p.held && (p.x != hoverX_ || p.y != hoverY_)) {
-            // The mouse hovering over a widget focuses it.
-            hoverX_ = p.x;
-            hoverY_ = p.y;
+        } else if (id == 0 && !p.held && p.moved) {
+            // The mouse moved onto a widget: it takes the focus. One that rests where it is (as
+            // when a screen opens under it) moves nothing.
             if (Selectable* s = At(p.x, p.y)) Focus(s);
         }
     }
@@ -147,6 +168,7 @@ void MenuNavigator::Pointer() {
 
 void MenuNavigator::OnEnable() {
     enabledFrame_ = world().time().frameCount();
+    enabledAt_ = world().time().unscaledTime();
     dragging_ = nullptr;
 }
 
@@ -173,7 +195,7 @@ void MenuNavigator::Update() {
     } else if (dx != 0 || dy != 0) {
         Move(dx, dy);
     }
-    if (in.GetActionDown(Action::Confirm)) Confirm();
+    if (in.GetActionDown(Action::Confirm) && choosing()) Confirm();
 }
 
 }  // namespace host

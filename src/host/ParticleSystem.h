@@ -42,6 +42,8 @@ public:
     bool additive = true;
     /// How far from the object's centre particles start (world units).
     float radius = 0.0f;
+    /// Scales the burst's sizes, speeds and starting radius (an explosion as big as what blew up).
+    float scale = 1.0f;
 
     /// Emits `count` particles at the object's position.
     void Emit(int count);

@@ -360,6 +360,7 @@ void PhysicsWorld2D::Attach(Collider2D& c, Rigidbody2D* rb) {
     c.appliedCategory_ = c.categoryBits;
     c.appliedMask_ = c.maskBits;
     c.shapeVersion_ = c.transform().version();
+    c.shapeScale_ = ScaleOf(c.transform());
     c.shapeOffset_ = c.offset;
     c.shapeExtent_ = c.extent();
     c.shape_ = c.ShapeIn(FrameOf(c, rb));
@@ -473,10 +474,22 @@ void PhysicsWorld2D::RefreshShape(Collider2D& c, Rigidbody2D* rb) {
         overlaps_->phase.SetFilter(c.proxy_, c.appliedCategory_, c.appliedMask_,
                                    !rb || rb->body_->GetType() == b2_staticBody);
     }
-    // Nothing to work out while neither its transform (nor a parent's) nor its fields moved.
-    const uint64_t version = c.transform().version();
+    // Nothing to work out while neither its transform (nor a parent's) nor its fields moved; on
+    // its body's own object only its scale places it on the body, so a move changes nothing.
+    const Transform& t = c.transform();
+    const uint64_t version = t.version();
     const Vec2 extent = c.extent();
-    if (version == c.shapeVersion_ && c.offset == c.shapeOffset_ && extent == c.shapeExtent_) return;
+    const bool fields = c.offset == c.shapeOffset_ && extent == c.shapeExtent_;
+    if (fields && version == c.shapeVersion_) return;
+    const bool own = !rb || &rb->gameObject() == &c.gameObject();
+    if (own) {
+        const Vec2 scale = ScaleOf(t);
+        if (fields && scale == c.shapeScale_) {
+            c.shapeVersion_ = version;
+            return;
+        }
+        c.shapeScale_ = scale;
+    }
     c.shapeVersion_ = version;
     c.shapeOffset_ = c.offset;
     c.shapeExtent_ = extent;
@@ -608,7 +621,7 @@ void PhysicsWorld2D::BeforeStep(float seconds) {
 }
 
 void PhysicsWorld2D::FindTriggerContacts() {
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = timeTriggerPhase_ ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
     std::vector<TriggerBroadPhase::Pair>& ended = overlaps_->ended;
     std::vector<TriggerBroadPhase::Pair>& begun = overlaps_->begun;
     ended.clear();
@@ -618,8 +631,9 @@ void PhysicsWorld2D::FindTriggerContacts() {
         events_.push_back({static_cast<Collider2D*>(p.a), static_cast<Collider2D*>(p.b), ContactKind::TriggerExit});
     for (const TriggerBroadPhase::Pair& p : begun)
         events_.push_back({static_cast<Collider2D*>(p.a), static_cast<Collider2D*>(p.b), ContactKind::TriggerEnter});
-    triggerMilliseconds_ =
-        std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (timeTriggerPhase_)
+        triggerMilliseconds_ =
+            std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 // ---------------------------------------------------------------------------------------------

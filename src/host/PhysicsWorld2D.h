@@ -84,8 +84,10 @@ public:
     int bodyCount() const;
     /// Milliseconds Box2D itself spent in the last step.
     float lastBox2DStepMilliseconds() const;
-    /// Milliseconds the search for trigger overlaps took in the last step.
+    /// Milliseconds the search for trigger overlaps took in the last step, once timing is on (off
+    /// by default: the clock is read twice a step only for tools and benchmarks).
     float lastTriggerPhaseMilliseconds() const { return triggerMilliseconds_; }
+    void SetTimeTriggerPhase(bool on) { timeTriggerPhase_ = on; }
     /// Trigger pairs touching as of the last step (Box2D's own contacts are the solid ones).
     int triggerContactCount() const;
     /// The Box2D world itself, for tools and benchmarks that look at (or mirror) its bodies.
@@ -155,6 +157,7 @@ private:
     std::unique_ptr<Overlaps> overlaps_;
     uint32_t nextSerial_ = 1;
     float triggerMilliseconds_ = 0.0f;
+    bool timeTriggerPhase_ = false;
     std::vector<Collider2D*> flipped_;  // colliders whose trigger flag changed, rejoining
     std::vector<Rigidbody2D*> bodies_;        // simulated rigid bodies, in the order they joined
     std::vector<Collider2D*> loneColliders_;  // simulated colliders without a rigid body

@@ -41,25 +41,31 @@ void SynthBank::AddSongs(AudioSystem& audio, std::vector<synth::Score> songs, in
 
 void SynthBank::AddInBackground(AudioSystem& audio, std::vector<synth::Sound> sounds, std::vector<synth::Score> songs,
                                 int effectRate, int songRate) {
-    if (sounds.empty() && songs.empty()) return;
-    std::vector<std::promise<std::vector<int16_t>>> promises(sounds.size() + songs.size());
-    size_t k = 0;
-    for (const synth::Sound& s : sounds)
-        audio.AddPendingSamples(Placeholder(audio, s.name, s.length, effectRate), promises[k++].get_future());
-    for (const synth::Score& s : songs)
-        audio.AddPendingSamples(Placeholder(audio, s.name, s.Length(), songRate), promises[k++].get_future());
     const std::atomic<bool>* stopping = &audio.stopping();
-    audio.AddBackgroundWork(std::async(std::launch::async, [sounds = std::move(sounds), songs = std::move(songs),
-                                                            promises = std::move(promises), stopping, effectRate,
-                                                            songRate]() mutable {
-        size_t i = 0;
-        // When the game closes early the rest stays silent.
-        for (const synth::Sound& s : sounds)
-            promises[i++].set_value(*stopping ? std::vector<int16_t>{} : synth::ToPcm16(synth::Render(s, effectRate)));
-        for (const synth::Score& s : songs)
-            promises[i++].set_value(*stopping ? std::vector<int16_t>{}
-                                              : synth::ToPcm16(synth::Render(s, songRate, stopping)));
-    }));
+    // The sounds on one worker, in order; each song on a worker of its own, so the first song is
+    // ready as soon as it alone is rendered and the others are not far behind.
+    if (!sounds.empty()) {
+        std::vector<std::promise<std::vector<int16_t>>> promises(sounds.size());
+        for (size_t i = 0; i < sounds.size(); ++i)
+            audio.AddPendingSamples(Placeholder(audio, sounds[i].name, sounds[i].length, effectRate),
+                                    promises[i].get_future());
+        audio.AddBackgroundWork(std::async(std::launch::async, [sounds = std::move(sounds),
+                                                                promises = std::move(promises), stopping,
+                                                                effectRate]() mutable {
+            // When the game closes early the rest stays silent.
+            for (size_t i = 0; i < sounds.size(); ++i)
+                promises[i].set_value(*stopping ? std::vector<int16_t>{}
+                                                : synth::ToPcm16(synth::Render(sounds[i], effectRate)));
+        }));
+    }
+    for (synth::Score& song : songs) {
+        std::promise<std::vector<int16_t>> promise;
+        audio.AddPendingSamples(Placeholder(audio, song.name, song.Length(), songRate), promise.get_future());
+        audio.AddBackgroundWork(std::async(std::launch::async, [song = std::move(song), promise = std::move(promise),
+                                                                stopping, songRate]() mutable {
+            promise.set_value(*stopping ? std::vector<int16_t>{} : synth::ToPcm16(synth::Render(song, songRate, stopping)));
+        }));
+    }
 }
 
 void SynthBank::AddSilent(AudioSystem& audio, const std::vector<synth::Sound>& sounds,

@@ -1,8 +1,8 @@
 #pragma once
 // Turns synthesiser descriptions into the audio system's clips. Every clip gets its name and
-// length at once; its samples come at once (AddSounds), from one worker thread in the order given,
-// effects before songs (AddInBackground, so start-up waits for none of it), or never (AddSilent,
-// for runs that nobody hears).
+// length at once; its samples come at once (AddSounds), from worker threads (AddInBackground: the
+// effects on one, each song on one of its own, so start-up waits for none of it), or never
+// (AddSilent, for runs that nobody hears).
 
 #include <vector>
 
@@ -20,8 +20,8 @@ struct SynthBank {
     static void AddSounds(AudioSystem& audio, const std::vector<synth::Sound>& sounds, int rate = kEffectRate);
     /// Adds a clip per song with its full length, silent until the worker has rendered it.
     static void AddSongs(AudioSystem& audio, std::vector<synth::Score> songs, int rate = kSongRate);
-    /// Adds every clip with its length now and renders them all on one worker thread: the
-    /// sounds first, in order, then the songs.
+    /// Adds every clip with its length now and renders them on worker threads: the sounds on
+    /// one, in order, and each song on its own.
     static void AddInBackground(AudioSystem& audio, std::vector<synth::Sound> sounds, std::vector<synth::Score> songs,
                                 int effectRate = kEffectRate, int songRate = kSongRate);
     /// Adds every clip with its length and no samples.

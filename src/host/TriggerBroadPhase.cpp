@@ -25,6 +25,8 @@ uint64_t KeyOf(uint32_t a, uint32_t b) {
 
 TriggerBroadPhase::TriggerBroadPhase() {
     proxies_.reserve(1024);
+    boxes_.reserve(1024);
+    liveTrigger_.reserve(1024);
     free_.reserve(1024);
     dropped_.reserve(1024);
     joining_.reserve(1024);
@@ -46,6 +48,8 @@ int32_t TriggerBroadPhase::Create(const ProxyDef& def, const b2Shape& shape, con
     } else {
         id = static_cast<int32_t>(proxies_.size());
         proxies_.emplace_back();
+        boxes_.emplace_back();
+        liveTrigger_.push_back(0);
     }
     Proxy& p = proxies_[static_cast<size_t>(id)];
     p.def = def;
@@ -54,6 +58,7 @@ int32_t TriggerBroadPhase::Create(const ProxyDef& def, const b2Shape& shape, con
     p.xf = xf;
     SetShape(id, shape);
     p.group = GroupOf(def);
+    liveTrigger_[static_cast<size_t>(id)] = def.trigger ? 1 : 0;
     joining_.push_back(id);
     ++live_;
     return id;
@@ -63,6 +68,7 @@ void TriggerBroadPhase::Destroy(int32_t id, std::vector<Pair>& ended) {
     Proxy& p = proxies_[static_cast<size_t>(id)];
     if (!p.alive) return;
     p.alive = false;
+    liveTrigger_[static_cast<size_t>(id)] = 0;
     --live_;
     dropped_.push_back(id);
     // Its pairs end now, in pair order; the rest keep theirs.
@@ -86,13 +92,12 @@ void TriggerBroadPhase::SetShape(int32_t id, const b2Shape& shape) {
     } else {
         p.box = static_cast<const b2PolygonShape&>(shape);
     }
-    Bound(p);
+    Bound(id);
 }
 
 void TriggerBroadPhase::SetTransform(int32_t id, const b2Transform& xf) {
-    Proxy& p = proxies_[static_cast<size_t>(id)];
-    p.xf = xf;
-    Bound(p);
+    proxies_[static_cast<size_t>(id)].xf = xf;
+    Bound(id);
 }
 
 void TriggerBroadPhase::SetFilter(int32_t id, uint16_t category, uint16_t mask, bool fixed) {
@@ -104,10 +109,20 @@ void TriggerBroadPhase::SetFilter(int32_t id, uint16_t category, uint16_t mask, 
     Regroup(id);
 }
 
-void TriggerBroadPhase::Bound(Proxy& p) {
-    p.shape().ComputeAABB(&p.aabb, p.xf, 0);
-    p.aabb.lowerBound -= b2Vec2(kSlack, kSlack);
-    p.aabb.upperBound += b2Vec2(kSlack, kSlack);
+void TriggerBroadPhase::Bound(int32_t id) {
+    const Proxy& p = proxies_[static_cast<size_t>(id)];
+    b2AABB& box = boxes_[static_cast<size_t>(id)];
+    if (p.isCircle) {
+        // A circle's box without the general shape's virtual call.
+        const b2Vec2 c = b2Mul(p.xf, p.circle.m_p);
+        const float r = p.circle.m_radius + kSlack;
+        box.lowerBound.Set(c.x - r, c.y - r);
+        box.upperBound.Set(c.x + r, c.y + r);
+        return;
+    }
+    p.box.ComputeAABB(&box, p.xf, 0);
+    box.lowerBound -= b2Vec2(kSlack, kSlack);
+    box.upperBound += b2Vec2(kSlack, kSlack);
 }
 
 int32_t TriggerBroadPhase::GroupOf(const ProxyDef& def) {
@@ -148,7 +163,8 @@ void TriggerBroadPhase::Refresh() {
                 if (p.listed == group) p.listed = -1;
                 continue;
             }
-            *kept++ = {p.aabb.lowerBound.x, p.aabb.upperBound.x, p.aabb.lowerBound.y, p.aabb.upperBound.y, e.proxy};
+            const b2AABB& box = boxes_[static_cast<size_t>(e.proxy)];
+            *kept++ = {box.lowerBound.x, box.upperBound.x, box.lowerBound.y, box.upperBound.y, e.proxy};
         }
         g.list.erase(kept, g.list.end());
     }
@@ -156,8 +172,9 @@ void TriggerBroadPhase::Refresh() {
         Proxy& p = proxies_[static_cast<size_t>(id)];
         if (!p.alive || p.listed == p.group) continue;
         p.listed = p.group;
+        const b2AABB& box = boxes_[static_cast<size_t>(id)];
         groups_[static_cast<size_t>(p.group)].list.push_back(
-            {p.aabb.lowerBound.x, p.aabb.upperBound.x, p.aabb.lowerBound.y, p.aabb.upperBound.y, id});
+            {box.lowerBound.x, box.upperBound.x, box.lowerBound.y, box.upperBound.y, id});
     }
     joining_.clear();
     for (const int32_t id : dropped_) free_.push_back(id);
@@ -280,11 +297,12 @@ TriggerBroadPhase::RayHit TriggerBroadPhase::RayCastTriggers(b2Vec2 p1, b2Vec2 p
     const b2Vec2 lo = b2Min(p1, p2);
     const b2Vec2 hi = b2Max(p1, p2);
     uint32_t bestSerial = 0;
-    for (const Proxy& p : proxies_) {
-        if (!p.alive || !p.def.trigger) continue;
-        if (p.aabb.upperBound.x < lo.x || p.aabb.lowerBound.x > hi.x || p.aabb.upperBound.y < lo.y ||
-            p.aabb.lowerBound.y > hi.y)
+    for (size_t i = 0; i < boxes_.size(); ++i) {
+        if (!liveTrigger_[i]) continue;
+        const b2AABB& box = boxes_[i];
+        if (box.upperBound.x < lo.x || box.lowerBound.x > hi.x || box.upperBound.y < lo.y || box.lowerBound.y > hi.y)
             continue;
+        const Proxy& p = proxies_[i];
         b2RayCastOutput out;
         if (!p.shape().RayCast(&out, input, p.xf, 0)) continue;
         if (hit.user && (out.fraction > hit.fraction || (out.fraction == hit.fraction && p.def.serial > bestSerial)))
@@ -299,11 +317,13 @@ TriggerBroadPhase::RayHit TriggerBroadPhase::RayCastTriggers(b2Vec2 p1, b2Vec2 p
 
 void* TriggerBroadPhase::TriggerAt(b2Vec2 point) const {
     const Proxy* best = nullptr;
-    for (const Proxy& p : proxies_) {
-        if (!p.alive || !p.def.trigger) continue;
-        if (point.x < p.aabb.lowerBound.x || point.x > p.aabb.upperBound.x || point.y < p.aabb.lowerBound.y ||
-            point.y > p.aabb.upperBound.y)
+    for (size_t i = 0; i < boxes_.size(); ++i) {
+        if (!liveTrigger_[i]) continue;
+        const b2AABB& box = boxes_[i];
+        if (point.x < box.lowerBound.x || point.x > box.upperBound.x || point.y < box.lowerBound.y ||
+            point.y > box.upperBound.y)
             continue;
+        const Proxy& p = proxies_[i];
         if (!p.shape().TestPoint(p.xf, point)) continue;
         if (!best || p.def.serial < best->def.serial) best = &p;
     }

@@ -91,7 +91,6 @@ private:
         bool isCircle = false;
         bool alive = false;
         b2Transform xf;
-        b2AABB aabb;
         int32_t group = -1;  // the group it belongs in
         int32_t listed = -1;  // the group whose list holds it
         const b2Shape& shape() const { return isCircle ? static_cast<const b2Shape&>(circle) : box; }
@@ -111,7 +110,7 @@ private:
         bool operator<(const Touch& o) const { return key < o.key; }
     };
 
-    void Bound(Proxy& p);
+    void Bound(int32_t id);
     int32_t GroupOf(const ProxyDef& def);
     void Regroup(int32_t proxy);
     void Refresh();
@@ -120,6 +119,10 @@ private:
     void Test(const Entry& ea, const Entry& eb);
 
     std::vector<Proxy> proxies_;
+    // Beside the proxies, packed for the scans of every update and query: each one's box, and
+    // whether it is a live trigger (rays and points look at those).
+    std::vector<b2AABB> boxes_;
+    std::vector<uint8_t> liveTrigger_;
     std::vector<int32_t> free_;  // handles to reuse
     std::vector<int32_t> dropped_;  // destroyed since the last update: free once out of the lists
     std::vector<int32_t> joining_;  // to be put in their group's list at the next update

@@ -36,7 +36,7 @@ World::World(WorldConfig config)
     templateRoot_ = &root;
     stepping_.reserve(1024);
     pendingStart_.reserve(256);
-    delayed_.reserve(64);
+    delayed_.reserve(1024);  // a full field schedules hundreds of calls at once
     toDestroy_.reserve(16);
     AddDestroyObserver([tweens = tweens_.get()](GameObject& o) { tweens->Forget(o); });
 }

@@ -1,5 +1,6 @@
 #include "presentation/CoinsEarnedMk3.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/GameManager.h"
@@ -86,11 +87,17 @@ void CoinsEarnedMk3::StartCount() {
     filling = true;
 }
 
+float CoinsEarnedMk3::CounterPitch(float rate) {
+    constexpr float kSlowest = 0.8f, kFastest = 2.0f, kPerUnit = 1.0f / 40.0f;
+    return std::clamp(kSlowest + std::max(rate, 0.0f) * kPerUnit, kSlowest, kFastest);
+}
+
 void CoinsEarnedMk3::Update() {
     const float dt = world().time().deltaTime();
     if (filling) Fill(dt);
     // The dump phase starts in the very frame in which the coins bar fills.
     if (emptying) Drain(dt);
+    if (aSource) aSource->pitch = CounterPitch(localFillRate);
 }
 
 void CoinsEarnedMk3::Fill(float dt) {

@@ -13,7 +13,8 @@
 // A count ends in one of four ways: the enemies bar drained at the end of the dump phase; the
 // distance bar full with no coins to count; the enemies bar full with neither distance nor coins;
 // nothing to count at all. Every end writes the reward into the dump caption and stops the sound.
-// A new count starts afresh even when the previous one was left mid-dump.
+// A new count starts afresh even when the previous one was left mid-dump. The counting sound (a
+// looped tick) plays faster and higher as the rate grows, so the ticks follow the count.
 //
 // Widget fields are editor values (non-owning). A missing bar is replaced by a private stand-in,
 // so the count and the credit never depend on the screen being complete.
@@ -65,6 +66,10 @@ public:
     /// Base rate in bar units per second.
     float fillRate = 1.0f;
     float localFillRate = 0.0f;
+
+    /// The counting sound's pitch (and so its ticks' pace) at a rate: from 0.8 at the slowest to
+    /// 2 from 48 units a second on.
+    static float CounterPitch(float rate);
 
     /// Starts a count: reads the run's counters, sets up the bars and credits the reward. Runs
     /// each time the object becomes active.

@@ -4,12 +4,14 @@
 // the cases that need a process of their own: a save the user may not read (run as an
 // unprivileged user when the tests run as root), stale temporary files, and the quit signals.
 #include <fcntl.h>
+#include <sys/file.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +20,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "host/DataFolder.h"
@@ -49,8 +52,12 @@ std::string ReadAll(const std::string& path) {
 
 void WriteText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
+/// Variables of the environment to set for a run, or to unset (an empty value).
+using Env = std::vector<std::pair<std::string, std::string>>;
+
 /// Starts the game with `args` (its output going to files in `scratch`); returns its process id.
-pid_t Start(const std::vector<std::string>& args, const std::string& scratch, const std::string& gameData = {}) {
+pid_t Start(const std::vector<std::string>& args, const std::string& scratch, const std::string& gameData = {},
+            const Env& env = {}) {
     const pid_t pid = ::fork();
     if (pid != 0) return pid;
     const int out = ::open((scratch + "/stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -63,6 +70,10 @@ pid_t Start(const std::vector<std::string>& args, const std::string& scratch, co
     ::unsetenv("STARLANE_GAME_DATA");
     if (!gameData.empty()) ::setenv("STARLANE_GAME_DATA", gameData.c_str(), 1);
     ::setenv("STARLANE_DATA_DIR", (scratch + "/default-data").c_str(), 1);
+    for (const auto& [name, value] : env) {
+        if (value.empty()) ::unsetenv(name.c_str());
+        else ::setenv(name.c_str(), value.c_str(), 1);
+    }
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -357,6 +368,20 @@ TEST(BadInputTest, EachBadInputGivesItsExitCodeAndAClearMessage) {
              return std::vector<std::string>{"--headless", "--verbose", "--frames", "1", "--data-dir", d + "/save"};
          },
          0, "\"volume\" in " /* ... */},
+        {"a stored window size beyond an int",
+         [](const std::string& d) {
+             fs::create_directories(d + "/save");
+             WriteText(d + "/save/settings.json", "{\"window.width\": 3e38, \"window.height\": 720}");
+             return std::vector<std::string>{"--verbose", "--frames", "1", "--data-dir", d + "/save"};
+         },
+         0, "The window size 3e+38x720 stored in settings.json cannot be used"},
+        {"a stored window size of a fraction of a pixel",
+         [](const std::string& d) {
+             fs::create_directories(d + "/save");
+             WriteText(d + "/save/settings.json", "{\"window.width\": 800.5, \"window.height\": 600}");
+             return std::vector<std::string>{"--verbose", "--frames", "1", "--data-dir", d + "/save"};
+         },
+         0, "The window size 800.5x600 stored in settings.json cannot be used"},
         // Save tools.
         {"from-json with a number too large",
          [](const std::string& d) {
@@ -479,6 +504,35 @@ TEST(BadInputTest, AFailedSaveMakesTheRunFailAndSaysSo) {
     EXPECT_EQ(m[2].str().empty(), m[1].str() == "1") << r.out;
 }
 
+/// The game the unprivileged user runs. As root, a copy in `folder` (bin/starlane beside
+/// share/starlane, the installed layout, every part readable by all): the build may lie in a
+/// folder only root may enter, such as a clone in root's home. Otherwise the build's own. Empty,
+/// with `why`, when that user cannot run even the copy (no setpriv, a temporary folder it cannot
+/// reach or that is mounted without exec).
+std::string GameForUnprivileged(const std::string& folder, std::string& why) {
+    if (::geteuid() != 0) return kGame;
+    if (::access("/usr/bin/setpriv", X_OK) != 0) {
+        why = "running as root without setpriv";
+        return {};
+    }
+    const std::string game = folder + "/game/bin/starlane";
+    fs::create_directories(folder + "/game/bin");
+    fs::copy_file(kGame, game, fs::copy_options::overwrite_existing);
+    DataWith(folder + "/game/share/starlane", "", "");
+    std::error_code ec;
+    fs::permissions(folder, fs::perms(0755), ec);
+    fs::permissions(game, fs::perms(0755), ec);
+    for (const auto& e : fs::recursive_directory_iterator(folder + "/game", ec))
+        if (e.path() != game) fs::permissions(e.path(), fs::perms(e.is_directory() ? 0755 : 0644), ec);
+    const Result probe = Wait(Start(AsUnprivileged({game, "--version"}), folder), folder);
+    if (probe.code != 0) {
+        why = "the user nobody cannot run a copy of the game in " + folder + " (exit code " +
+              std::to_string(probe.code) + ", " + probe.err.substr(0, 200) + ")";
+        return {};
+    }
+    return game;
+}
+
 TEST(BadInputTest, ASaveThatCannotBeReadIsLeftAloneAndTheRunFails) {
     TempDir dir;
     const std::string save = dir.path() + "/save";
@@ -488,7 +542,10 @@ TEST(BadInputTest, ASaveThatCannotBeReadIsLeftAloneAndTheRunFails) {
     record.lastDatePlayed = 3;
     const std::string bytes = PlayerDataStream::Write(record);
     WriteText(save + "/configData.dat", bytes);
-    std::vector<std::string> args = {kGame, "--headless", "--frames", "5", "--data-dir", save};
+    std::string why;
+    const std::string game = GameForUnprivileged(dir.path(), why);
+    if (game.empty()) GTEST_SKIP() << why;
+    std::vector<std::string> args = {game, "--headless", "--frames", "5", "--data-dir", save};
     if (::geteuid() == 0) {
         // Root reads every file: the game runs as nobody, in a folder of its own, on root's save.
         const uid_t nobody = 65534;
@@ -496,7 +553,6 @@ TEST(BadInputTest, ASaveThatCannotBeReadIsLeftAloneAndTheRunFails) {
         ASSERT_EQ(::chown(save.c_str(), nobody, nobody), 0);
         ASSERT_EQ(::chown((save + "/configData.dat").c_str(), 0, 0), 0);
         args = AsUnprivileged(args);
-        if (args.empty()) GTEST_SKIP() << "running as root without setpriv";
     }
     ASSERT_EQ(::chmod((save + "/configData.dat").c_str(), 0000), 0);
     const Result r = Wait(Start(args, dir.path()), dir.path());
@@ -519,8 +575,10 @@ TEST(BadInputTest, AFolderTheUserMayNotWriteIsReportedAtStartUp) {
     fs::create_directories(save);
     ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
     ASSERT_EQ(::chmod(save.c_str(), 0555), 0);  // root's, or ours without the write bit
-    const std::vector<std::string> args = AsUnprivileged({kGame, "--headless", "--frames", "3", "--data-dir", save});
-    if (args.empty()) GTEST_SKIP() << "running as root without setpriv";
+    std::string why;
+    const std::string game = GameForUnprivileged(dir.path(), why);
+    if (game.empty()) GTEST_SKIP() << why;
+    const std::vector<std::string> args = AsUnprivileged({game, "--headless", "--frames", "3", "--data-dir", save});
     const Result r = Wait(Start(args, dir.path()), dir.path());
     ::chmod(save.c_str(), 0755);
     EXPECT_EQ(r.code, 1) << r.err;
@@ -530,7 +588,7 @@ TEST(BadInputTest, AFolderTheUserMayNotWriteIsReportedAtStartUp) {
         << r.err;
     EXPECT_NE(r.out.find(" failed save"), std::string::npos) << r.out;
     // A picture cannot go there either: said before the run starts.
-    const Result shot = Wait(Start(AsUnprivileged({kGame, "--headless", "--frames", "1", "--screenshot",
+    const Result shot = Wait(Start(AsUnprivileged({game, "--headless", "--frames", "1", "--screenshot",
                                                    save + "/shot.png", "--data-dir", dir.path() + "/other"}),
                                    dir.path()),
                              dir.path());
@@ -575,6 +633,107 @@ TEST(BadInputTest, StaleTemporaryFilesGoAtStartUp) {
     for (const auto& e : fs::directory_iterator(save))
         EXPECT_EQ(e.path().filename().string().find(".tmp-"), e.path().filename() == "notes.tmp-Ab12Cd" ? 5u : std::string::npos)
             << e.path();
+}
+
+/// The names of the files in `folder`, sorted.
+std::vector<std::string> FilesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(BadInputTest, HeadlessRunsWithoutADataFolderNeverWriteThePlayersOwn) {
+    TempDir dir;
+    // The player's own folder (the XDG one) with progress, and a window size no display gives.
+    const std::string own = dir.path() + "/xdg/starlane";
+    const std::string tmp = dir.path() + "/tmp";
+    fs::create_directories(own);
+    fs::create_directories(tmp);
+    PlayerData record;
+    record.coins = 4321;
+    const std::string save = PlayerDataStream::Write(record);
+    const std::string settings = "{\"volume\": -10, \"window.width\": 100000, \"window.height\": 100000}";
+    WriteText(own + "/configData.dat", save);
+    WriteText(own + "/settings.json", settings);
+    const Env env = {{"STARLANE_DATA_DIR", ""}, {"XDG_DATA_HOME", dir.path() + "/xdg"}, {"HOME", dir.path() + "/home"},
+                     {"TMPDIR", tmp}};
+    struct Row {
+        const char* what;
+        std::vector<std::string> args;
+        int code;
+        std::string phrase;  ///< in stderr or stdout
+    };
+    const Row rows[] = {
+        {"the demo pilot headless", {"--headless", "--frames", "900"}, 0, "starlane headless: 900 frames"},
+        {"the autoplayer headless, cut short", {"--headless", "--autoplay", "--frames", "600"}, 1, "\"summary\":true"},
+        {"a window run without a display",
+         {"--verbose", "--frames", "900"}, 0,
+         "warning: The window size 100000x100000 stored in settings.json cannot be used (each side a whole number of "
+         "pixels, 320x180 to 16384x16384); the window opens at 1280x720 and that size is stored instead."},
+        {"a window run without a display, said at once", {"--frames", "30"}, 0, "no display available"},
+    };
+    for (const Row& row : rows) {
+        std::vector<std::string> args = row.args;
+        args.insert(args.begin(), kGame);
+        const Result r = Wait(Start(args, dir.path(), {}, env), dir.path());
+        EXPECT_EQ(r.code, row.code) << row.what << "\n" << r.err;
+        EXPECT_NE((r.err + r.out).find(row.phrase), std::string::npos) << row.what << ":\n" << r.err << r.out;
+        EXPECT_EQ(ReadAll(own + "/configData.dat"), save) << row.what << ": the player's save is untouched";
+        EXPECT_EQ(ReadAll(own + "/settings.json"), settings) << row.what << ": and the settings too";
+        for (const std::string& name : FilesIn(own))
+            EXPECT_TRUE(name == "configData.dat" || name == "settings.json" || name.rfind("starlane.log", 0) == 0)
+                << row.what << ": " << name << " was written into the player's folder";
+        EXPECT_EQ(FilesIn(tmp), std::vector<std::string>{}) << row.what << ": the scratch folder is gone";
+    }
+}
+
+TEST(BadInputTest, ScratchFoldersOfKilledRunsGoAtTheNextStart) {
+    TempDir dir;
+    const std::string tmp = dir.path() + "/tmp";
+    fs::create_directories(tmp);
+    const Env env = {{"TMPDIR", tmp}};
+    // A recording to play back, and a replay of it killed half-way: its folder stays behind.
+    ASSERT_EQ(Wait(Start({kGame, "--headless", "--frames", "3000", "--record", dir.path() + "/r.replay",
+                          "--data-dir", dir.path() + "/rec"},
+                         dir.path(), {}, env),
+                   dir.path())
+                  .code,
+              0);
+    const pid_t replay = Start({kGame, "--headless", "--replay", dir.path() + "/r.replay"}, dir.path(), {}, env);
+    for (int i = 0; i < 3000 && FilesIn(tmp).empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ::kill(replay, SIGKILL);
+    Wait(replay, dir.path());
+    const std::vector<std::string> killed = FilesIn(tmp);
+    ASSERT_EQ(killed.size(), 1u) << "the killed replay left its folder";
+    EXPECT_EQ(killed[0].rfind("starlane-replay-", 0), 0u) << killed[0];
+
+    // Beside it, folders of other runs and of nobody's, and what is not the game's.
+    for (const char* name : {"starlane-run-Ab12Cd", "starlane-run-locked", "starlane-run-fresh1", "starlane-replay-5char",
+                             "starlane-balance-Ab12Cd", "other-Ab12Cd"}) {
+        fs::create_directories(tmp + "/" + name);
+        WriteText(tmp + "/" + name + "/configData.dat", "x");
+    }
+    WriteText(tmp + "/starlane-run-file00", "a file, not a folder");
+    const int held = ::open((tmp + "/starlane-run-locked").c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0) << "a run still going holds its folder";
+    // Left alone for an hour, but for the one just made.
+    for (const std::string& name : FilesIn(tmp)) {
+        if (name == "starlane-run-fresh1") continue;
+        const auto hourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+        fs::last_write_time(tmp + "/" + name, hourAgo);
+    }
+    const Result again =
+        Wait(Start({kGame, "--headless", "--frames", "1", "--data-dir", dir.path() + "/save"}, dir.path(), {}, env),
+             dir.path());
+    EXPECT_EQ(again.code, 0) << again.err;
+    EXPECT_EQ(FilesIn(tmp), (std::vector<std::string>{"other-Ab12Cd", "starlane-balance-Ab12Cd", "starlane-replay-5char",
+                                                      "starlane-run-file00", "starlane-run-fresh1",
+                                                      "starlane-run-locked"}))
+        << "the killed replay's folder and the unlocked old one went; nothing else";
+    ::close(held);
 }
 
 TEST(BadInputTest, QuitSignalsSaveInAHeadlessRun) {

@@ -56,6 +56,25 @@ TEST(InputFeedTest, WhatAFrameReadsIsFixedAtItsStart) {
     EXPECT_EQ(in.GetAxis("Vertical"), 0.5f);
 }
 
+TEST(InputFeedTest, APointerMovesWhenItGoesElsewhereNotWhenItFirstReportsWhereItRests) {
+    Input in;
+    struct Step {
+        float x, y;
+        bool moved;
+    };
+    // The first report (the mouse where it rests as the window opens) is no move; the same place
+    // again is none either; another place is, for the frame it was fed before.
+    for (const Step& s : {Step{640, 360, false}, Step{640, 360, false}, Step{641, 360, true}, Step{641, 361, true}}) {
+        in.Feed(InputEvent::Pointer(Type::PointerMove, 0, s.x, s.y));
+        in.BeginFrame();
+        EXPECT_EQ(in.pointer(0).moved, s.moved) << s.x << "," << s.y;
+        EXPECT_TRUE(in.pointer(0).placed);
+    }
+    in.BeginFrame();
+    EXPECT_FALSE(in.pointer(0).moved) << "a move lasts one frame";
+    EXPECT_FALSE(in.pointer(1).placed) << "each pointer on its own";
+}
+
 TEST(InputFeedTest, ATapBetweenFramesIsADownAndAnUpInTheSameFrame) {
     Input in;
     in.TapKey(Key::Backspace);

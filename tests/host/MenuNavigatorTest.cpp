@@ -43,6 +43,7 @@ protected:
         nav->items.push_back(&t.AddComponent<host::Selectable>());
         nav->onBack.AddListener([this] { ++backs; });
         Step();
+        Advance(host::MenuNavigator::kChoiceDelay);  // the screen has been open a moment
     }
     static void Rect(host::GameObject& o, float x, float y, float w, float h) {
         auto& rt = o.AddComponent<host::RectTransform>();
@@ -129,7 +130,12 @@ TEST_F(MenuNavigatorTest, AControllerStickAndDpadMoveTheFocus) {
 }
 
 TEST_F(MenuNavigatorTest, ThePointerFocusesClicksAndDragsTheSlider) {
+    // The mouse's first report is where it rests: no move. Only a move takes the focus.
     Pointer(InputEvent::Type::PointerMove, 150, 270);
+    EXPECT_EQ(Focused(), 0);
+    Pointer(InputEvent::Type::PointerMove, 150, 270);
+    EXPECT_EQ(Focused(), 0) << "the same place again is no move";
+    Pointer(InputEvent::Type::PointerMove, 151, 270);
     EXPECT_EQ(Focused(), 2);
     Pointer(InputEvent::Type::PointerDown, 150, 120);
     EXPECT_EQ(Focused(), 0);
@@ -152,11 +158,12 @@ TEST_F(MenuNavigatorTest, ADisabledNavigatorOrHiddenWidgetTakesNothing) {
     Tap(Key::Return);
     EXPECT_EQ(clicks[2], 0);
     nav->SetEnabled(true);
+    Advance(host::MenuNavigator::kChoiceDelay);
     Tap(Key::Return);
     EXPECT_EQ(clicks[2], 1);
 }
 
-TEST_F(MenuNavigatorTest, TheFrameThatOpensAScreenIsNotTakenAgainByIt) {
+TEST_F(MenuNavigatorTest, TheFrameThatOpensAScreenAndItsFirstMomentsTakeNoChoice) {
     // A second screen opened by the first screen's button, in the same frame and so with the
     // same confirm press, does not take that press too.
     host::GameObject& other = world().CreateObject("Other");
@@ -175,6 +182,23 @@ TEST_F(MenuNavigatorTest, TheFrameThatOpensAScreenIsNotTakenAgainByIt) {
     Tap(Key::Return);
     EXPECT_EQ(clicks[0], 1);
     EXPECT_EQ(otherClicks, 0);
+    // Nor do the presses of its first moments: a confirm pressed again, a click, a confirm held
+    // from before it opened; while paused too, since the delay is real time.
+    world().time().SetTimeScale(0.0001f);
+    const int frames = static_cast<int>(host::MenuNavigator::kChoiceDelay * 60.0f);  // 18
+    Tap(Key::Return);
+    world().input().Feed(InputEvent::Pointer(InputEvent::Type::PointerDown, 0, 150, 120));
+    Step();
+    world().input().Feed(InputEvent::Pointer(InputEvent::Type::PointerUp, 0, 150, 120));
+    world().input().PressKey(Key::Space);
+    Step(frames - 5);
+    EXPECT_FALSE(nav2.choosing());
+    Tap(Key::Return);
+    EXPECT_EQ(otherClicks, 0) << "nothing chosen in the first " << frames << " frames";
+    world().input().ReleaseKey(Key::Space);
+    Step(2);
+    ASSERT_TRUE(nav2.choosing());
+    EXPECT_EQ(otherClicks, 0) << "a held confirm is no choice when it is let go";
     Tap(Key::Return);
     EXPECT_EQ(otherClicks, 1);
 }

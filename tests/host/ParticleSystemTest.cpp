@@ -3,6 +3,7 @@
 // never touches the game's chance; art variants chosen by an object's scale.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "host/Animator.h"
@@ -71,6 +72,31 @@ TEST_F(ParticleSystemTest, SizeColourDragAndDirection) {
     p.drag = 0.0f;
     p.Emit(1);
     EXPECT_NEAR(field().particles()[1].Position(t).y, 4.0f, 1e-4f) << "without drag, steady";
+}
+
+TEST_F(ParticleSystemTest, AScaledBurstIsLargerFasterAndWiderInProportion) {
+    host::ParticleSystem& p = System({1, 1, 0});
+    p.speedMin = p.speedMax = 2.0f;
+    p.spread = 0.0f;
+    p.drag = 0.0f;
+    p.radius = 0.5f;
+    p.lifeMin = p.lifeMax = 1.0f;
+    p.sizeStart = 0.4f;
+    p.sizeEnd = 1.0f;
+    p.scale = 2.5f;
+    p.Emit(20);
+    const double born = world().time().time();
+    for (const auto& q : field().particles()) {
+        if (!q.alive()) continue;
+        EXPECT_NEAR(q.Size(born), 1.0f, 1e-5f);
+        EXPECT_NEAR(q.Size(born + 1.0), 2.5f, 1e-5f);
+        EXPECT_NEAR(q.velocity.x, 5.0f, 1e-4f) << "2 units a second at scale 2.5";
+        EXPECT_LE(q.origin.x - 1.0f, 1.25f + 1e-4f) << "within the scaled radius";
+    }
+    float widest = 0.0f;
+    for (const auto& q : field().particles())
+        if (q.alive()) widest = std::max(widest, q.origin.x - 1.0f);
+    EXPECT_GT(widest, 0.5f) << "and reaching past the unscaled one";
 }
 
 TEST_F(ParticleSystemTest, SpreadAndSpinGoBothWaysWithinTheirRange) {

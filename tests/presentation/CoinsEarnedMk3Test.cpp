@@ -304,4 +304,21 @@ TEST_F(CoinsEarnedMk3Test, TheProgressLinesNeedDebug) {
     EXPECT_TRUE(Logs().empty());
 }
 
+TEST_F(CoinsEarnedMk3Test, TheTicksQuickenAsTheCountSpeedsUp) {
+    struct Case {
+        float rate, pitch;
+    };
+    const Case cases[] = {{0.0f, 0.8f}, {-5.0f, 0.8f}, {1.0f, 0.825f}, {20.0f, 1.3f}, {48.0f, 2.0f}, {500.0f, 2.0f}};
+    for (const Case& c : cases) EXPECT_FLOAT_EQ(CoinsEarnedMk3::CounterPitch(c.rate), c.pitch) << c.rate;
+
+    Open({40, 0.0f, 0});
+    Step();
+    const float first = tally->aSource->pitch;
+    EXPECT_NEAR(first, CoinsEarnedMk3::CounterPitch(tally->localFillRate), 1e-6f);
+    EXPECT_LT(first, 1.0f) << "slow ticks as the count begins";
+    Step(30);
+    EXPECT_GT(tally->aSource->pitch, first + 0.5f) << "and quicker ones as it speeds up";
+    EXPECT_LE(tally->aSource->pitch, 2.0f);
+}
+
 }  // namespace

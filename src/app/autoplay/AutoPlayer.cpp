@@ -15,6 +15,7 @@
 #include "host/Advertising.h"
 #include "host/GameObject.h"
 #include "host/Input.h"
+#include "host/MenuNavigator.h"
 #include "host/RectTransform.h"
 #include "host/Selectable.h"
 #include "host/Slider.h"
@@ -325,6 +326,24 @@ void AutoPlayer::Screens(host::World& world) {
     FrontEnd& fe = *front_;
     using Phase = FrontEnd::Phase;
     using Panel = FrontEnd::Panel;
+    // A screen takes no choice in its first moments: wait them out, as a person would.
+    const BuiltScreen* top = nullptr;
+    switch (fe.phase()) {
+        case Phase::Running: return;
+        case Phase::Paused: top = &fe.pause; break;
+        case Phase::Results: top = &fe.results; break;
+        case Phase::Advert: top = &fe.advert; break;
+        case Phase::Menu:
+            top = fe.purchase.root && fe.purchase.root->activeSelf() ? &fe.purchase
+                  : fe.panel() == Panel::Hangar                     ? &fe.hangar
+                  : fe.panel() == Panel::Dailies                    ? &fe.dailies
+                  : fe.panel() == Panel::Settings                   ? &fe.settings
+                  : fe.panel() == Panel::Tutorial                   ? &fe.tutorial
+                  : fe.panel() == Panel::Quit                       ? &fe.quit
+                                                                    : &fe.menu;
+            break;
+    }
+    if (top && top->navigator && !top->navigator->choosing()) return;
     switch (fe.phase()) {
         case Phase::Running: return;
         case Phase::Paused:
@@ -389,6 +408,11 @@ void AutoPlayer::Screens(host::World& world) {
             Click(fe.dailies.Get("back"));
             return;
         case Panel::Hangar: {
+            // The question before the purchase: yes.
+            if (top == &fe.purchase) {
+                Click(fe.purchase.Get("yes"));
+                return;
+            }
             const int ships = static_cast<int>(gm_->allShips.size());
             // The dearest ship within the balance...
             if (!boughtTried_) {

@@ -144,6 +144,16 @@ bool Assets::ReadEffects(const std::string& text, const SoundData& sound, Assets
             if (!ReadSound(r, *s, sound, d.sound, error)) return false;
         }
         if (!r.ok()) return false;
+        if (const json* sizes = r.Array("sizeByShip", false)) {
+            for (const json& v : *sizes) {
+                if (!v.is_number() || v.get<double>() <= 0.0 || v.get<double>() > 20.0)
+                    return r.Fail("sizeByShip", "expected scales above 0 and at most 20, got " + DataReader::QuoteValue(v));
+                d.sizeByShip.push_back(v.get<float>());
+            }
+            if (d.sizeByShip.size() != 4)
+                return r.Fail("sizeByShip", "needs a scale for each ship size: small, medium, large, huge");
+        }
+        if (!r.Bool("burstWhereMoved", d.burstWhereMoved, false)) return false;
         if (const json* list = r.Array("particles", false)) {
             for (size_t i = 0; i < list->size(); ++i) {
                 Particles p;
@@ -181,7 +191,8 @@ std::unique_ptr<Assets> Assets::Load(const std::string& dataFolder, std::string&
 }
 
 bool Assets::CheckDressNames(const std::vector<std::string>& names, std::string& error) const {
-    for (const auto& [pattern, d] : dress) {
+    for (const auto& entry : dress) {
+        const std::string& pattern = entry.first;  // a named reference: clang 14 lambdas cannot take a binding
         if (std::any_of(names.begin(), names.end(), [&](const std::string& n) { return Matches(pattern, n); })) continue;
         error = std::string(kFile) + ": dress \"" + pattern + "\": no template or scene object " +
                 (pattern.find('*') == std::string::npos ? "is called so" : "matches it") + ", so it would dress nothing";

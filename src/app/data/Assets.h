@@ -54,6 +54,12 @@ struct Assets {
         bool hasSound = false;
         Sound sound;
         std::vector<Particles> particles;
+        /// An explosion's scale for a dying ship of each size (small, medium, large, huge); empty
+        /// for an effect that keeps its size.
+        std::vector<float> sizeByShip;
+        /// The appearance bursts start a frame step late, from where the object is moved right
+        /// after it appears (the wreck).
+        bool burstWhereMoved = false;
     };
 
     std::unique_ptr<ArtData> art;

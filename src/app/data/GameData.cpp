@@ -129,6 +129,10 @@ bool ReadShots(const json& shots, GameData& d, std::string& error) {
         r.Float("damage", s.damage, 0, 10000);
         r.Vec2("scale", s.scale, 0, 10, false);
         ReadLook(r, "look", s.look, error);
+        if (value.contains("hitbox")) {
+            host::Vec2 hitbox{};
+            if (r.Vec2("hitbox", hitbox, 0.01f, 10)) s.hitbox = hitbox;
+        }
         if (!r.Finish()) return false;
         if (std::fabs(s.projectileSpeed) < kSlowestShot)
             return r.Fail("projectileSpeed", "a shot must move at least " + Number(kSlowestShot) + " per frame either way (got " +

@@ -74,6 +74,9 @@ public:
         /// World size of an enemy shot (the player's laser takes its ship's projectile scale).
         host::Vec2 scale{0.3f, 0.1f};
         Look look;
+        /// The collider's size at scale 1, in world units, when it is smaller than the art (a
+        /// glow drawn round the part that hits); unset, it is the art's own size.
+        std::optional<host::Vec2> hitbox;
     };
 
     /// A short-lived effect: explosions, the rocket's blast, sounds, points labels.

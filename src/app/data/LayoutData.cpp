@@ -32,8 +32,10 @@ const std::vector<ScreenNeeds>& Needs() {
         {"splash", {{"title", Kind::Text}, {"hint", Kind::Text}}},
         {"menu",
          {{"coins", Kind::Text}, {"play", Kind::Button}, {"hangar", Kind::Button}, {"dailies", Kind::Button},
-          {"settings", Kind::Button}, {"tutorial", Kind::Button}, {"quit", Kind::Button}, {"prompt", Kind::Text}}},
+          {"settings", Kind::Button}, {"tutorial", Kind::Button}, {"quit", Kind::Button}, {"prompt", Kind::Text},
+          {"notice", Kind::Text}}},
         {"quit", {{"question", Kind::Text}, {"yes", Kind::Button}, {"no", Kind::Button}}},
+        {"confirm", {{"question", Kind::Text}, {"yes", Kind::Button}, {"no", Kind::Button}}},
         {"hud",
          {{"hull", Kind::Bar}, {"shield", Kind::Bar}, {"distance", Kind::Text}, {"score", Kind::Text},
           {"coins", Kind::Text}, {"runCoins", Kind::Text}, {"prompt", Kind::Text}, {"stickBase", Kind::Image},
@@ -53,8 +55,10 @@ const std::vector<ScreenNeeds>& Needs() {
           {"videoText", Kind::Text}, {"videoSkip", Kind::Button}, {"errorText", Kind::Text},
           {"errorOk", Kind::Button}}},
         {"settings",
-         {{"volume", Kind::Slider}, {"mute", Kind::Toggle}, {"fullscreen", Kind::Toggle}, {"focusPause", Kind::Toggle},
-          {"shake", Kind::Toggle}, {"prompts", Kind::Button}, {"frameRate", Kind::Button}, {"action", Kind::Text, 6}, {"key0", Kind::Button, 6},
+         {{"volume", Kind::Slider}, {"volumeValue", Kind::Text}, {"musicVolume", Kind::Slider}, {"musicValue", Kind::Text},
+          {"effectsVolume", Kind::Slider}, {"effectsValue", Kind::Text}, {"mute", Kind::Toggle},
+          {"fullscreen", Kind::Toggle}, {"focusPause", Kind::Toggle}, {"shake", Kind::Toggle}, {"prompts", Kind::Button},
+          {"frameRate", Kind::Button}, {"action", Kind::Text, 6}, {"key0", Kind::Button, 6},
           {"key1", Kind::Button, 6}, {"pad0", Kind::Button, 6}, {"defaults", Kind::Button}, {"back", Kind::Button},
           {"message", Kind::Text}}},
         {"hangar",
@@ -62,7 +66,7 @@ const std::vector<ScreenNeeds>& Needs() {
           {"stat0", Kind::Bar, 8}, {"stat1", Kind::Bar, 8}, {"stat2", Kind::Bar, 8}, {"stat3", Kind::Bar, 8},
           {"stat4", Kind::Bar, 8}, {"value0", Kind::Text, 8}, {"value1", Kind::Text, 8}, {"value2", Kind::Text, 8},
           {"value3", Kind::Text, 8}, {"value4", Kind::Text, 8}, {"buy", Kind::Button, 8}, {"equip", Kind::Button, 8},
-          {"equipped", Kind::Text, 8}, {"shipId", Kind::Text, 8}, {"ship", Kind::Image, 8}, {"short", Kind::Text, 8},
+          {"equipped", Kind::Button, 8}, {"shipId", Kind::Text, 8}, {"ship", Kind::Image, 8}, {"short", Kind::Text, 8},
           {"priceCoin", Kind::Image, 8}, {"equippedFrame", Kind::Image, 8}, {"back", Kind::Button}}},
         {"dailies",
          {{"title", Kind::Text, 3}, {"bar", Kind::Bar, 3, true}, {"progress", Kind::Text, 3}, {"goal", Kind::Text, 3},
@@ -139,6 +143,7 @@ bool ReadWidget(const std::string& file, const json& w, size_t index, WidgetLayo
     }
     r.String("sprite", out.sprite, false);
     r.String("altSprite", out.altSprite, false);
+    r.String("focusSprite", out.focusSprite, false);
     r.String("fillSprite", out.fillSprite, false);
     r.String("onSprite", out.onSprite, false);
     r.String("offSprite", out.offSprite, false);

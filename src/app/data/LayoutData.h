@@ -39,6 +39,8 @@ struct WidgetLayout {
     /// Images and buttons: the art of the widget's second state, which the screen gives it (a
     /// chest opened); empty for none.
     std::string altSprite;
+    /// Buttons and toggles: the face's art while the widget has the focus; empty for the same face.
+    std::string focusSprite;
     /// Bars and sliders: the filled part's art ("sprite" is the track's); empty for a flat fill.
     std::string fillSprite;
     /// Toggles: the box's art when on and when off; empty for a flat box with a tick.

@@ -1,6 +1,7 @@
 #include "app/data/PresentationData.h"
 
 #include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "app/data/DataReader.h"
@@ -62,6 +63,7 @@ bool ReadTally(DataReader& top, PresentationData::Tally& t, std::string& error) 
     r.Float("fillRate", t.fillRate, 0.001f, kBig);
     r.Bool("debug", t.debug, false);
     r.String("counterClip", t.counterClip);
+    r.Float("counterVolume", t.counterVolume, 0.0f, 1.0f, false);
     return r.Finish();
 }
 
@@ -110,6 +112,7 @@ bool ReadMusic(DataReader& top, PresentationData::Music& m, std::string& error) 
     DataReader r(kFile, "music", *v, error);
     r.String("menuMusic", m.menuMusic);
     const json* songs = r.Array("allGameplayMusic");
+    r.String("advertMusic", m.advertMusic, false);
     // Longer than the half second before its end at which a song hands over.
     r.Float("silentSongLength", m.silentSongLength, 1, 3600);
     if (!r.Finish()) return false;
@@ -138,7 +141,23 @@ bool ReadBands(DataReader& top, std::vector<PresentationData::Band>& bands, std:
         r.Float("y", band.y, -kBig, kBig, false);
         r.Int("order", band.order, -1000000, 1000000, false);
         r.Float("scale", band.scale, 0.001f, 1000, false);
+        const json* heights = r.Array("heights", false);
+        r.Bool("speedStreaks", band.speedStreaks, false);
         if (!r.Finish()) return false;
+        if (heights) {
+            for (const json& h : *heights) {
+                if (!h.is_number() || std::abs(h.get<double>()) > 50.0)
+                    return r.Fail("heights", "expected heights between -50 and 50, got " + DataReader::QuoteValue(h));
+                band.heights.push_back(h.get<float>());
+            }
+            if (band.behaviour != "element" || band.heights.size() != 2)
+                return r.Fail("heights", "an \"element\" band gives its two sprites two heights");
+        }
+        if (band.speedStreaks && band.behaviour != "element")
+            return r.Fail("speedStreaks", "the streaks are an \"element\" band's two sprites");
+        if (band.speedStreaks)
+            for (size_t j = 0; j + 1 < bands.size(); ++j)
+                if (bands[j].speedStreaks) return r.Fail("speedStreaks", "band " + std::to_string(j) + " holds the streaks already");
         if (std::find(kinds.begin(), kinds.end(), band.behaviour) == kinds.end())
             return r.Fail("behaviour", DataReader::Quote(band.behaviour) +
                                            " is not a band behaviour (conveyor, element, pan, leftMoving)");

@@ -27,8 +27,9 @@ struct PresentationData {
     struct Tally {
         float fillRate = 1.0f;
         bool debug = false;
-        /// The counting sound's clip.
+        /// The counting sound's clip, and its volume (0 to 1) under the interface sounds' level.
         std::string counterClip = "counter";
+        float counterVolume = 1.0f;
     } tally;
 
     /// The earlier results screens (placed by no scene of ours; kept ready for one that does).
@@ -56,6 +57,8 @@ struct PresentationData {
         std::string menuMusic = "MainMenu";
         /// At least one.
         std::vector<std::string> allGameplayMusic;
+        /// The jingle the simulated advert plays while the game's music waits ("" for none).
+        std::string advertMusic;
         /// Length of the silent stand-in of a song the art does not have.
         float silentSongLength = 120.0f;
     } music;
@@ -77,6 +80,12 @@ struct PresentationData {
         int order = 0;
         /// Scale of the band's sprites.
         float scale = 1.0f;
+        /// An "element" band's two sprites may ride at these heights (world y) instead of on the
+        /// band's axis: each rides a carrier that the band moves and wraps.
+        std::vector<float> heights;
+        /// The band's two sprites are the speed streaks, which the game manager stretches with the
+        /// world speed (at most one band).
+        bool speedStreaks = false;
     };
     std::vector<Band> bands;
 

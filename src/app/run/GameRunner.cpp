@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -23,6 +24,7 @@
 #include "host/SceneManager.h"
 #include "host/FixedStep.h"
 #include "host/FramePacer.h"
+#include "host/Log.h"
 #include "host/StoredSettings.h"
 #include "host/AudioSystem.h"
 #include "host/WavAudioBackend.h"
@@ -38,6 +40,37 @@ namespace {
 constexpr const char* kFullscreenKey = "fullscreen";
 constexpr const char* kWindowWidthKey = "window.width";
 constexpr const char* kWindowHeightKey = "window.height";
+
+#ifdef STARLANE_HAS_SDL
+/// The window's size when none is stored, or the stored one cannot be used.
+const host::SdlSession::Options kDefaultWindow;
+
+/// The stored window size into `options` when it can be used: both sides stored, whole numbers
+/// from the window's least size to SdlSession::kMaxSide. Otherwise a warning, `options` keeps
+/// the default, and false: the caller stores the size the window opens at in its place.
+bool StoredWindowSize(const host::StoredSettings& settings, host::Log& log, host::SdlSession::Options& options) {
+    const bool hasWidth = settings.HasKey(kWindowWidthKey), hasHeight = settings.HasKey(kWindowHeightKey);
+    if (!hasWidth && !hasHeight) return true;
+    const float w = settings.GetFloat(kWindowWidthKey, -1.0f), h = settings.GetFloat(kWindowHeightKey, -1.0f);
+    const auto usable = [](float v, int least) {
+        return v >= static_cast<float>(least) && v <= static_cast<float>(host::SdlSession::kMaxSide) && v == std::floor(v);
+    };
+    if (usable(w, host::SdlSession::kMinWidth) && usable(h, host::SdlSession::kMinHeight)) {
+        options.width = static_cast<int>(w);
+        options.height = static_cast<int>(h);
+        return true;
+    }
+    char stored[96];
+    std::snprintf(stored, sizeof stored, "%gx%g", static_cast<double>(w), static_cast<double>(h));
+    log.Warning(std::string("The window size ") + (hasWidth && hasHeight ? stored : "(one side only)") +
+                " stored in settings.json cannot be used (each side a whole number of pixels, " +
+                std::to_string(host::SdlSession::kMinWidth) + "x" + std::to_string(host::SdlSession::kMinHeight) +
+                " to " + std::to_string(host::SdlSession::kMaxSide) + "x" + std::to_string(host::SdlSession::kMaxSide) +
+                "); the window opens at " + std::to_string(options.width) + "x" + std::to_string(options.height) +
+                " and that size is stored instead.");
+    return false;
+}
+#endif
 
 /// The world with its log going to "starlane.log" in the data folder and to the terminal.
 struct LoggedWorld {
@@ -71,8 +104,14 @@ void MakeWorld(const CommandLine& cl, const GameData* data, LoggedWorld& out) {
 }
 
 /// Whether the game asked to end (the menu's Quit, confirmed), or SIGHUP, SIGTERM or SIGINT came.
-bool QuitRequested(host::World& world) {
-    const FrontEnd* front = FrontEnd::Find(world);
+bool QuitRequested(host::World& world, host::GameObject*& frontObject) {
+    // The front end's object is looked up by name once, and again only once it is gone (a scene
+    // load): a scan of every object by name each frame is not free.
+    if (!world.Exists(frontObject)) {
+        FrontEnd* found = FrontEnd::Find(world);
+        frontObject = found ? &found->gameObject() : nullptr;
+    }
+    const FrontEnd* front = frontObject ? frontObject->GetComponent<FrontEnd>() : nullptr;
     return (front && front->quitRequested()) || QuitSignal::Requested();
 }
 
@@ -99,7 +138,10 @@ int MissedScreenshot(const CommandLine& cl, int64_t ran, const std::string& why)
 
 }  // namespace
 
-int GameRunner::RunHeadless(const CommandLine& given) {
+int GameRunner::RunHeadless(const CommandLine& asked) {
+    // A window run without a display comes here too, and runs as any headless run does.
+    CommandLine given = asked;
+    given.headless = true;
     int code = 0;
     const std::unique_ptr<ReplaySession> session = ReplaySession::Open(given, code);
     if (!session) return code;
@@ -159,6 +201,7 @@ int GameRunner::RunHeadless(const CommandLine& given) {
 #endif
     };
     int64_t ran = 0;
+    host::GameObject* frontObject = nullptr;  // the front end's, once found
     std::string stoppedBy;  // why the loop ended, for what it did not deliver
     while (ran < frames) {
         session->BeforeStep(world);
@@ -169,7 +212,7 @@ int GameRunner::RunHeadless(const CommandLine& given) {
             stoppedBy = session->stopReason();
             break;
         }
-        if (QuitRequested(world)) {
+        if (QuitRequested(world, frontObject)) {
             stoppedBy = QuitReason(world);
             break;
         }
@@ -222,16 +265,31 @@ int GameRunner::RunWindow(const CommandLine& given) {
     options.appId = STARLANE_APP_ID;
     options.icon = Boot::IconFile(cl);
     options.fullscreen = settings.GetFloat(kFullscreenKey) != 0.0f;
-    if (settings.HasKey(kWindowWidthKey)) options.width = static_cast<int>(settings.GetFloat(kWindowWidthKey));
-    if (settings.HasKey(kWindowHeightKey)) options.height = static_cast<int>(settings.GetFloat(kWindowHeightKey));
+    bool replaceSize = !StoredWindowSize(settings, world.log(), options);
     std::string error;
     std::unique_ptr<host::SdlSession> sdl = host::SdlSession::Open(options, error);
+    if (!sdl && !replaceSize && (options.width != kDefaultWindow.width || options.height != kDefaultWindow.height)) {
+        // A size the display will not give: once more at the default size before giving up.
+        world.log().Warning("The window could not open at the stored size " + std::to_string(options.width) + "x" +
+                            std::to_string(options.height) + " (" + error + "); it opens at " +
+                            std::to_string(kDefaultWindow.width) + "x" + std::to_string(kDefaultWindow.height) +
+                            " instead.");
+        options.width = kDefaultWindow.width;
+        options.height = kDefaultWindow.height;
+        replaceSize = true;
+        sdl = host::SdlSession::Open(options, error);
+    }
     if (!sdl) {
         std::fprintf(stderr, "starlane: no display available (%s); running headless instead.\n", error.c_str());
         lw.world.reset();
         return RunHeadless(given);
     }
+    if (replaceSize && sdl->windowWidth() > 0) {
+        settings.SetFloat(kWindowWidthKey, static_cast<float>(sdl->windowWidth()));
+        settings.SetFloat(kWindowHeightKey, static_cast<float>(sdl->windowHeight()));
+    }
     sdl->AttachAudio(world);
+    world.log().Info("Window: drawn by SDL's " + sdl->rendererName() + " renderer.");
     QuitSignal::Install();  // after SDL's start-up, whose own handlers only queue a quit event
     session->Prepare(world);
     Boot::Start(world, data.get(), cl.autopilot && !session->feedsInput(), cl.developer);
@@ -255,6 +313,7 @@ int GameRunner::RunWindow(const CommandLine& given) {
     double lastDrawn = started;
     bool redraw = true;  // the first frame, and after the window was exposed or resized
     int64_t ran = 0;
+    host::GameObject* frontObject = nullptr;  // the front end's, once found
     int64_t pictures = 0;
     const bool wantShot = !cl.screenshot.empty();
     const auto shoot = [&] {
@@ -295,7 +354,7 @@ int GameRunner::RunWindow(const CommandLine& given) {
             if (!session->AfterStep(world)) {
                 stoppedBy = session->stopReason();
                 goOn = false;
-            } else if (QuitRequested(world)) {
+            } else if (QuitRequested(world, frontObject)) {
                 stoppedBy = QuitReason(world);
                 goOn = false;
             }

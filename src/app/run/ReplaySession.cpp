@@ -61,15 +61,12 @@ ReplaySession::ReplaySession(CommandLine cl) : cl_(std::move(cl)) {
 
 ReplaySession::~ReplaySession() {
     if (world_) world_->input().RemoveObserver(this);
-    if (!scratch_.empty()) {
-        std::error_code ec;
-        fs::remove_all(scratch_, ec);
-    }
 }
 
 std::unique_ptr<ReplaySession> ReplaySession::Open(const CommandLine& cl, int& exitCode) {
     std::unique_ptr<ReplaySession> s(new ReplaySession(cl));
     exitCode = 0;
+    s->staleRemoved_ = ScratchFolder::RemoveStale();
     // Flags that do not go together.
     const int sources = (cl.inputScript.empty() ? 0 : 1) + (cl.replay.empty() ? 0 : 1) + (cl.autoplay ? 1 : 0);
     if (sources > 1) return Fail(exitCode, "--input-script, --replay and --autoplay each feed the game; use one");
@@ -90,6 +87,13 @@ std::unique_ptr<ReplaySession> ReplaySession::Open(const CommandLine& cl, int& e
         if (!s->script_) return Fail(exitCode, error);
     }
     if (!cl.replay.empty() && !s->SetUpReplay(exitCode)) return nullptr;
+    // Headless without a data folder named: a new player in a folder of its own.
+    const char* named = std::getenv("STARLANE_DATA_DIR");
+    if (cl.headless && cl.replay.empty() && cl.dataDir.empty() && !(named && *named)) {
+        std::string error;
+        if (!s->scratch_.Make("run", error)) return Fail(exitCode, error);
+        s->cl_.dataDir = s->scratch_.path();
+    }
     if (cl.autoplay) {
         // Every run ends by the cap at the latest, so the session runs until they are played.
         s->autoPlayer_ = std::make_unique<AutoPlayer>(cl.runs, cl.seed, stdout, AutoPlayer::CapFrames(cl.runCapMinutes));
@@ -118,15 +122,11 @@ bool ReplaySession::SetUpReplay(int& exitCode) {
     cl_.seed = r.seed;
     cl_.seedGiven = true;
     cl_.developer = r.developer;
-    std::error_code ec;
-    const fs::path base = fs::temp_directory_path(ec);
-    std::string pattern = ((ec ? fs::path("/tmp") : base) / "starlane-replay-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) return Refuse(exitCode, "cannot make a scratch folder for the replay in " + pattern);
-    scratch_ = pattern;
-    const host::DataFolder scratch(scratch_);
+    if (!scratch_.Make("replay", error)) return Refuse(exitCode, error);
+    const host::DataFolder scratch(scratch_.path());
     for (const auto& [name, bytes] : r.files)
         if (!scratch.Write(name, bytes, &error)) return Refuse(exitCode, error);
-    cl_.dataDir = scratch_;
+    cl_.dataDir = scratch_.path();
     // Play to the recorded end, or to the last thing recorded when the end is missing.
     int64_t last = r.endFrame.value_or(0);
     if (!r.endFrame) {
@@ -145,6 +145,12 @@ bool ReplaySession::SetUpRecording(int& exitCode) {
 
 void ReplaySession::Prepare(host::World& world) {
     world_ = &world;
+    if (staleRemoved_ > 0)
+        world.log().Info("Removed " + std::to_string(staleRemoved_) + " scratch folder" + (staleRemoved_ == 1 ? "" : "s") +
+                         " that runs killed before their end left in " + ScratchFolder::Base() + ".");
+    if (!scratch_.path().empty() && replay_ == std::nullopt)
+        world.log().Info("No data folder was named (--data-dir, $STARLANE_DATA_DIR): this headless run plays as a "
+                         "new player in " + scratch_.path() + ", removed at its end.");
     if (replay_) {
         // The recorded day: the dailies draw as they did.
         if (const auto date = host::Calendar::Parse(replay_->date)) world.calendar().Fix(*date);

@@ -6,8 +6,11 @@
 // frame, AfterStep after it, and End when the loop is over. Frames run at the fixed step.
 //
 // A replay runs in a scratch data folder filled with the files the recording started from, so it
-// starts from the same progress and never touches the player's own; the folder goes with the
-// session.
+// starts from the same progress and never touches the player's own. A headless run (the fallback
+// of a window run without a display too) that is given no data folder, by --data-dir or
+// $STARLANE_DATA_DIR, plays in an empty scratch folder as a new player: it never writes the
+// player's save or settings. The folders go with the session (app/run/ScratchFolder.h), and
+// opening a session removes those that runs killed before their end left behind.
 
 #include <cstdint>
 #include <memory>
@@ -17,6 +20,7 @@
 #include "app/cli/CommandLine.h"
 #include "app/autoplay/InputScript.h"
 #include "app/autoplay/ReplayFile.h"
+#include "app/run/ScratchFolder.h"
 #include "host/Input.h"
 
 namespace host {
@@ -79,7 +83,8 @@ private:
     bool verify_ = false;
     bool diverged_ = false;
     int checksPassed_ = 0;
-    std::string scratch_;  ///< a replay's own data folder, removed with the session
+    ScratchFolder scratch_;  ///< a replay's or a headless run's own data folder, removed with the session
+    int staleRemoved_ = 0;   ///< scratch folders of killed runs removed when the session opened
     ReplayFile::Writer recording_;
     host::World* world_ = nullptr;
     std::unique_ptr<AutoPlayer> autoPlayer_;

@@ -9,11 +9,14 @@
 #include "app/data/GameData.h"
 #include "app/data/GameDataFolder.h"
 #include "app/data/Assets.h"
+#include "app/scene/Dressing.h"
 #include "app/scene/GameScene.h"
 #include "app/scene/SplashScene.h"
 #include "app/scene/TestCardScene.h"
+#include "host/AudioSystem.h"
 #include "host/SceneManager.h"
 #include "host/World.h"
+#include "presentation/MixLevels.h"
 
 #ifdef STARLANE_HAS_SDL
 #include "host/sdl/SdlRendererArt.h"
@@ -86,6 +89,12 @@ void Boot::Start(host::World& world, GameData* data, bool autopilot, bool develo
     if (!data->folder.empty()) world.log().Info("Designer data from " + data->folder);
     SplashScene::Register(world, data->layouts);
     GameScene::Register(world, *data, {autopilot, data->assets.get(), developer});
-    // The player meets the splash first; the demo pilot goes straight to the game.
+    // The player's levels from the first frame on, and the clips from now (a recording waits
+    // for them before its first frame).
+    MixLevels::ApplyStored(world.settings(), world.audio().mixer());
+    if (data->assets) Dressing::InstallSounds(*data->assets, world);
+    // The player meets the splash first, with the menu song under it; the demo pilot goes
+    // straight to the game.
+    if (!autopilot && data->assets) Dressing::StartMenuMusic(*data->assets, world);
     world.scenes().LoadSceneNow(autopilot ? GameScene::kIndex : SplashScene::kIndex);
 }

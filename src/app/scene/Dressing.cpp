@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "app/data/Assets.h"
+#include "app/scene/DeferredBurst.h"
+#include "app/scene/ExplosionScale.h"
 #include "app/scene/HitShake.h"
 #include "app/ui/BossAlert.h"
 #include "app/ui/FrontEnd.h"
@@ -22,14 +24,19 @@
 #include "host/World.h"
 #include "player/PlayerShip.h"
 #include "player/Projectile.h"
+#include "presentation/MixLevels.h"
 
 void Dressing::Install(const Assets& assets, host::World& world) {
     assets.art->InstallInto(world);
     for (const auto& [id, px] : assets.particleSprites)
         if (!world.sprites().Find(id))
             world.sprites().Add({id, static_cast<int>(px.x), static_cast<int>(px.y), 100.0f, host::Color::White()});
+    InstallSounds(assets, world);
+}
+
+void Dressing::InstallSounds(const Assets& assets, host::World& world) {
     // Clips are made once per world, whatever scenes are built in it: their lengths now, their
-    // samples on one worker thread (effects first, then the menu song, then the gameplay songs),
+    // samples on worker threads (the effects on one, each song on its own, the menu song first),
     // so start-up waits for none of them.
     if (!assets.sound->sounds.empty() && world.audio().FindClip(assets.sound->sounds.front().name)) return;
     std::vector<host::synth::Score> songs;
@@ -38,6 +45,22 @@ void Dressing::Install(const Assets& assets, host::World& world) {
         if (s.name != assets.menuSong) songs.push_back(s);
     if (assets.renderSound) host::SynthBank::AddInBackground(world.audio(), assets.sound->sounds, std::move(songs));
     else host::SynthBank::AddSilent(world.audio(), assets.sound->sounds, songs);
+}
+
+void Dressing::DressMusicSource(const Assets& assets, host::AudioSource& source) {
+    source.volume = assets.musicVolume;
+    source.mixerGroup = MixLevels::kMusicGroup;
+    source.fadeOut = kSongFadeSeconds;
+}
+
+host::AudioSource& Dressing::StartMenuMusic(const Assets& assets, host::World& world) {
+    host::GameObject& o = world.CreateObject(kMusicObject);
+    o.DontDestroyOnLoad();
+    auto& music = o.AddComponent<host::AudioSource>();
+    DressMusicSource(assets, music);
+    music.clip = world.audio().FindClip(assets.menuSong);
+    music.Play();
+    return music;
 }
 
 namespace {
@@ -51,16 +74,27 @@ void DressObject(host::World& world, host::GameObject& o, const Assets::Dress& d
         source->playOnTrigger = d.sound.onTrigger;
         source->volume = d.sound.volume;
         if (!d.sound.onTrigger.empty()) source->pitch = 0.5f * (d.sound.pitchMin + d.sound.pitchMax);
+        // A sound of the play field comes from where it happens.
+        source->panByPosition = true;
         if (auto* shot = o.GetComponent<Projectile>()) {
             shot->aSource = source;
             shot->minPitch = d.sound.pitchMin;
             shot->maxPitch = d.sound.pitchMax;
         }
     }
+    // The sizing comes before the bursts it sizes, so it runs first when the object appears.
+    ExplosionScale* sizing = nullptr;
+    if (d.sizeByShip.size() == 4 && !o.GetComponent<ExplosionScale>()) {
+        sizing = &o.AddComponent<ExplosionScale>();
+        for (size_t i = 0; i < 4; ++i) sizing->bySize[i] = d.sizeByShip[i];
+    }
+    DeferredBurst* deferred = d.burstWhereMoved ? &o.AddComponent<DeferredBurst>() : nullptr;
     for (const Assets::Particles& p : d.particles) {
         auto& ps = o.AddComponent<host::ParticleSystem>();
+        if (sizing) sizing->bursts.push_back(&ps);
+        if (deferred && p.burst > 0) deferred->bursts.emplace_back(&ps, p.burst);
         ps.sprite = world.sprites().Find(p.sprite);
-        ps.burstOnEnable = p.burst;
+        ps.burstOnEnable = deferred ? 0 : p.burst;
         ps.emitOnTrigger = p.onTrigger;
         ps.triggerBurst = p.triggerBurst;
         ps.speedMin = p.speed.x;
@@ -127,7 +161,12 @@ void Dressing::DressScene(const Assets& assets, host::World& world) {
         gm->musicAsource = &music;
     }
 
-    if (gm->musicAsource) gm->musicAsource->volume = assets.musicVolume;
+    if (gm->musicAsource) DressMusicSource(assets, *gm->musicAsource);
+    // Every other sound is an effect, under the effects level.
+    for (const auto& obj : world.objects())
+        for (const auto& c : obj->components())
+            if (auto* source = dynamic_cast<host::AudioSource*>(c.get()); source && !*source->mixerGroup)
+                source->mixerGroup = MixLevels::kEffectsGroup;
 
     // The screens' own cues and the chest's burst.
     FrontEnd* front = nullptr;

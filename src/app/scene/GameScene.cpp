@@ -34,7 +34,7 @@ using scene_parts::SpriteOf;
 //   1. pool        — nothing; every template is stocked into it.
 //   2. templates   — the pool. Notes the boss templates, whose double gun aims at the ship (5).
 //   3. manager     — nothing; makes the ship definitions' sprites and `allShips`, and its HUD texts.
-//   4. backdrop    — the manager (it stretches the front star streaks).
+//   4. backdrop    — the manager (it stretches the front star streaks of the presentation's band).
 //   5. ship        — the manager (`allShips` gives the apprentice ship; the manager points back at
 //                    the ship, its wreck and the dark panel) and the boss templates of step 2.
 //   6. spawner     — the manager (which points at it).
@@ -111,16 +111,10 @@ void GameSceneAssembly::BuildBackdrop() {
         o.transform().SetLocalScale({s, s, 1.0f});
         Renderer(o, star, draw_order::kBackdrop);
     }
-    // The front star streaks: the game manager stretches them with the world speed.
-    host::Sprite* streak = &w_.sprites().Add({"star_streak", 100, 3, 100.0f, {0.5f, 0.65f, 1.0f, 0.5f}});
-    GameObject& a = w_.CreateObject("FrontStarA");
-    a.transform().SetPosition({4.0f, 6.2f, 0.0f});
-    Renderer(a, streak, draw_order::kBackdrop + 1);
-    GameObject& b = w_.CreateObject("FrontStarB");
-    b.transform().SetPosition({-5.0f, -6.8f, 0.0f});
-    Renderer(b, streak, draw_order::kBackdrop + 1);
-    gm_->frontStarA = &a.transform();
-    gm_->frontStarB = &b.transform();
+    // The front star streaks, a band of presentation.json that flies them past: the game manager
+    // stretches them with the world speed.
+    gm_->frontStarA = presentation_.streakA;
+    gm_->frontStarB = presentation_.streakB;
 }
 
 void GameSceneAssembly::BuildSpawner() {

@@ -26,6 +26,7 @@
 #include "player/PlayerShipData.h"
 #include "presentation/CoinsEarnedMk3.h"
 #include "presentation/SelfDestruction.h"
+#include "presentation/MixLevels.h"
 #include "presentation/SettingsMenu.h"
 #include "presentation/TutorialSlides.h"
 #include "presentation/UIController.h"
@@ -72,10 +73,18 @@ void GameSceneAssembly::BuildScreens() {
     gm_->coinsMainMenu = front.menu.Get("coins").text;
     if (presentation_.coinReadout) presentation_.coinReadout->text_coins = front.menu.Get("coins").text;
     front.quit = BuildScreen(w_, layouts.Screen("quit"));
+    front.purchase = BuildScreen(w_, layouts.Screen("confirm"));
 
     // Settings.
     front.settings = BuildScreen(w_, layouts.Screen("settings"));
     if (volume) volume->volumeSlider = front.settings.Get("volume").slider;
+    // The music and effects levels beside it.
+    if (MixLevels* levels = presentation_.mixLevels) {
+        levels->musicSlider = front.settings.Get("musicVolume").slider;
+        levels->effectsSlider = front.settings.Get("effectsVolume").slider;
+    }
+    front.mixLevels = presentation_.mixLevels;
+    front.advertMusic = presentation_.advertMusic;
 
     // Hangar: the store and a stat card per ship.
     front.hangar = BuildScreen(w_, layouts.Screen("hangar"));
@@ -209,8 +218,8 @@ void GameSceneAssembly::BuildScreens() {
 
     // Only the menu is up at the start; every other screen waits hidden (the tally counts on its
     // activation, so it must not wake shown).
-    for (BuiltScreen* s : {&front.quit, &front.settings, &front.hangar, &front.dailies, &front.tutorial, &front.pause,
-                           &front.results, &front.advert})
+    for (BuiltScreen* s : {&front.quit, &front.purchase, &front.settings, &front.hangar, &front.dailies,
+                           &front.tutorial, &front.pause, &front.results, &front.advert})
         s->root->SetActive(false);
     front_ = &front;
 

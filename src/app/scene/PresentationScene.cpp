@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/scene/Dressing.h"
 #include "core/GameManager.h"
 #include "host/AudioMixer.h"
 #include "host/AudioSource.h"
@@ -17,6 +18,7 @@
 #include "presentation/CoinsEarnedMk3.h"
 #include "presentation/ConveyorElement.h"
 #include "presentation/LeftMovingElement.h"
+#include "presentation/MixLevels.h"
 #include "presentation/MusicController.h"
 #include "presentation/SettingsMenu.h"
 #include "presentation/TutorialSlides.h"
@@ -49,7 +51,20 @@ host::SpriteRenderer& BandSprite(host::World& world, host::GameObject& band, con
     return r;
 }
 
-void BuildBand(host::World& world, const PresentationData::Band& data, size_t index) {
+/// A band sprite at a height of its own: the band moves and wraps its carrier (which draws
+/// nothing), and the image rides it at that height.
+host::SpriteRenderer& CarriedSprite(host::World& world, host::GameObject& band, const PresentationData::Band& data,
+                                    const PresentationData::Image& image, float height, host::Transform*& image_) {
+    host::GameObject& carrier = world.CreateObject(image.id + "Carrier", &band);
+    auto& r = carrier.AddComponent<host::SpriteRenderer>();
+    r.sortingOrder = data.order;
+    host::SpriteRenderer& picture = BandSprite(world, carrier, data, image);
+    picture.transform().SetLocalPosition({0.0f, height, 0.0f});
+    image_ = &picture.transform();
+    return r;
+}
+
+void BuildBand(host::World& world, const PresentationData::Band& data, size_t index, PresentationScene& scene) {
     host::GameObject& band = world.CreateObject("Band" + std::to_string(index));
     if (data.behaviour == "conveyor") {
         auto& c = band.AddComponent<BackgroundConveyor>();
@@ -64,8 +79,23 @@ void BuildBand(host::World& world, const PresentationData::Band& data, size_t in
         c.limit = data.limit;
         c.canChangeSprite = data.canChangeSprite;
         for (const PresentationData::Image& image : data.possibleSprites) c.possibleSprites.push_back(SpriteOf(world, image));
-        c.spriteA = &BandSprite(world, band, data, data.sprites[0]);
-        c.spriteB = &BandSprite(world, band, data, data.sprites[1]);
+        if (data.heights.size() == 2) {
+            host::Transform* a = nullptr;
+            host::Transform* b = nullptr;
+            c.spriteA = &CarriedSprite(world, band, data, data.sprites[0], data.heights[0], a);
+            c.spriteB = &CarriedSprite(world, band, data, data.sprites[1], data.heights[1], b);
+            if (data.speedStreaks) {
+                scene.streakA = a;
+                scene.streakB = b;
+            }
+        } else {
+            c.spriteA = &BandSprite(world, band, data, data.sprites[0]);
+            c.spriteB = &BandSprite(world, band, data, data.sprites[1]);
+            if (data.speedStreaks) {
+                scene.streakA = &c.spriteA->transform();
+                scene.streakB = &c.spriteB->transform();
+            }
+        }
     } else {
         // A single sprite that slides for ever.
         host::GameObject& o = BandSprite(world, band, data, data.sprites[0]).gameObject();
@@ -85,6 +115,7 @@ PresentationScene PresentationScene::Build(const PresentationData& data, GameMan
     host::GameObject& player = world.CreateObject("AudioPlayer");
     AudioPlayer& ap = player.AddComponent<AudioPlayer>();
     ap.aSource = &player.AddComponent<host::AudioSource>();
+    ap.aSource->mixerGroup = MixLevels::kEffectsGroup;
     ap.startButtonSfx = sound("startButtonSfx");
     ap.settingsButtonSfx = sound("settingsButtonSfx");
     ap.purhcasedSfx = sound("purhcasedSfx");
@@ -106,19 +137,42 @@ PresentationScene PresentationScene::Build(const PresentationData& data, GameMan
     sm.audioMixer = &mixer;
     gm.settingsMenu = scene.settingsMenu = &sm;
 
-    // Music: the manager enables its source after the start delay.
+    // The music and effects levels, under the master.
+    host::GameObject& levels = world.CreateObject("MixLevels");
+    MixLevels& ml = levels.AddComponent<MixLevels>();
+    ml.audioMixer = &mixer;
+    scene.mixLevels = &ml;
+
+    // Music: the manager enables its source after the start delay. When the menu song has played
+    // since the splash, its source goes on playing here.
     host::GameObject& musicObject = world.CreateObject("MusicController");
     MusicController& mc = musicObject.AddComponent<MusicController>();
-    mc.aSource = &musicObject.AddComponent<host::AudioSource>();
     mc.menuMusic = Clip(world, data.music.menuMusic, data.music.silentSongLength);
     for (const std::string& song : data.music.allGameplayMusic)
         mc.allGameplayMusic.push_back(Clip(world, song, data.music.silentSongLength));
-    mc.aSource->clip = mc.menuMusic;
-    mc.aSource->playOnAwake = true;
-    mc.aSource->SetEnabled(false);
+    host::GameObject* playing = world.Find(Dressing::kMusicObject);
+    if (playing && playing->keptOnLoad() && playing->GetComponent<host::AudioSource>()) {
+        mc.aSource = playing->GetComponent<host::AudioSource>();
+    } else {
+        mc.aSource = &musicObject.AddComponent<host::AudioSource>();
+        mc.aSource->clip = mc.menuMusic;
+        mc.aSource->playOnAwake = true;
+        mc.aSource->SetEnabled(false);
+    }
     mc.gameScreen = gm.game;
     gm.musicAsource = mc.aSource;
     gm.musicController = scene.music = &mc;
+
+    // The advert's own jingle, looped while the game's music waits.
+    if (!data.music.advertMusic.empty()) {
+        host::GameObject& jingle = world.CreateObject("AdvertMusic");
+        host::AudioSource& source = jingle.AddComponent<host::AudioSource>();
+        source.clip = Clip(world, data.music.advertMusic, data.music.silentSongLength);
+        source.loop = true;
+        source.mixerGroup = MixLevels::kMusicGroup;
+        source.fadeOut = Dressing::kSongFadeSeconds;
+        scene.advertMusic = &source;
+    }
 
     // The coin read-out.
     gm.uiScript = scene.coinReadout = &world.CreateObject("UIController").AddComponent<UIController>();
@@ -132,6 +186,8 @@ PresentationScene PresentationScene::Build(const PresentationData& data, GameMan
     tally.aSource = &tallyObject.AddComponent<host::AudioSource>();
     tally.aSource->clip = Clip(world, data.tally.counterClip, data.silentSoundLength);
     tally.aSource->loop = true;
+    tally.aSource->volume = data.tally.counterVolume;
+    tally.aSource->mixerGroup = MixLevels::kEffectsGroup;
     gm.coinsEarned3 = scene.tally = &tally;
 
     // The tutorial, for a screen to show.
@@ -144,7 +200,7 @@ PresentationScene PresentationScene::Build(const PresentationData& data, GameMan
     }
     scene.tutorial = &tutorialSlides;
 
-    for (size_t i = 0; i < data.bands.size(); ++i) BuildBand(world, data.bands[i], i);
+    for (size_t i = 0; i < data.bands.size(); ++i) BuildBand(world, data.bands[i], i, scene);
     return scene;
 }
 

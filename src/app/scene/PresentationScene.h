@@ -9,12 +9,15 @@ class AudioPlayer;
 class CoinsEarnedMk2;
 class CoinsEarnedMk3;
 class GameManager;
+class MixLevels;
 class MusicController;
 class SettingsMenu;
 class TutorialSlides;
 class UIController;
 
 namespace host {
+class AudioSource;
+class Transform;
 class World;
 }
 
@@ -23,13 +26,20 @@ class World;
 struct PresentationScene {
     AudioPlayer* audioPlayer = nullptr;
     SettingsMenu* settingsMenu = nullptr;
+    MixLevels* mixLevels = nullptr;
     MusicController* music = nullptr;
+    /// The advert's jingle (null when presentation.json names none).
+    host::AudioSource* advertMusic = nullptr;
     UIController* coinReadout = nullptr;
     CoinsEarnedMk3* tally = nullptr;
     TutorialSlides* tutorial = nullptr;
+    /// The speed streaks' two sprites (a band's), which the game manager stretches; null without them.
+    host::Transform* streakA = nullptr;
+    host::Transform* streakB = nullptr;
 
     /// Makes the sound player, the volume settings (on the world's mixer, "master" exposed), the
-    /// music (its source is the manager's `musicAsource`, enabled by the manager's start delay),
+    /// music and effects levels, the music (its source is the manager's `musicAsource`, enabled by
+    /// the manager's start delay, or the one that has played the menu song since the splash),
     /// the coin read-out, the results tally (inactive), the tutorial (inactive) and the backdrop
     /// bands, and points the manager at them. Clips the art does not have are made as silent
     /// stand-ins under their names, so art loaded later takes their place.

@@ -83,8 +83,9 @@ GameObject& TemplateBuilder::MakeShot(const GameData::Shot& shot) {
     p.damage = shot.damage;
     p.spriteRend = &Renderer(t, SpriteOf(shot.key, shot.look), draw_order::kShot);
     Body(t, host::RigidbodyType2D::Kinematic);
-    // The sprite and the collider both follow the shot's scale: the laser's is its ship's.
-    Box(t, p.spriteRend->sprite->worldSize(), true);
+    // The sprite and the collider both follow the shot's scale: the laser's is its ship's. The
+    // collider may be smaller than the art, which draws a glow round the part that hits.
+    Box(t, shot.hitbox.value_or(p.spriteRend->sprite->worldSize()), true);
     if (!players) t.transform().SetLocalScale({shot.scale.x, shot.scale.y, 1.0f});
     Stock(t, shot.stock);
     return t;

@@ -29,6 +29,7 @@
 #include "player/PlayerShipData.h"
 #include "presentation/AudioPlayer.h"
 #include "presentation/CoinsEarnedMk3.h"
+#include "presentation/MixLevels.h"
 #include "presentation/MusicController.h"
 #include "presentation/SettingsMenu.h"
 #include "presentation/TutorialSlides.h"
@@ -67,6 +68,11 @@ void SetAltColour(const Widget& w, bool alt) {
 
 void SetActive(host::GameObject* o, bool on) {
     if (o) o->SetActive(on);
+}
+
+/// A screen opens on its first choice, wherever the focus was when it last closed.
+void FocusFirst(const BuiltScreen& s) {
+    if (s.navigator) s.navigator->FocusFirst();
 }
 
 void Back(const BuiltScreen& s, std::function<void()> f) {
@@ -123,6 +129,8 @@ void FrontEnd::Wire() {
     // Results and the advert offer.
     Click(results.Get("continue"), [this] { Continue(); });
     Back(results, [this] { Continue(); });
+    // The offer opens on No thanks: watching is a choice of its own, never a confirm carried over.
+    if (advert.navigator) advert.navigator->firstChoice = advert.Get("skip").selectable;
     Click(advert.Get("watch"), [this] { WatchAdvert(); });
     Click(advert.Get("skip"), [this] { DeclineAdvert(); });
     Back(advert, [this] { DeclineAdvert(); });
@@ -137,6 +145,15 @@ void FrontEnd::Wire() {
         if (host::Slider* s = pause.Get("volume").slider)
             s->onValueChanged.AddListener([this](float) { settingsMenu->ChangeVolumes(false); });
     }
+    // The music and effects levels; each level's number beside its slider.
+    if (mixLevels) {
+        if (host::Slider* s = settings.Get("musicVolume").slider)
+            s->onValueChanged.AddListener([this](float v) { mixLevels->SetMusic(v); });
+        if (host::Slider* s = settings.Get("effectsVolume").slider)
+            s->onValueChanged.AddListener([this](float v) { mixLevels->SetEffects(v); });
+    }
+    for (const char* slider : {"volume", "musicVolume", "effectsVolume"})
+        if (host::Slider* s = settings.Get(slider).slider) s->onValueChanged.AddListener([this](float) { RefreshLevels(); });
     if (host::Toggle* t = settings.Get("mute").toggle)
         t->onValueChanged.AddListener([this](bool on) {
             Sound("mute");
@@ -162,15 +179,19 @@ void FrontEnd::Wire() {
         Click(settings.Get("key1", row), [this, a] { Rebind(a, 1, false); });
         Click(settings.Get("pad0", row), [this, a] { Rebind(a, 0, true); });
     }
-    // Hangar: buy and equip by ship index.
+    // Hangar: buy (after a question) and equip by ship index; the focus stays on the card.
     for (int i = 0; i < GameManager::kShipCount; ++i) {
         Click(hangar.Get("buy", i), [this, i] {  // the store plays "purchased" or "notEnough"
             GameManager* g = gm();
-            if (!store || !g) return;
-            store->TryBuy(i);
-            if (!g->OwnsShip(i) && i < static_cast<int>(g->allShips.size()))
-                Message("Not enough coins: the " + g->allShips[static_cast<size_t>(i)]->name + " costs " +
-                        std::to_string(g->allShips[static_cast<size_t>(i)]->cost) + ".");
+            if (!store || !g || i >= static_cast<int>(g->allShips.size())) return;
+            const PlayerShipData& ship = *g->allShips[static_cast<size_t>(i)];
+            if (!g->OwnsShip(i) && g->coins >= ship.cost) {
+                AskPurchase(i);
+                return;
+            }
+            store->TryBuy(i);  // refused: already owned, or too few coins
+            if (!g->OwnsShip(i))
+                Message("Not enough coins: the " + ShipTitle(i) + " costs " + std::to_string(ship.cost) + ".");
             RefreshHangar();
         }, "");
         Click(
@@ -178,9 +199,16 @@ void FrontEnd::Wire() {
             [this, i] {
                 if (GameManager* g = gm()) g->EquipShip(i);
                 RefreshHangar();
+                FocusHangar("equipped", i);
             },
             "equip");
+        Click(hangar.Get("equipped", i), [this, i] { Message("The " + ShipTitle(i) + " is equipped."); });
     }
+    // The question before a purchase opens on No.
+    if (purchase.navigator) purchase.navigator->firstChoice = purchase.Get("no").selectable;
+    Click(purchase.Get("yes"), [this] { ConfirmPurchase(); }, "");
+    Click(purchase.Get("no"), [this] { ClosePurchase(); });
+    Back(purchase, [this] { ClosePurchase(); });
     // Dailies: the chest opens while it is armed (it plays its own sound).
     Click(dailies.Get("chest"), [this] { OpenChest(); }, "");
     // Tutorial pages.
@@ -211,6 +239,7 @@ void FrontEnd::Start() {
             popupY_ = at->y;
         }
     ShowPhase(Phase::Menu);
+    FocusFirst(menu);
     // The ship waits hidden in the menu (SetupGame shows it for a run).
     if (GameManager* g = gm()) SetActive(g->playerShip, false);
     RefreshBindings();
@@ -233,6 +262,12 @@ void FrontEnd::ShowPhase(Phase p) {
     SetActive(advert.root, p == Phase::Advert);
     SetActive(results.root, p == Phase::Results);
     if (p != Phase::Results && tally) SetActive(&tally->gameObject(), false);
+    if (p != was) {
+        if (p == Phase::Menu) FocusFirst(menu);
+        if (p == Phase::Paused) FocusFirst(pause);
+        if (p == Phase::Results) FocusFirst(results);
+        if (p == Phase::Advert) FocusFirst(advert);
+    }
     // A run starts (or resumes) with the cursor out of the way, whatever pressed Play; a menu
     // shows it at once.
     mouseX_ = world().input().pointer(0).x;
@@ -244,6 +279,8 @@ void FrontEnd::ShowPhase(Phase p) {
 
 void FrontEnd::OpenPanel(Panel p) {
     if (phase_ != Phase::Menu && p != Panel::None) return;
+    ClosePurchase();
+    SetText(menu.Get("notice"), "");
     panel_ = p;
     SetActive(quit.root, p == Panel::Quit);
     SetActive(hangar.root, p == Panel::Hangar);
@@ -258,7 +295,11 @@ void FrontEnd::OpenPanel(Panel p) {
     if (p == Panel::Dailies) {
         SetActive(gm() ? gm()->dailyRewardPopUp : nullptr, false);
         if (gm()) gm()->SetupDailyDisplay();
+        RefreshChest();
     }
+    // Its widgets as they are now, the panel opens on its first choice.
+    for (const BuiltScreen* s : {&quit, &hangar, &dailies, &settings, &tutorial})
+        if (s->root && s->root->activeSelf()) FocusFirst(*s);
     if (p == Panel::Settings) {
         Message("");
         RefreshSettings();
@@ -269,11 +310,52 @@ void FrontEnd::OpenPanel(Panel p) {
 
 void FrontEnd::ClosePanel() {
     if (panel_ == Panel::Dailies && gm()) SetActive(gm()->dailyRewardPopUp, false);
+    ClosePurchase();
     panel_ = Panel::None;
     for (BuiltScreen* s : {&quit, &hangar, &dailies, &settings, &tutorial}) SetActive(s->root, false);
     if (slides) SetActive(&slides->gameObject(), false);
     if (menu.navigator) menu.navigator->SetEnabled(true);
     capturing_ = false;
+}
+
+std::string FrontEnd::ShipTitle(int i) const {
+    const GameManager* g = gm();
+    const auto at = static_cast<size_t>(i);
+    if (at < shipTitles.size()) return shipTitles[at];
+    return g && at < g->allShips.size() ? g->allShips[at]->name : std::string();
+}
+
+void FrontEnd::FocusHangar(std::string_view id, int i) {
+    const Widget& w = hangar.Get(id, i);
+    if (hangar.navigator && w.selectable && w.selectable->usable()) hangar.navigator->Focus(w.selectable);
+}
+
+void FrontEnd::AskPurchase(int i) {
+    GameManager* g = gm();
+    if (!g || panel_ != Panel::Hangar || i < 0 || i >= static_cast<int>(g->allShips.size())) return;
+    buying_ = i;
+    SetText(purchase.Get("question"), "Buy " + ShipTitle(i) + " for " +
+                                          std::to_string(g->allShips[static_cast<size_t>(i)]->cost) + " coins?");
+    SetActive(purchase.root, true);
+    // The hangar stays on screen under the question but takes no input.
+    if (hangar.navigator) hangar.navigator->SetEnabled(false);
+    FocusFirst(purchase);
+}
+
+void FrontEnd::ConfirmPurchase() {
+    const int i = buying_;
+    ClosePurchase();
+    if (!store || i < 0) return;
+    store->TryBuy(i);
+    RefreshHangar();
+    FocusHangar("equip", i);  // the card's button now reads Equip
+}
+
+void FrontEnd::ClosePurchase() {
+    buying_ = -1;
+    if (!purchase.root || !purchase.root->activeSelf()) return;
+    SetActive(purchase.root, false);
+    if (hangar.navigator && panel_ == Panel::Hangar) hangar.navigator->SetEnabled(true);
 }
 
 void FrontEnd::ConfirmQuit() {
@@ -285,6 +367,7 @@ void FrontEnd::Play() {
     GameManager* g = gm();
     if (!g || phase_ != Phase::Menu) return;
     ClosePanel();
+    SetText(menu.Get("notice"), "");
     // The equipped ship, then the run's set-up and start (they touch disjoint state).
     if (g->playerScript && !g->allShips.empty()) {
         const size_t last = g->allShips.size() - 1;
@@ -345,11 +428,15 @@ void FrontEnd::WatchAdvert() {
     adManager->ShowRewardedVideo(adManager->placementIdCoinsAfterRun);
 }
 
-void FrontEnd::DeclineAdvert() {
+void FrontEnd::DeclineAdvert() { LeaveAdvert("No advert watched: nothing was paid."); }
+
+void FrontEnd::LeaveAdvert(std::string_view notice) {
     GameManager* g = gm();
     if (!g || phase_ != Phase::Advert || world().advertising().video()) return;
     g->EndAd();
     ShowPhase(Phase::Menu);
+    // The menu says what the offer paid, until the player goes on.
+    SetText(menu.Get("notice"), notice);
 }
 
 void FrontEnd::Rebind(Action action, int slot, bool controller) {
@@ -461,6 +548,15 @@ void FrontEnd::RefreshSettings() {
         std::snprintf(label, sizeof label, "Frame rate: %g fps", host::FrameRateSetting::FramesPerSecond(rate, 0));
     else std::snprintf(label, sizeof label, "Frame rate: display (%d Hz)", world().screen().refreshRate);
     SetText(settings.Get("frameRate"), label);
+    RefreshLevels();
+}
+
+void FrontEnd::RefreshLevels() {
+    if (settingsMenu) SetText(settings.Get("volumeValue"), MixLevels::Label(settingsMenu->volume));
+    if (mixLevels) {
+        SetText(settings.Get("musicValue"), MixLevels::Label(mixLevels->music));
+        SetText(settings.Get("effectsValue"), MixLevels::Label(mixLevels->effects));
+    }
 }
 
 void FrontEnd::RefreshHangar() {
@@ -656,11 +752,20 @@ void FrontEnd::HideAdvertOverlays() {
 void FrontEnd::UpdateAdvert() {
     const host::Advertising::Video* v = world().advertising().video();
     const bool show = v != nullptr;
+    GameManager* g = gm();
+    if (show && !videoShown_ && g) coinsBeforeVideo_ = g->coins;
+    // The video has its jingle; the game's music waits where it was.
+    host::AudioSource* music = g ? g->musicAsource : nullptr;
+    if (show && !videoShown_ && advertMusic) {
+        if (music) music->Pause();
+        advertMusic->Play();
+    }
     if (show != videoShown_ || show) {
         advert.Show("video", show);
         advert.Show("videoText", show);
+        // Skip shows once it may be pressed, but never takes the focus: throwing the reward away
+        // is a choice of its own.
         advert.Show("videoSkip", show && v->canSkip());
-        if (advert.navigator && show && v->canSkip()) advert.navigator->Focus(advert.Get("videoSkip").selectable);
     }
     if (show) {
         const int left = static_cast<int>(std::ceil(v->secondsLeft()));
@@ -672,7 +777,20 @@ void FrontEnd::UpdateAdvert() {
         // The video is over (watched, skipped or failed): the adverts controller has paid what
         // it pays; back to the menu unless an error is on screen.
         const bool error = adManager && adManager->errorPanel && adManager->errorPanel->activeSelf();
-        if (!error) DeclineAdvert();
+        const int paid = g ? g->coins - coinsBeforeVideo_ : 0;
+        if (!error && paid > 0) {
+            Sound("coin");
+            char notice[48];
+            std::snprintf(notice, sizeof notice, "+%d coins", paid);
+            LeaveAdvert(notice);
+        } else if (!error) {
+            LeaveAdvert("Advert skipped: nothing was paid.");
+        }
+        // The menu starts its own song; with an error on screen the game's music goes on.
+        if (advertMusic) {
+            advertMusic->Stop();
+            if (music) music->UnPause();
+        }
     }
     videoShown_ = show;
     const bool error = adManager && adManager->errorPanel && adManager->errorPanel->activeSelf();

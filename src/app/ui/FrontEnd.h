@@ -38,6 +38,7 @@ class AdManager;
 class CardAdjuster;
 class CoinsEarnedMk3;
 class GameManager;
+class MixLevels;
 class SettingsMenu;
 class StoreMk2;
 class TutorialSlides;
@@ -73,7 +74,12 @@ public:
     BuiltScreen menu, quit, hud, pause, results, advert, settings, hangar, dailies, tutorial;
     /// The debug read-out, over every screen while a developer shows it (F3 in developer mode).
     BuiltScreen readout;
+    /// The question before a purchase in the hangar: "Buy NAME for N coins?", Yes or No.
+    BuiltScreen purchase;
     SettingsMenu* settingsMenu = nullptr;
+    MixLevels* mixLevels = nullptr;
+    /// Plays while the advert's video shows; the game's music waits meanwhile.
+    host::AudioSource* advertMusic = nullptr;
     StoreMk2* store = nullptr;
     CoinsEarnedMk3* tally = nullptr;
     TutorialSlides* slides = nullptr;
@@ -148,11 +154,21 @@ private:
     void RefreshBindings();
     void RefreshPrompts(bool force);
     void RefreshSettings();
+    /// The master, music and effects levels as numbers beside their sliders.
+    void RefreshLevels();
     void RefreshHangar();
     void Capture();
     void UpdateAdvert();
     void HideAdvertOverlays();
     void RefreshHud();
+    std::string ShipTitle(int i) const;
+    /// Gives the hangar's focus to copy `i` of a card's button (`id`), when it can take it.
+    void FocusHangar(std::string_view id, int i);
+    void AskPurchase(int i);
+    void ConfirmPurchase();
+    void ClosePurchase();
+    /// Back to the menu from the advert offer, which says what the offer paid.
+    void LeaveAdvert(std::string_view notice);
     void UpdateCursor();
     void Message(const std::string& text);
     void SetToggle(const char* key, bool on);
@@ -177,6 +193,8 @@ private:
     float mouseStill_ = 0.0f;
     std::array<std::string, 4> promptText_;  // menu, HUD, pause, results: kept, composed in place
     bool videoShown_ = false;
+    int coinsBeforeVideo_ = 0;  // the balance as the video began: what it paid shows after it
+    int buying_ = -1;  // the ship the purchase question is about, −1 while none is asked
     // What the HUD shows of the run's coins and the balance (texts made only when they change).
     int shownRunCoins_ = -1;
     int shownCoins_ = -1;

@@ -65,6 +65,7 @@ Widget MakeWidget(host::World& world, host::GameObject& root, const WidgetLayout
         out.image = &img;
         out.sprite = img.sprite;
         out.altSprite = Named(world, w.altSprite);
+        img.focusSprite = Named(world, w.focusSprite);
     };
     switch (w.kind) {
         case Kind::Text: addText(w.align); break;

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <string_view>
 #include <string>
 
 #include "host/Canvas.h"
@@ -64,8 +66,22 @@ bool SoundDeviceLikely() {
     return false;
 }
 
-constexpr int kMinWidth = 320;
-constexpr int kMinHeight = 180;
+// Whether `renderer` is an OpenGL one whose driver draws on the processor (Mesa's llvmpipe or
+// softpipe, on a machine without a graphics card, or under a virtual display): SDL's own software
+// renderer then draws the same picture for a fraction of the processor time.
+bool GlDrawsOnTheProcessor(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::string_view(info.name).substr(0, 6) != "opengl")
+        return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    const auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = get ? get(0x1F01) : nullptr;  // GL_RENDERER, of the context just made current
+    if (!name) return false;
+    const std::string_view gl(reinterpret_cast<const char*>(name));
+    for (const std::string_view soft : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
+        if (gl.find(soft) != std::string_view::npos) return true;
+    return false;
+}
 
 }  // namespace
 
@@ -97,6 +113,9 @@ bool SdlSession::Start(std::string& error) {
             return false;
         }
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+        // Should the renderer be SDL's software one, its picture goes to the window as it is
+        // (shared memory), not through a second, GL renderer that costs as much again per frame.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         // Controller buttons by their place on the pad, whatever is printed on them: A is the
         // bottom face button on a Nintendo pad too (where it reads "B"). The prompts' pictures
         // follow the pad's family.
@@ -121,6 +140,12 @@ bool SdlSession::Start(std::string& error) {
         SDL_SetWindowMinimumSize(window_, kMinWidth, kMinHeight);
         SetIcon();
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        // A renderer named in SDL_RENDER_DRIVER is kept as it is.
+        const char* named = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+        if (renderer_ && !(named && *named) && GlDrawsOnTheProcessor(renderer_)) {
+            SDL_DestroyRenderer(renderer_);
+            renderer_ = nullptr;
+        }
         if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!renderer_) {
@@ -148,7 +173,9 @@ void SdlSession::SetIcon() {
     if (!window_ || options_.icon.empty()) return;
     // Drawn once at a size desktops scale down well; the window keeps its own copy.
     constexpr int kIconSize = 128;
-    SDL_RWops* in = SDL_RWFromFile(options_.icon.c_str(), "rb");
+    // A regular file of bounded size, as every file the game reads.
+    const std::optional<std::string> bytes = DataFolder::ReadFile(options_.icon, nullptr);
+    SDL_RWops* in = bytes ? SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())) : nullptr;
     SDL_Surface* icon = in ? IMG_LoadSizedSVG_RW(in, kIconSize, kIconSize) : nullptr;
     if (in) SDL_RWclose(in);
     if (!icon) return;
@@ -320,6 +347,12 @@ void SdlSession::ReadRefreshRate() {
     const int display = SDL_GetWindowDisplayIndex(window_);
     if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
         refreshHz_ = mode.refresh_rate;
+}
+
+std::string SdlSession::rendererName() const {
+    SDL_RendererInfo info{};
+    if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0 || !info.name) return "none";
+    return info.name;
 }
 
 int SdlSession::controllers() const { return input_ ? input_->controllers() : 0; }

@@ -28,6 +28,11 @@ class SdlWidgetDrawer;
 
 class SdlSession {
 public:
+    /// The window's least size, and the largest side it opens with.
+    static constexpr int kMinWidth = 320;
+    static constexpr int kMinHeight = 180;
+    static constexpr int kMaxSide = 16384;
+
     struct Options {
         /// Draw into memory with the software renderer; no window, no sound, no events.
         bool headless = false;
@@ -38,7 +43,7 @@ public:
         std::string appId;
         /// An SVG image for the window's icon; empty or unreadable: the desktop's default.
         std::string icon;
-        /// The window's size when not fullscreen (at least 320×180).
+        /// The window's size when not fullscreen (at least kMinWidth×kMinHeight).
         int width = 1280;
         int height = 720;
         bool fullscreen = false;
@@ -90,6 +95,8 @@ public:
     /// read again when the window moves, changes display or goes fullscreen.
     int RefreshRate() const { return refreshHz_; }
     int controllers() const;
+    /// SDL's name of the renderer in use ("software", "opengl", ...).
+    std::string rendererName() const;
 
 private:
     explicit SdlSession(const Options& options);

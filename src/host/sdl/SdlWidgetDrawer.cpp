@@ -209,7 +209,10 @@ void SdlWidgetDrawer::DrawItem(const Item& item) {
             // The face of a button that cannot be pressed now is dimmed.
             if (const Button* b = c.GetComponent<Button>(); b && !b->interactable && b->dimWhenOff) colour.a *= 0.4f;
             if (HasArt(img.sprite) && img.fillAmount >= 1.0f && !img.round) {
-                art_->DrawSprite(*img.sprite, img.preserveAspect ? Fit(*img.sprite, r) : r,
+                const Selectable* sel = img.focusSprite ? c.GetComponent<Selectable>() : nullptr;
+                const Sprite& face = HasArt(img.focusSprite) && sel && sel->focused && sel->usable() ? *img.focusSprite
+                                                                                                     : *img.sprite;
+                art_->DrawSprite(face, img.preserveAspect ? Fit(face, r) : r,
                                  {img.color.r, img.color.g, img.color.b, colour.a});
                 break;
             }

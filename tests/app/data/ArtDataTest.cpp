@@ -2,6 +2,10 @@
 // files checked at load and named when missing, and every sprite the game's scenes make has art.
 #include <gtest/gtest.h>
 
+#include "app/scene/SplashScene.h"
+
+#include <set>
+
 #include <filesystem>
 #include <fstream>
 
@@ -111,6 +115,29 @@ TEST_F(GameArtTest, EverySpriteTheGamesDataUsesHasAFile) {
     });
     EXPECT_GT(sprites, 80u);
     for (const std::string& f : assets->art->Files()) EXPECT_TRUE(std::filesystem::exists(f)) << f;
+}
+
+TEST_F(GameArtTest, EveryPictureOfDataArtIsShownBySomeSprite) {
+    std::string error;
+    auto data = GameData::Load(STARLANE_SOURCE_DIR "/data", error);
+    ASSERT_NE(data, nullptr) << error;
+    const auto assets = Assets::Load(STARLANE_SOURCE_DIR "/data", error);
+    ASSERT_NE(assets, nullptr) << error;
+    GameScene::Build(world(), *data, {true, assets.get()});
+    SplashScene::Build(world(), data->layouts);
+    std::set<std::string> shown;
+    world().sprites().ForEach([&](host::Sprite& s) {
+        if (!s.file.empty()) shown.insert(std::filesystem::path(s.file).lexically_normal().string());
+        for (const auto& v : s.variants) shown.insert(std::filesystem::path(v.file).lexically_normal().string());
+    });
+    // Every folder but the enemies', whose art stands ready for templates of sizes no wave flies
+    // yet; and the desktop's icon, which the installer draws.
+    for (const char* folder : {"backdrop", "fx", "pickups", "rocks", "shots", "ships", "ui"})
+        for (const auto& e : std::filesystem::recursive_directory_iterator(STARLANE_SOURCE_DIR "/data/art/" +
+                                                                           std::string(folder)))
+            if (e.path().extension() == ".svg" && e.path().filename() != "icon.svg") {
+                EXPECT_TRUE(shown.count(e.path().lexically_normal().string())) << e.path() << " is drawn by no sprite";
+            }
 }
 
 }  // namespace

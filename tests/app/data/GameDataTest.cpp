@@ -103,6 +103,8 @@ TEST(GameDataTest, BadInputsAreRefusedWithFileEntryAndField) {
          {"ship \"odyssey\"", "field \"speed\"", "out of range [0, 100]"}},
         {"store order", "ships.json", [](json& j) { j["ships"][0]["name"] = "odyssey"; },
          {"ships.json: ship 0", "field \"name\"", "expected \"apprentice\" at store position 0"}},
+        {"a shot's hitbox of nothing", "game.json", [](json& j) { j["shots"]["prefab_viz_projectile_small"]["hitbox"] = {0, 0}; },
+         {"game.json: shot \"prefab_viz_projectile_small\"", "field \"hitbox\""}},
         {"no title for the hangar", "ships.json", [](json& j) { j["ships"][4].erase("title"); },
          {"ship \"astariz502\"", "field \"title\"", "missing"}},
         {"empty title", "ships.json", [](json& j) { j["ships"][5]["title"] = ""; },

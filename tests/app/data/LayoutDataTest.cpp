@@ -36,7 +36,7 @@ TEST(LayoutDataTest, TheShippedLayoutsReadCleanWithEveryScreen) {
     LayoutData d;
     std::string error;
     ASSERT_TRUE(LayoutData::Read(ShippedFiles(), d, error)) << error;
-    for (const char* name : {"splash", "menu", "quit", "hud", "popup", "debug", "pause", "results", "advert", "settings",
+    for (const char* name : {"splash", "menu", "quit", "confirm", "hud", "popup", "debug", "pause", "results", "advert", "settings",
                              "hangar", "dailies", "tutorial"})
         EXPECT_FALSE(d.Screen(name).widgets.empty()) << name;
     const WidgetLayout* play = d.Screen("menu").Find("play");

@@ -43,11 +43,15 @@ TEST(SoundDataTest, EverySoundRendersAudiblyWithinRange) {
     }
 }
 
-TEST(SoundDataTest, TheMenuSongAndAtLeastThreeGameplaySongsOfTwoToThreeMinutes) {
+TEST(SoundDataTest, TheMenuSongTheAdvertsJingleAndAtLeastThreeGameplaySongsOfTwoToThreeMinutes) {
     ASSERT_NE(Game().FindSong("MainMenu"), nullptr);
+    // A short loop under the advert's countdown.
+    ASSERT_NE(Game().FindSong("AdvertJingle"), nullptr);
+    EXPECT_GE(Game().FindSong("AdvertJingle")->Length(), 4.0f);
+    EXPECT_LE(Game().FindSong("AdvertJingle")->Length(), 20.0f);
     int gameplay = 0;
     for (const auto& s : Game().songs) {
-        if (s.name == "MainMenu") continue;
+        if (s.name == "MainMenu" || s.name == "AdvertJingle") continue;
         EXPECT_GE(s.Length(), 120.0f) << s.name;
         EXPECT_LE(s.Length(), 180.0f) << s.name;
         ++gameplay;

@@ -1,5 +1,7 @@
 // A headless run heard through --audio-out: effects (lasers, hits, explosions) rise above the
-// music in the first seconds of a run, and music is under them all the time.
+// music in the first seconds of a run, and music is under them all the time; a whole autoplayed
+// session from the splash on has no gap, nothing at full scale, no offset, and the same file on
+// every run.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -50,6 +52,36 @@ TEST(AudioOutTest, AHeadlessRunHoldsEffectsAboveTheMusic) {
     cl.audioOut = again.path() + "/again.wav";
     ASSERT_EQ(GameRunner::RunHeadless(cl), 0);
     EXPECT_EQ(testing_support::ReadWav(cl.audioOut).samples, s.samples);
+}
+
+TEST(AudioOutTest, AnAutoplayedSessionFromTheSplashHasNoGapNoClippingAndNoOffset) {
+    // Two and a half minutes: the splash, the menu, runs, the results, the advert and the menu again.
+    const auto session = [](const testing_support::TempDir& dir) {
+        CommandLine cl;
+        cl.headless = true;
+        cl.autoplay = true;
+        cl.runs = 3;
+        cl.seed = 11;
+        cl.frames = 9000;
+        cl.dataDir = dir.path();
+        cl.gameData = STARLANE_SOURCE_DIR "/data";
+        cl.audioOut = dir.path() + "/session.wav";
+        // The frames may run out before the three runs are played (and the run says so); the
+        // recording of those frames is whole either way.
+        EXPECT_LE(GameRunner::RunHeadless(cl), 1);
+        return testing_support::ReadWav(cl.audioOut);
+    };
+    testing_support::TempDir dir;
+    const Wav s = session(dir);
+    ASSERT_EQ(s.channels, 2);
+    const testing_support::WavStats m = testing_support::Measure(s, 2.0);
+    EXPECT_NEAR(m.seconds, 150.0, 0.1);
+    EXPECT_EQ(m.silentQuarters, 0) << "no quarter second after the first two is silent";
+    EXPECT_EQ(m.fullScale, 0);
+    EXPECT_LE(m.peak, 29205) << "nothing above -1 dBFS";
+    EXPECT_LT(m.worstMean, 0.002) << "no offset in any 10 s";
+    testing_support::TempDir again;
+    EXPECT_EQ(session(again).samples, s.samples) << "the same file on every run";
 }
 
 TEST(AudioOutTest, TheFlagNeedsAHeadlessRunAndAFile) {

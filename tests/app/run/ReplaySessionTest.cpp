@@ -44,7 +44,7 @@ protected:
     ReplaySessionTest() {
         // Space skips the splash, Return on the menu's Play starts the run.
         WriteAll(script_, "1 key tap Space\n"
-                          "10 key tap Return\n"
+                          "30 key tap Return\n"
                           "60 axis Vertical 1\n"
                           "+30 key down Space\n"
                           "200 axis Vertical -1\n"
@@ -111,7 +111,7 @@ TEST_F(ReplaySessionTest, AScriptedRunReplaysAndVerifies) {
 
 TEST_F(ReplaySessionTest, ARunOfDeveloperModePlaysBackInIt) {
     // The debug kill ends the run only in developer mode, so its replay must be of that mode.
-    WriteAll(script_, "1 key tap Space\n10 key tap Return\n100 key tap Backspace\n");
+    WriteAll(script_, "1 key tap Space\n30 key tap Return\n100 key tap Backspace\n");
     CommandLine cl = Base();
     cl.dataDir = (fs::path(dir_.path()) / "progress").string();
     cl.inputScript = script_;

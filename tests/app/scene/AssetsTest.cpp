@@ -2,8 +2,15 @@
 // effects.json; faults of that file name the entry and field.
 #include <gtest/gtest.h>
 
+#include "app/scene/ExplosionScale.h"
+#include "enemies/EnemyEntity.h"
+#include "enemies/EnemySpawner.h"
+#include "host/CloneName.h"
+#include <set>
+#include <cmath>
 #include "app/data/Assets.h"
 #include "app/data/GameData.h"
+#include "app/scene/Boot.h"
 #include "app/scene/Dressing.h"
 #include "app/scene/GameScene.h"
 #include "app/scene/HitShake.h"
@@ -18,7 +25,12 @@
 #include "host/SpriteRenderer.h"
 #include "player/PlayerShip.h"
 #include "player/Projectile.h"
+#include "host/AudioMixer.h"
+#include "host/SceneManager.h"
+#include "host/StoredSettings.h"
 #include "presentation/AudioPlayer.h"
+#include "presentation/MixLevels.h"
+#include "presentation/MusicController.h"
 #include "support/ShippedData.h"
 #include "support/WorldFixture.h"
 
@@ -92,6 +104,59 @@ TEST_F(AssetsTest, AnAsteroidKnocksAtEveryHitAndIsSilentWhenItAppears) {
     EXPECT_EQ(knock->playCount(), 2) << "another object's hit is not this rock's";
 }
 
+TEST_F(AssetsTest, AnExplosionIsAsLargeAsTheShipThatBlewUpWithItsFlashFireballAndRing) {
+    Build();
+    Step();
+    EnemySpawner& spawner = *GameManager::gManager->enemySpawner;
+    const std::string explosion = host::CloneName(pool_keys::kExplosionSmall);
+    // Each ship dies at a place of its own; its explosion appears right there.
+    const auto blowUp = [&](std::string_view key, float y) -> const ExplosionScale* {
+        host::GameObject* ship = PoolingSystem::Instance->InstantiateAPS(key, {6, y, 0}, host::Quaternion::Identity());
+        if (!ship) return nullptr;
+        spawner.enemiesToDisable.push_back(ship);
+        ship->transform().SetPosition({6, y, 0});
+        ship->GetComponent<EnemyEntity>()->Die();
+        for (const auto& o : world().objects())
+            if (o->name() == explosion && o->activeInHierarchy() && std::abs(o->transform().position().y - y) < 1e-3f)
+                return o->GetComponent<ExplosionScale>();
+        return nullptr;
+    };
+    const ExplosionScale* small = blowUp("inc_enemy_small", 3.0f);
+    const ExplosionScale* huge = blowUp("inc_enemy_boss", -3.0f);
+    ASSERT_NE(small, nullptr);
+    ASSERT_NE(huge, nullptr);
+    EXPECT_FLOAT_EQ(small->lastScale(), small->bySize[0]);
+    EXPECT_FLOAT_EQ(huge->lastScale(), huge->bySize[3]);
+    EXPECT_GT(huge->lastScale(), 2.0f * small->lastScale()) << "a boss's explosion dwarfs a scout's";
+    EXPECT_FLOAT_EQ(huge->transform().localScale().x, huge->lastScale());
+    std::set<std::string> parts;
+    for (host::ParticleSystem* p : huge->bursts) {
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(&p->gameObject(), &huge->gameObject()) << "the copy's own bursts";
+        EXPECT_FLOAT_EQ(p->scale, huge->lastScale());
+        parts.insert(p->sprite ? p->sprite->id : "");
+    }
+    for (const char* part : {"fx_flash", "fx_fireball", "fx_ring"}) EXPECT_TRUE(parts.count(part)) << part;
+}
+
+TEST_F(AssetsTest, TheWrecksBurstsStartWhereTheShipDied) {
+    Build();
+    Step();
+    GameManager& gm = *GameManager::gManager;
+    gm.playerShip->SetActive(true);
+    gm.playerShip->transform().SetPosition({-9, 5, 0});
+    world().particles().Clear();
+    gm.playerScript->Die();
+    Step();
+    int near = 0, far = 0;
+    for (const auto& q : world().particles().particles()) {
+        if (!q.alive()) continue;
+        (std::hypot(q.origin.x + 9.0f, q.origin.y - 5.0f) < 1.5f ? near : far) += 1;
+    }
+    EXPECT_GT(near, 20) << "the explosion at the ship";
+    EXPECT_EQ(far, 0) << "none where the wreck stood before it was moved";
+}
+
 TEST_F(AssetsTest, TheInterfaceMusicAndShakeAreWired) {
     Build();
     GameManager* gm = world().Find("GameManager")->GetComponent<GameManager>();
@@ -106,6 +171,65 @@ TEST_F(AssetsTest, TheInterfaceMusicAndShakeAreWired) {
     ASSERT_NE(world().audio().FindClip("MainMenu"), nullptr);
     EXPECT_GE(world().audio().FindClip("NebulaRun")->length, 120.0f) << "a song's length is known at once";
     EXPECT_NE(gm->playerShip->GetComponent<HitShake>(), nullptr);
+}
+
+TEST_F(AssetsTest, EverySoundIsMusicOrAnEffectAndThePlayFieldsComeFromWhereTheyHappen) {
+    Build();
+    Step();  // the pool's copies too
+    GameManager* gm = world().Find("GameManager")->GetComponent<GameManager>();
+    ASSERT_NE(gm->musicAsource, nullptr);
+    EXPECT_STREQ(gm->musicAsource->mixerGroup, MixLevels::kMusicGroup);
+    EXPECT_GT(gm->musicAsource->fadeOut, 0.0f) << "songs change without a gap";
+    int sources = 0;
+    for (const auto& o : world().objects())
+        for (const auto& c : o->components())
+            if (auto* source = dynamic_cast<host::AudioSource*>(c.get())) {
+                ++sources;
+                const bool music = source == gm->musicAsource || o->name() == "AdvertMusic";
+                EXPECT_STREQ(source->mixerGroup, music ? MixLevels::kMusicGroup : MixLevels::kEffectsGroup) << o->name();
+            }
+    EXPECT_GT(sources, 100);
+    for (const char* name : {"prefab_defaultlaser", "prefab_explosionSmall", "PlayerMissile", "audio_enemy_hit"})
+        EXPECT_TRUE(Template(name)->GetComponent<host::AudioSource>()->panByPosition) << name;
+    EXPECT_FALSE(gm->aPlayer->aSource->panByPosition) << "the interface sounds from the middle";
+    EXPECT_FALSE(gm->musicAsource->panByPosition);
+}
+
+TEST_F(AssetsTest, TheMenuSongPlaysFromTheSplashOnWithoutARestart) {
+    world().settings().SetFloat("volume", -80.0f);  // a player who muted the game
+    Boot::Start(world(), &testing_support::ShippedRunData(), false);
+    float master = 0.0f;
+    ASSERT_TRUE(world().audio().mixer().GetFloat("master", master));
+    EXPECT_EQ(master, -80.0f) << "muted from the splash on";
+    Step(30);
+    ASSERT_EQ(world().scenes().activeScene(), 0) << "the splash";
+    host::GameObject* music = world().Find(Dressing::kMusicObject);
+    ASSERT_NE(music, nullptr);
+    auto* source = music->GetComponent<host::AudioSource>();
+    ASSERT_NE(source, nullptr);
+    ASSERT_NE(source->clip, nullptr);
+    EXPECT_EQ(source->clip->name, "MainMenu");
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_STREQ(source->mixerGroup, MixLevels::kMusicGroup);
+    const float before = source->time();
+    EXPECT_GT(before, 0.4f);
+    world().input().TapKey(host::Key::Space);
+    Step(60);
+    ASSERT_EQ(world().scenes().activeScene(), 1) << "the menu";
+    ASSERT_NE(GameManager::gManager, nullptr);
+    EXPECT_EQ(GameManager::gManager->musicController->aSource, source) << "the menu goes on with the same song";
+    EXPECT_EQ(GameManager::gManager->musicAsource, source);
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_EQ(source->playCount(), 1) << "never started again";
+    EXPECT_NEAR(source->time(), before + 61.0f / 60.0f, 0.02f);
+}
+
+TEST_F(AssetsTest, TheDemoPilotsRunHasNoSplashMusic) {
+    Boot::Start(world(), &testing_support::ShippedRunData(), true);
+    Step(5);
+    EXPECT_EQ(world().Find(Dressing::kMusicObject), nullptr);
+    ASSERT_NE(GameManager::gManager, nullptr);
+    EXPECT_STREQ(GameManager::gManager->musicAsource->mixerGroup, MixLevels::kMusicGroup);
 }
 
 TEST_F(AssetsTest, ARunNobodyHearsRendersNoSound) {

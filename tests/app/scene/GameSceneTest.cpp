@@ -16,6 +16,7 @@
 #include "core/GameManager.h"
 #include "host/Collider2D.h"
 #include "host/SpriteLibrary.h"
+#include "host/Transform.h"
 #include "host/World.h"
 #include "player/PlayerShipData.h"
 #include "support/ShippedData.h"
@@ -93,6 +94,37 @@ TEST_F(GameSceneTest, TheSameSeedEndsInTheSameState) {
     EXPECT_TRUE(a == b) << "score " << a.score << " vs " << b.score << ", kills " << a.kills << " vs " << b.kills;
     const EndState c = Play(8, 3000);
     EXPECT_FALSE(a == c) << "another seed plays another game";
+}
+
+TEST_F(GameSceneTest, TheSpeedStreaksFlyPastAtTheirHeightsAndStretchWithTheWorldSpeed) {
+    testing_support::TempDir dir;
+    host::WorldConfig config;
+    config.dataDir = dir.path();
+    config.captureLog = true;
+    host::World world(config);
+    Boot::Start(world, data_, true);
+    world.Step();
+    const GameManager* gm = GameManager::gManager;
+    ASSERT_NE(gm, nullptr);
+    ASSERT_NE(gm->frontStarA, nullptr) << "the presentation's streak band gives the manager its streaks";
+    ASSERT_NE(gm->frontStarB, nullptr);
+    const host::Transform& a = *gm->frontStarA;
+    const float heightA = a.position().y, heightB = gm->frontStarB->position().y;
+    EXPECT_NE(heightA, 0.0f) << "each at its own height, not on the band's axis";
+    EXPECT_NE(heightA, heightB);
+    // They fly left, frame after frame, and come back from the right at the same height.
+    float x = a.position().x;
+    bool wrapped = false;
+    for (int i = 0; i < 600; ++i) {
+        world.Step();
+        const float now = a.position().x;
+        if (now > x) wrapped = true;
+        else EXPECT_LT(now, x) << "frame " << i;
+        EXPECT_FLOAT_EQ(a.position().y, heightA);
+        x = now;
+    }
+    EXPECT_TRUE(wrapped);
+    EXPECT_NEAR(a.localScale().x, 2.0f + 28.0f * (gm->worldSpeed - 0.1f) / 4.9f, 1e-3f) << "stretched with the speed";
 }
 
 TEST_F(GameSceneTest, TheSceneLeavesTheShipDefinitionsItWasBuiltFromAsRead) {

@@ -21,6 +21,7 @@
 #include "presentation/CoinsEarnedMk2.h"
 #include "presentation/CoinsEarnedMk3.h"
 #include "presentation/ConveyorElement.h"
+#include "presentation/MixLevels.h"
 #include "presentation/MusicController.h"
 #include "presentation/SettingsMenu.h"
 #include "presentation/TutorialSlides.h"
@@ -72,6 +73,9 @@ TEST_F(PresentationSceneTest, TheSceneGetsItsPresentationObjectsWithStandInsForM
     EXPECT_FALSE(gm.musicAsource->enabled()) << "the manager's start delay enables it";
     EXPECT_EQ(scene.audioPlayer->coinSfx, world().audio().FindClip("coin"));
     EXPECT_EQ(scene.tally->fillRate, d.tally.fillRate);
+    EXPECT_EQ(scene.tally->aSource->volume, d.tally.counterVolume) << "the counter ticks softly";
+    EXPECT_LT(d.tally.counterVolume, 1.0f);
+    EXPECT_EQ(scene.mixLevels->audioMixer, &world().audio().mixer());
     EXPECT_EQ(scene.settingsMenu->audioMixer, &world().audio().mixer());
     float master = 1.0f;
     EXPECT_TRUE(world().audio().mixer().GetFloat("master", master));

@@ -9,6 +9,7 @@
 #include "core/PoolingSystem.h"
 #include "core/Tags.h"
 #include "enemies/EnemyEntity.h"
+#include "host/BoxCollider2D.h"
 #include "host/GameObject.h"
 #include "host/SpriteRenderer.h"
 #include "host/Rigidbody2D.h"
@@ -93,6 +94,20 @@ TEST_F(TemplateBuilderTest, ShotsAndShipsComeWithTheirBodiesAndParts) {
         EXPECT_EQ(body->bodyType, host::RigidbodyType2D::Kinematic);
         EXPECT_NE(shot->GetComponent<Projectile>()->spriteRend, nullptr);
     }
+
+    // A shot's art may glow round a smaller collider.
+    GameData::Shot glowing;
+    glowing.key = "glowing";
+    glowing.look.widthPx = glowing.look.heightPx = 200;
+    glowing.hitbox = host::Vec2{1.0f, 0.5f};
+    const GameObject& g = b.MakeShot(glowing);
+    ASSERT_NE(g.GetComponent<host::BoxCollider2D>(), nullptr);
+    EXPECT_EQ(g.GetComponent<host::BoxCollider2D>()->size, (host::Vec2{1.0f, 0.5f}));
+    EXPECT_EQ(g.GetComponent<Projectile>()->spriteRend->sprite->worldSize(), (host::Vec2{2.0f, 2.0f}));
+    glowing.key = "plainShot";
+    glowing.hitbox.reset();
+    EXPECT_EQ(b.MakeShot(glowing).GetComponent<host::BoxCollider2D>()->size, (host::Vec2{2.0f, 2.0f}))
+        << "without a hitbox the collider is the art's size";
 
     GameData::Enemy plain, boss;
     plain.key = "plain";

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -46,12 +47,17 @@
 #include "host/Toggle.h"
 #include "host/World.h"
 #include "player/PlayerShip.h"
+#include "progression/AdManager.h"
 #include "player/PlayerShipData.h"
+#include "presentation/AudioPlayer.h"
 #include "presentation/CoinsEarnedMk3.h"
+#include "presentation/MixLevels.h"
 #include "presentation/MusicController.h"
 #include "presentation/SettingsMenu.h"
 #include "enemies/EnemySpawner.h"
 #include "host/Animator.h"
+#include "host/AudioMixer.h"
+#include "host/AudioSystem.h"
 #include "host/Transform.h"
 #include "presentation/AudioPlayer.h"
 #include "presentation/UIController.h"
@@ -99,13 +105,19 @@ protected:
         world().input().Feed(InputEvent::ButtonUp(b));
         Step();
     }
-    /// Moves the focus of `screen` to a widget, as a mouse pointing at it does, and confirms it.
+    /// Moves the focus of `screen` to a widget, as a mouse pointing at it does, and confirms it
+    /// once the screen takes choices (a moment after it opened).
     void Choose(const BuiltScreen& screen, const std::string& id, int index = -1) {
         const Widget& w = index < 0 ? screen.Get(id) : screen.Get(id, index);
         ASSERT_NE(w.selectable, nullptr) << id;
         ASSERT_NE(screen.navigator, nullptr);
+        Settle(screen);
         screen.navigator->Focus(w.selectable);
         Tap(Key::Return);
+    }
+    /// Steps until `screen` takes choices.
+    void Settle(const BuiltScreen& screen) {
+        for (int i = 0; i < 60 && screen.navigator && !screen.navigator->choosing(); ++i) Step();
     }
     /// New lasers over `frames` frames: each laser is counted once, when it goes active.
     int LasersOver(int frames) {
@@ -139,6 +151,8 @@ TEST_F(FrontEndTest, TheWholeLoopWithTheKeyboardAndASaveThatKeepsIt) {
     Choose(front().menu, "hangar");
     ASSERT_EQ(front().panel(), Panel::Hangar);
     Choose(front().hangar, "buy", 1);
+    EXPECT_FALSE(gm().odyssey) << "a purchase asks first";
+    Choose(front().purchase, "yes");
     EXPECT_TRUE(gm().odyssey);
     EXPECT_EQ(gm().coins, 100);
     EXPECT_FALSE(front().hangar.Get("buy", 1).object->activeSelf());
@@ -175,13 +189,28 @@ TEST_F(FrontEndTest, TheWholeLoopWithTheKeyboardAndASaveThatKeepsIt) {
     Tap(Key::Return);
     ASSERT_EQ(front().phase(), Phase::Advert);
     Step(120);  // the placement becomes ready
+    const host::AudioClip* song = gm().musicAsource->clip;
+    ASSERT_TRUE(gm().musicAsource->isPlaying());
     Choose(front().advert, "watch");
     ASSERT_NE(world().advertising().video(), nullptr);
+    // The advert plays its own jingle from the frame it shows; the run's song waits where it was.
+    Step();
+    ASSERT_NE(front().advertMusic, nullptr);
+    EXPECT_TRUE(front().advertMusic->isPlaying());
+    EXPECT_STREQ(front().advertMusic->mixerGroup, MixLevels::kMusicGroup);
+    EXPECT_FALSE(gm().musicAsource->isPlaying());
+    const float waitedAt = gm().musicAsource->time();
     const int beforeAdvert = gm().coins;
-    Step(16 * 60);
+    Step(120);
+    EXPECT_EQ(gm().musicAsource->time(), waitedAt);
+    EXPECT_EQ(gm().musicAsource->clip, song);
+    Step(15 * 60);
     EXPECT_EQ(world().advertising().video(), nullptr);
     EXPECT_EQ(gm().coins, beforeAdvert + 50);
     EXPECT_EQ(front().phase(), Phase::Menu) << "back to the menu after the advert";
+    EXPECT_FALSE(front().advertMusic->isPlaying());
+    EXPECT_TRUE(gm().musicAsource->isPlaying()) << "the menu's song";
+    EXPECT_EQ(gm().musicAsource->clip, gm().musicController->menuMusic);
     EXPECT_EQ(gm().currentSessionDistanceTraveled, 0.0f);
     // Quit from the menu: Escape asks first.
     Tap(Key::Escape);
@@ -190,6 +219,7 @@ TEST_F(FrontEndTest, TheWholeLoopWithTheKeyboardAndASaveThatKeepsIt) {
     Tap(Key::Escape);
     EXPECT_EQ(front().panel(), Panel::None) << "back out of the question";
     Tap(Key::Escape);
+    Settle(front().quit);
     Tap(Key::Return);  // the question's first button: Quit
     EXPECT_TRUE(front().quitRequested());
     const int coins = gm().coins;
@@ -210,6 +240,7 @@ TEST_F(FrontEndTest, TheAdvertOfferDeclinedGoesBackToTheMenuAndArmsTheChest) {
     Tap(Key::Backspace);
     Step(130);
     ASSERT_EQ(front().phase(), Phase::Results);
+    Settle(front().results);
     Tap(Key::Return);
     ASSERT_EQ(front().phase(), Phase::Advert);
     Button(PadButton::B);  // No thanks
@@ -241,6 +272,172 @@ TEST_F(FrontEndTest, TheDailiesCompletedBarShowsTheShareOfTheThree) {
     }
 }
 
+TEST_F(FrontEndTest, AHangarPurchaseAsksFirstAndTheFocusStaysOnItsCard) {
+    Boot();
+    gm().coins = 2000;
+    Choose(front().menu, "hangar");
+    host::MenuNavigator& hangar = *front().hangar.navigator;
+    EXPECT_EQ(hangar.focused(), front().hangar.Get("equipped", 0).selectable) << "the first card's button";
+    Tap(Key::Right);
+    ASSERT_EQ(hangar.focused(), front().hangar.Get("buy", 1).selectable) << "the hangar's first offer";
+    Settle(front().hangar);
+    // Four confirms, one move to Yes in the question: one ship bought, and equipped.
+    Tap(Key::Return);
+    ASSERT_TRUE(front().purchase.root->activeSelf());
+    EXPECT_EQ(front().purchase.Get("question").text->text(), "Buy Odyssey for 500 coins?");
+    EXPECT_EQ(front().purchase.navigator->focused(), front().purchase.Get("no").selectable) << "No first";
+    Tap(Key::Return);  // pressed again at once: no choice on the question
+    EXPECT_TRUE(front().purchase.root->activeSelf());
+    Settle(front().purchase);
+    Tap(Key::Left);
+    Tap(Key::Return);
+    EXPECT_FALSE(front().purchase.root->activeSelf());
+    EXPECT_TRUE(gm().odyssey);
+    EXPECT_EQ(gm().coins, 1500);
+    ASSERT_EQ(hangar.focused(), front().hangar.Get("equip", 1).selectable) << "the card's button now reads Equip";
+    EXPECT_EQ(hangar.focused()->GetComponent<host::Text>()->text(), "Equip");
+    Settle(front().hangar);
+    Tap(Key::Return);
+    EXPECT_EQ(gm().currentlyEquippedShip, 1);
+    ASSERT_EQ(hangar.focused(), front().hangar.Get("equipped", 1).selectable);
+    EXPECT_EQ(hangar.focused()->GetComponent<host::Text>()->text(), "Equipped");
+    for (int i = 2; i < GameManager::kShipCount; ++i) EXPECT_FALSE(gm().OwnsShip(i)) << i;
+    EXPECT_EQ(gm().coins, 1500);
+    // Confirms alone on the next offer buy nothing: the question opens on No.
+    Tap(Key::Right);
+    ASSERT_EQ(hangar.focused(), front().hangar.Get("buy", 2).selectable);
+    for (int press = 0; press < 4; ++press) {
+        Tap(Key::Return);
+        Step(20);
+    }
+    EXPECT_FALSE(gm().phantom);
+    EXPECT_EQ(gm().coins, 1500);
+    EXPECT_EQ(hangar.focused(), front().hangar.Get("buy", 2).selectable) << "back on the card asked about";
+    // Escape leaves the question, and a second Escape the hangar.
+    Tap(Key::Return);
+    ASSERT_TRUE(front().purchase.root->activeSelf());
+    Tap(Key::Escape);
+    EXPECT_FALSE(front().purchase.root->activeSelf());
+    EXPECT_EQ(front().panel(), Panel::Hangar);
+    Tap(Key::Escape);
+    EXPECT_EQ(front().panel(), Panel::None);
+}
+
+TEST_F(FrontEndTest, EveryScreenOpensOnItsFirstChoiceAndARestingPointerMovesNothing) {
+    // The mouse rests over Dailies in the middle of the window from the start.
+    world().input().Feed(InputEvent::Pointer(InputEvent::Type::PointerMove, 0, 640, 378));
+    Boot(kDeveloper);
+    const auto focused = [](const BuiltScreen& s) { return s.navigator ? s.navigator->focused() : nullptr; };
+    EXPECT_EQ(focused(front().menu), front().menu.Get("play").selectable);
+    struct Case {
+        const char* button;
+        const BuiltScreen* screen;
+        const char* first;
+    };
+    for (const Case& c : {Case{"hangar", &front().hangar, "equipped0"}, Case{"dailies", &front().dailies, "back"},
+                          Case{"settings", &front().settings, "volume"}, Case{"tutorial", &front().tutorial, "previous"},
+                          Case{"quit", &front().quit, "yes"}}) {
+        SCOPED_TRACE(c.button);
+        Choose(front().menu, c.button);
+        EXPECT_EQ(focused(*c.screen), c.screen->Get(c.first).selectable);
+        // Moved elsewhere and closed, it opens on its first choice again.
+        Tap(Key::Down);
+        Tap(Key::Escape);
+        Choose(front().menu, c.button);
+        EXPECT_EQ(focused(*c.screen), c.screen->Get(c.first).selectable);
+        Tap(Key::Escape);
+        ASSERT_EQ(front().panel(), Panel::None);
+        EXPECT_EQ(focused(front().menu), front().menu.Get(c.button).selectable) << "the menu keeps its place";
+    }
+    // Enter on the menu with the pointer still resting there: Play.
+    front().menu.navigator->FocusFirst();
+    Settle(front().menu);
+    Tap(Key::Return);
+    ASSERT_EQ(front().phase(), Phase::Running);
+    Tap(Key::Escape);
+    EXPECT_EQ(focused(front().pause), front().pause.Get("resume").selectable);
+    Tap(Key::Escape);
+    Tap(Key::Backspace, 130);
+    ASSERT_EQ(front().phase(), Phase::Results);
+    EXPECT_EQ(focused(front().results), front().results.Get("continue").selectable);
+}
+
+TEST_F(FrontEndTest, TheAdvertOfferOpensOnNoThanksAndWatchingIsAChoiceOfItsOwn) {
+    Boot(kDeveloper);
+    const host::Text& notice = *front().menu.Get("notice").text;
+    auto endRun = [&] {
+        Choose(front().menu, "play");
+        Step(60);
+        Tap(Key::Backspace, 130);
+        ASSERT_EQ(front().phase(), Phase::Results);
+    };
+    // Confirm mashed from the tally on: the offer opens on No thanks, and the mashing declines it.
+    gm().canWatchAds = true;
+    endRun();
+    const int coins = gm().coins;
+    bool offered = false;
+    for (int i = 0; i < 120 && front().phase() != Phase::Menu; ++i) {
+        if (front().phase() == Phase::Advert && !offered) {
+            offered = true;
+            EXPECT_EQ(front().advert.navigator->focused(), front().advert.Get("skip").selectable);
+        }
+        Tap(Key::Return, 3);
+    }
+    EXPECT_TRUE(offered);
+    EXPECT_EQ(front().phase(), Phase::Menu);
+    EXPECT_EQ(world().advertising().video(), nullptr) << "no advert started by a carried-over confirm";
+    EXPECT_EQ(gm().coins, coins);
+    EXPECT_EQ(notice.text(), "No advert watched: nothing was paid.");
+
+    // Watched to its end: "+50" and the coin sound; Skip never took the focus.
+    gm().canWatchAds = true;
+    endRun();
+    Choose(front().results, "continue");
+    ASSERT_EQ(front().phase(), Phase::Advert);
+    Step(120);  // the placement becomes ready
+    const int beforeWatch = gm().coins;
+    Choose(front().advert, "watch");
+    ASSERT_NE(world().advertising().video(), nullptr);
+    const Widget& skip = front().advert.Get("videoSkip");
+    bool skipShown = false;
+    for (int i = 0; i < 16 * 60 && world().advertising().video(); ++i) {
+        Step();
+        skipShown = skipShown || skip.object->activeSelf();
+        ASSERT_FALSE(skip.selectable->focused) << "frame " << i;
+    }
+    EXPECT_TRUE(skipShown);
+    Step();
+    EXPECT_EQ(front().phase(), Phase::Menu);
+    const int amount = front().adManager->coinPerAdAfterRun;  // the data's
+    EXPECT_EQ(gm().coins, beforeWatch + amount);
+    EXPECT_EQ(notice.text(), "+" + std::to_string(amount) + " coins");
+    const auto& shots = gm().aPlayer->aSource->oneShots();
+    EXPECT_TRUE(std::any_of(shots.begin(), shots.end(), [&](const host::AudioSource::OneShot& s) {
+        return s.clip && s.clip == gm().aPlayer->coinSfx;
+    })) << "with the coin sound";
+
+    // Skipped: nothing paid, and it says so.
+    gm().canWatchAds = true;
+    gm().countingAdTimer = false;
+    endRun();
+    const int before = gm().coins;
+    Choose(front().results, "continue");
+    ASSERT_EQ(front().phase(), Phase::Advert);
+    Step(120);
+    Choose(front().advert, "watch");
+    ASSERT_NE(world().advertising().video(), nullptr);
+    for (int i = 0; i < 16 * 60 && !skip.object->activeSelf(); ++i) Step();
+    Choose(front().advert, "videoSkip");
+    Step(3);
+    EXPECT_EQ(world().advertising().video(), nullptr);
+    EXPECT_EQ(front().phase(), Phase::Menu);
+    EXPECT_EQ(gm().coins, before);
+    EXPECT_EQ(notice.text(), "Advert skipped: nothing was paid.");
+    // The notice goes when the player goes on.
+    Choose(front().menu, "hangar");
+    EXPECT_EQ(notice.text(), "");
+}
+
 TEST_F(FrontEndTest, HoldToFireGivesOneLaserPerCooldown) {
     Boot();
     Choose(front().menu, "play");
@@ -264,6 +461,7 @@ TEST_F(FrontEndTest, HoldToFireGivesOneLaserPerCooldown) {
 
 TEST_F(FrontEndTest, AControllerAndATouchFireAndSteerToo) {
     Boot();
+    Settle(front().menu);
     Button(PadButton::A);  // Play has the focus
     ASSERT_EQ(front().phase(), Phase::Running);
     Step(30);
@@ -468,6 +666,18 @@ TEST_F(FrontEndTest, TheSettingsSurviveARestart) {
     host::Slider* volume = front().settings.Get("volume").slider;
     volume->SetValue(-30.0f);
     EXPECT_FLOAT_EQ(front().settingsMenu->volume, -30.0f);
+    // The music and effects levels, each shown as a number beside its slider.
+    front().settings.Get("musicVolume").slider->SetValue(-12.4f);
+    front().settings.Get("effectsVolume").slider->SetValue(-6.0f);
+    const auto shown = [&](const char* id) { return std::string(front().settings.Get(id).text->text()); };
+    EXPECT_EQ(shown("volumeValue"), "-30 dB");
+    EXPECT_EQ(shown("musicValue"), "-12 dB");
+    EXPECT_EQ(shown("effectsValue"), "-6 dB");
+    float level = 0.0f;
+    ASSERT_TRUE(world().audio().mixer().GetFloat(MixLevels::kMusicGroup, level));
+    EXPECT_FLOAT_EQ(level, -12.4f);
+    ASSERT_TRUE(world().audio().mixer().GetFloat(MixLevels::kEffectsGroup, level));
+    EXPECT_FLOAT_EQ(level, -6.0f);
     Choose(front().settings, "focusPause");
     Choose(front().settings, "shake");
     Choose(front().settings, "fullscreen");
@@ -483,6 +693,9 @@ TEST_F(FrontEndTest, TheSettingsSurviveARestart) {
     EXPECT_EQ(front().prompts(), FrontEnd::Prompts::Keyboard);
     EXPECT_FLOAT_EQ(world().settings().GetFloat(FrontEnd::kFullscreen), 1.0f);
     EXPECT_FLOAT_EQ(front().settingsMenu->volume, -30.0f);
+    EXPECT_FLOAT_EQ(front().mixLevels->music, -12.4f);
+    EXPECT_FLOAT_EQ(front().mixLevels->effects, -6.0f);
+    EXPECT_FLOAT_EQ(front().settings.Get("musicVolume").slider->value(), -12.4f);
     EXPECT_EQ(world().input().bindings().pad(host::Action::Pause, 0), PadButton::Y);
     // Restoring the defaults is kept too.
     Choose(front().menu, "settings");
@@ -490,6 +703,7 @@ TEST_F(FrontEndTest, TheSettingsSurviveARestart) {
     EXPECT_EQ(world().input().bindings().pad(host::Action::Pause, 0), PadButton::Start);
     Choose(front().settings, "mute");
     EXPECT_LT(front().settingsMenu->volume, SettingsMenu::kSilent);
+    EXPECT_EQ(std::string(front().settings.Get("volumeValue").text->text()), "-80 dB") << "the number follows a mute";
     Tap(Key::M);
     EXPECT_FLOAT_EQ(front().settingsMenu->volume, -30.0f) << "M unmutes";
 }
@@ -503,9 +717,13 @@ TEST_F(FrontEndTest, TheMenuIsWorkedByTheMouseAlone) {
     ASSERT_NE(face, nullptr);
     ASSERT_NE(face->sprite, nullptr);
     EXPECT_EQ(face->sprite->id, "ui_button");
+    // The mouse resting over Dailies as the window opens reports its place: no move, no focus.
     world().input().Feed(InputEvent::Pointer(InputEvent::Type::PointerMove, 0, r->x + 10, r->y + 10));
+    Step(20);
+    EXPECT_TRUE(front().menu.Get("play").selectable->focused);
+    world().input().Feed(InputEvent::Pointer(InputEvent::Type::PointerMove, 0, r->x + 12, r->y + 10));
     Step();
-    EXPECT_TRUE(front().menu.Get("dailies").selectable->focused);
+    EXPECT_TRUE(front().menu.Get("dailies").selectable->focused) << "moved onto it";
     world().input().Feed(InputEvent::Pointer(InputEvent::Type::PointerDown, 0, r->x + 10, r->y + 10));
     Step();
     world().input().Feed(InputEvent::Pointer(InputEvent::Type::PointerUp, 0, r->x + 10, r->y + 10));
@@ -695,6 +913,7 @@ TEST_F(FrontEndTest, ASecondLoadOfTheGameSceneLeavesNoDanglingReference) {
     Tap(Key::Backspace);
     Step(130);
     EXPECT_EQ(front().phase(), Phase::Results);
+    Settle(front().results);
     Tap(Key::Return);
     Tap(Key::Escape);
     EXPECT_EQ(front().phase(), Phase::Menu);
