@@ -218,6 +218,7 @@ TEST_F(AutoPlayerTest, ARunStillInPlayAtTheCapIsEndedThroughThePauseScreenAndThe
     EXPECT_NEAR(r.distance, static_cast<float>(cap) / 60.0f, 0.5f) << "the run as it stood at the cap";
     EXPECT_LE(r.kills, free.runs[0].kills);
     EXPECT_GE(r.frames, cap);
+    EXPECT_LT(r.frames, cap + 300) << "from the run's start to the next: the cap, the quit, the hangar";
     const json line = json::parse(AutoPlayer::RunLine(r, 1, false));
     EXPECT_EQ(line["capped"], true);
     EXPECT_EQ(line["reward"], 0);
@@ -234,7 +235,7 @@ TEST_F(AutoPlayerTest, AtTheCapItPausesByWhatIsBoundAndSaysSoWhenNothingPauses) 
     };
     const Case cases[] = {
         {"the pause keys", true, true, true, true},
-        {"no pause key: the controller's Start", false, true, true, true},
+        {"no pause key: the controller's Start", false, true, false, true},
         {"no key: Start in the second button slot", false, false, false, true, true},
         {"no key or button: the window's focus loss", false, false, true, true},
         {"nothing pauses", false, false, false, false},
