@@ -469,6 +469,10 @@ TEST_F(FrontEndTest, TheTutorialNamesTheControlsAsBoundForTheDeviceInUse) {
     EXPECT_EQ(page(1), "Hold A or RT, or the right half of the screen, to fire.");
     EXPECT_EQ(page(2), "Enemies drop coins: fly through them. Coins buy ships in the hangar. Complete all three daily "
                        "challenges to open the chest. Start pauses.");
+    // Back on the keyboard: its pages, as composed for the keys now bound.
+    Tap(Key::Left);
+    EXPECT_EQ(page(0), "Steer with I/↓ or W/S, or drag on the left half of the screen.");
+    EXPECT_EQ(page(1), "Hold K or J, or the right half of the screen, to fire.");
 }
 
 TEST_F(FrontEndTest, EveryTextOfEveryScreenFitsItsBoxAt1280x720) {
