@@ -208,6 +208,10 @@ struct Figures {
     double grown = 0;                // objects the pool added during the timed frames
 };
 
+/// The kinds of copy the field is topped up with.
+constexpr std::string_view kKinds[] = {pool_keys::kAsteroid, pool_keys::kCoin, pool_keys::kIncProjectileMedium,
+                                       pool_keys::kDefaultLaser};
+
 /// The booted game with its own data folder, topped up to a count of active bodies.
 class Field {
 public:
@@ -221,11 +225,16 @@ public:
         Boot::Start(*world_, &data, true);
         world_->physics().SetTimeTriggerPhase(true);
         // The battle of a full field needs more of everything than the shipped stocks: every
-        // pool starts with four times its stock (made at the first frame), so the pool does not
-        // grow while the frames are timed.
-        if (PoolingSystem* pool = PoolingSystem::Instance)
-            for (PoolingSystem::PoolingItems& item : pool->poolingItems)
+        // pool starts with four times its stock, and the kinds the field is topped up with (and
+        // the rocks they break into) as many as the field holds (made at the first frame), so
+        // the pool does not grow while the frames are timed.
+        if (PoolingSystem* pool = PoolingSystem::Instance) {
+            for (PoolingSystem::PoolingItems& item : pool->poolingItems) {
                 item.amount = 4 * (item.amount > 0 ? item.amount : pool->defaultPoolAmount);
+                for (const std::string_view kind : kKinds)
+                    if (item.template_ && item.template_->name() == kind) item.amount = std::max(item.amount, target);
+            }
+        }
         world_->Step();
         if (GameManager::gManager) GameManager::gManager->godMode = true;
     }
@@ -243,8 +252,6 @@ public:
     void TopUp() {
         PoolingSystem* pool = PoolingSystem::Instance;
         if (!pool) return;
-        static constexpr std::string_view kKinds[] = {pool_keys::kAsteroid, pool_keys::kCoin,
-                                                      pool_keys::kIncProjectileMedium, pool_keys::kDefaultLaser};
         int bodies = box2d().GetBodyCount();
         for (int tries = 0; bodies < target_ && tries < 4 * target_; ++tries) {
             const std::string_view key = kKinds[next_++ % std::size(kKinds)];

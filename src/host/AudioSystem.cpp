@@ -1,5 +1,6 @@
 #include "host/AudioSystem.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "host/AudioSource.h"
@@ -37,6 +38,19 @@ void AudioSystem::MoveInReadyClips(bool wait) {
 }
 
 void AudioSystem::WaitForPendingClips() { MoveInReadyClips(true); }
+
+bool AudioSystem::WaitForClip(const AudioClip& clip, float seconds) {
+    for (size_t i = 0; i < pending_.size(); ++i) {
+        Pending& p = pending_[i];
+        if (p.clip != &clip) continue;
+        const auto limit = std::chrono::duration<float>(std::max(seconds, 0.0f));
+        if (p.samples.wait_for(limit) != std::future_status::ready) return false;
+        p.clip->samples = p.samples.get();
+        pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(i));
+        return true;
+    }
+    return true;
+}
 
 AudioClip& AudioSystem::AddClip(const AudioClip& clip) {
     auto& slot = clips_[clip.name];

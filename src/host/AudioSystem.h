@@ -52,6 +52,9 @@ public:
     const std::atomic<bool>& stopping() const { return stopping_; }
     /// Blocks until every pending clip has its samples, and moves them in.
     void WaitForPendingClips();
+    /// Blocks until `clip` has its samples (at most `seconds`) and moves them in; true when it
+    /// has them (a clip that was never pending has all it will get).
+    bool WaitForClip(const AudioClip& clip, float seconds);
     bool HasPendingClips() const { return !pending_.empty(); }
 
 private:

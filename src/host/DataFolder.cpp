@@ -238,9 +238,13 @@ bool DataFolder::WriteAtomic(const std::string& path, std::string_view bytes, st
         if (error) *error = Errno("cannot create a temporary file for", path);
         return false;
     }
-    const bool wrote = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-    const int savedErrno = errno;
-    ::close(fd);
+    bool wrote = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    int savedErrno = errno;
+    // The close too: some file systems report a failed write only there.
+    if (::close(fd) != 0 && wrote) {
+        wrote = false;
+        savedErrno = errno;
+    }
     if (!wrote) {
         if (error) *error = Errno("cannot write", tmp, savedErrno);
         ::unlink(tmp.c_str());

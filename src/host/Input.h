@@ -88,6 +88,7 @@ public:
     /// (axes to [−1, 1]); events naming no key, button, axis or pointer are ignored.
     void Feed(const InputEvent& e) {
         if (!exclusive_) Apply(e);
+        else if (dropped_) dropped_->OnInputEvent(feedFrame(), e);
     }
     void PressKey(Key k) { Feed(InputEvent::KeyDown(k)); }  ///< goes down and stays held
     void ReleaseKey(Key k) { Feed(InputEvent::KeyUp(k)); }
@@ -99,6 +100,9 @@ public:
     /// or the autoplayer in a window is not disturbed by the keyboard. Dropped events are not
     /// observed.
     void SetExclusive(bool exclusive) { exclusive_ = exclusive; }
+    /// While exclusive, `observer` is told of every event Feed drops (a replay's viewer reads the
+    /// person's keys there). Not owned; null stops it.
+    void SetDroppedObserver(InputObserver* observer) { dropped_ = observer; }
     bool exclusive() const { return exclusive_; }
     void FeedExclusive(const InputEvent& e) { Apply(e); }
 
@@ -138,6 +142,7 @@ private:
     std::array<PointerState, kPointers> pointers_{}, fedPointers_{};
     int64_t latched_ = 0;
     bool exclusive_ = false;
+    InputObserver* dropped_ = nullptr;
     std::vector<InputObserver*> observers_;
 
     static constexpr size_t kActions = static_cast<size_t>(Action::Count);

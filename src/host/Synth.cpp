@@ -1,8 +1,12 @@
 #include "host/Synth.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <climits>
 #include <cmath>
+#include <functional>
+#include <future>
 #include <numbers>
 
 namespace host::synth {
@@ -14,6 +18,10 @@ constexpr double kTwoPi = 2.0 * std::numbers::pi;
 constexpr float kEndFade = 0.003f;
 /// How often a swept filter recomputes its coefficients, in samples.
 constexpr int kFilterBlock = 16;
+/// A song renders in this many stretches of time...
+constexpr int64_t kSongSlices = 8;
+/// ...side by side when it has at least this many samples.
+constexpr int64_t kParallelSongSamples = 200000;
 
 // xorshift32: the same seed gives the same noise on every run.
 struct Noise {
@@ -279,8 +287,18 @@ std::vector<float> Render(const Sound& sound, int rate) {
 
 std::vector<float> Render(const Score& score, int rate, const std::atomic<bool>* stop) {
     std::vector<float> out(SampleCount(score.Length(), rate), 0.0f);
+    const auto total = static_cast<int64_t>(out.size());
     const double stepSeconds = score.StepSeconds();
     const int stepsPerBar = std::max(score.beatsPerBar, 1) * std::max(score.stepsPerBeat, 1);
+
+    // Every note of the song, in score order (each numbered, which seeds its noise).
+    struct Note {
+        int64_t first;  // sample
+        float pitch, held, amp;
+        const Instrument* instrument;
+        uint32_t number;
+    };
+    std::vector<Note> notes;
     int64_t sectionStart = 0;  // in steps
     uint32_t noteCount = 0;
     for (int s : score.order) {
@@ -299,7 +317,6 @@ std::vector<float> Render(const Score& score, int rate, const std::atomic<bool>*
             for (int64_t i = 0; i < steps; ++i) {
                 const float token = pattern.steps[static_cast<size_t>(i % n)];
                 if (token == 0.0f || token == -1.0f) continue;
-                if (stop && stop->load(std::memory_order_relaxed)) break;
                 int64_t length = 1;
                 while (i + length < steps && pattern.steps[static_cast<size_t>((i + length) % n)] == -1.0f) ++length;
                 const bool hit = token < 0.0f;
@@ -308,16 +325,54 @@ std::vector<float> Render(const Score& score, int rate, const std::atomic<bool>*
                 const float held = static_cast<float>(static_cast<double>(length) * stepSeconds);
                 const int64_t first = static_cast<int64_t>(
                     std::llround(static_cast<double>(sectionStart + i) * stepSeconds * rate));
-                ++noteCount;
-                for (const Layer& l : inst.layers) {
-                    const float layerHeld = l.length > 0.0f ? std::min(l.length, held) : held;
-                    AddLayer(l, pitch, layerHeld, amp * inst.gain, noteCount, rate, out,
-                             first + static_cast<int64_t>(SampleCount(l.start, rate)));
-                }
+                notes.push_back({first, pitch, held, amp, &inst, ++noteCount});
             }
         }
         sectionStart += steps;
     }
+
+    // The song in stretches of time, each rendered into a buffer of its own (the notes that start
+    // in it, ringing on past its end) and then added up in order. The stretches are the same on
+    // every machine, so the samples are; the stretches of a long song render side by side.
+    struct Slice {
+        std::vector<const Note*> notes;
+        int64_t begin = INT64_MAX, end = 0;
+        std::vector<float> samples;
+    };
+    std::array<Slice, kSongSlices> slices;
+    for (const Note& note : notes) {
+        if (note.first >= total) continue;
+        Slice& slice = slices[static_cast<size_t>(note.first * kSongSlices / std::max<int64_t>(total, 1))];
+        slice.notes.push_back(&note);
+        for (const Layer& l : note.instrument->layers) {
+            const float held = l.length > 0.0f ? std::min(l.length, note.held) : note.held;
+            const int64_t from = note.first + static_cast<int64_t>(SampleCount(l.start, rate));
+            const auto ring = static_cast<int64_t>(std::ceil((held + std::max(l.release, 0.0f)) * static_cast<float>(rate)));
+            slice.begin = std::min(slice.begin, from);
+            slice.end = std::max(slice.end, std::min(total, from + ring));
+        }
+    }
+    const auto renderSlice = [&](Slice& slice) {
+        if (slice.notes.empty() || slice.end <= slice.begin) return;
+        slice.samples.assign(static_cast<size_t>(slice.end - slice.begin), 0.0f);
+        for (const Note* note : slice.notes) {
+            if (stop && stop->load(std::memory_order_relaxed)) return;
+            for (const Layer& l : note->instrument->layers) {
+                const float layerHeld = l.length > 0.0f ? std::min(l.length, note->held) : note->held;
+                AddLayer(l, note->pitch, layerHeld, note->amp * note->instrument->gain, note->number, rate, slice.samples,
+                         note->first + static_cast<int64_t>(SampleCount(l.start, rate)) - slice.begin);
+            }
+        }
+    };
+    if (total >= kParallelSongSamples) {
+        std::array<std::future<void>, kSongSlices> running;
+        for (size_t i = 0; i < slices.size(); ++i) running[i] = std::async(std::launch::async, renderSlice, std::ref(slices[i]));
+        for (auto& r : running) r.wait();
+    } else {
+        for (Slice& slice : slices) renderSlice(slice);
+    }
+    for (const Slice& slice : slices)
+        for (size_t i = 0; i < slice.samples.size(); ++i) out[static_cast<size_t>(slice.begin) + i] += slice.samples[i];
     Finish(out, score.gain, score.level, rate);
     return out;
 }

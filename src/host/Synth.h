@@ -130,8 +130,9 @@ bool ParseStep(const std::string& token, float& out);
 
 /// Renders a sound at `rate` samples per second: round(length × rate) samples in [−1, 1].
 std::vector<float> Render(const Sound& sound, int rate);
-/// Renders a song: round(Length() × rate) samples in [−1, 1]. When `stop` turns true the rest of
-/// the song stays silent (a game that closes does not wait for its music).
+/// Renders a song: round(Length() × rate) samples in [−1, 1]. A long song renders in eight
+/// stretches of time side by side (the same samples on any machine). When `stop` turns true the
+/// rest of the song stays silent (a game that closes does not wait for its music).
 std::vector<float> Render(const Score& score, int rate, const std::atomic<bool>* stop = nullptr);
 /// The samples as 16-bit PCM.
 std::vector<int16_t> ToPcm16(const std::vector<float>& samples);

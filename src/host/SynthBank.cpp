@@ -42,8 +42,8 @@ void SynthBank::AddSongs(AudioSystem& audio, std::vector<synth::Score> songs, in
 void SynthBank::AddInBackground(AudioSystem& audio, std::vector<synth::Sound> sounds, std::vector<synth::Score> songs,
                                 int effectRate, int songRate) {
     const std::atomic<bool>* stopping = &audio.stopping();
-    // The sounds on one worker, in order; each song on a worker of its own, so the first song is
-    // ready as soon as it alone is rendered and the others are not far behind.
+    // The sounds on one worker and the songs on another, each in order: the first song (its
+    // stretches side by side, see synth::Render) is ready in a fraction of a second.
     if (!sounds.empty()) {
         std::vector<std::promise<std::vector<int16_t>>> promises(sounds.size());
         for (size_t i = 0; i < sounds.size(); ++i)
@@ -58,12 +58,17 @@ void SynthBank::AddInBackground(AudioSystem& audio, std::vector<synth::Sound> so
                                                 : synth::ToPcm16(synth::Render(sounds[i], effectRate)));
         }));
     }
-    for (synth::Score& song : songs) {
-        std::promise<std::vector<int16_t>> promise;
-        audio.AddPendingSamples(Placeholder(audio, song.name, song.Length(), songRate), promise.get_future());
-        audio.AddBackgroundWork(std::async(std::launch::async, [song = std::move(song), promise = std::move(promise),
-                                                                stopping, songRate]() mutable {
-            promise.set_value(*stopping ? std::vector<int16_t>{} : synth::ToPcm16(synth::Render(song, songRate, stopping)));
+    if (!songs.empty()) {
+        std::vector<std::promise<std::vector<int16_t>>> promises(songs.size());
+        for (size_t i = 0; i < songs.size(); ++i)
+            audio.AddPendingSamples(Placeholder(audio, songs[i].name, songs[i].Length(), songRate),
+                                    promises[i].get_future());
+        audio.AddBackgroundWork(std::async(std::launch::async, [songs = std::move(songs),
+                                                                promises = std::move(promises), stopping,
+                                                                songRate]() mutable {
+            for (size_t i = 0; i < songs.size(); ++i)
+                promises[i].set_value(*stopping ? std::vector<int16_t>{}
+                                                : synth::ToPcm16(synth::Render(songs[i], songRate, stopping)));
         }));
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Turns synthesiser descriptions into the audio system's clips. Every clip gets its name and
 // length at once; its samples come at once (AddSounds), from worker threads (AddInBackground: the
-// effects on one, each song on one of its own, so start-up waits for none of it), or never
+// effects on one, the songs in order on another, so start-up waits for none of it), or never
 // (AddSilent, for runs that nobody hears).
 
 #include <vector>
@@ -21,7 +21,7 @@ struct SynthBank {
     /// Adds a clip per song with its full length, silent until the worker has rendered it.
     static void AddSongs(AudioSystem& audio, std::vector<synth::Score> songs, int rate = kSongRate);
     /// Adds every clip with its length now and renders them on worker threads: the sounds on
-    /// one, in order, and each song on its own.
+    /// one, in order, and the songs in order on another.
     static void AddInBackground(AudioSystem& audio, std::vector<synth::Sound> sounds, std::vector<synth::Score> songs,
                                 int effectRate = kEffectRate, int songRate = kSongRate);
     /// Adds every clip with its length and no samples.

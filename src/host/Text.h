@@ -14,9 +14,13 @@ enum class TextAlign { Left, Center, Right };
 
 class Text : public Cloneable<Text> {
 public:
-    Text() { text_.reserve(32); }
+    /// Room every text keeps from the start: a caption, a count or a notice of up to this many
+    /// bytes is set without allocating.
+    static constexpr size_t kReservedRoom = 64;
+
+    Text() { text_.reserve(kReservedRoom); }
     Text(const Text& o) : Cloneable(o), fontSize(o.fontSize), color(o.color), align(o.align), text_(o.text_) {
-        text_.reserve(32);
+        text_.reserve(kReservedRoom);
     }
 
     int fontSize = 24;

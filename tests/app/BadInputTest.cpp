@@ -55,12 +55,13 @@ void WriteText(const std::string& path, const std::string& text) { std::ofstream
 /// Variables of the environment to set for a run, or to unset (an empty value).
 using Env = std::vector<std::pair<std::string, std::string>>;
 
-/// Starts the game with `args` (its output going to files in `scratch`); returns its process id.
+/// Starts the game with `args` (its output going to files in `scratch`, or stdout to `out` when
+/// given); returns its process id.
 pid_t Start(const std::vector<std::string>& args, const std::string& scratch, const std::string& gameData = {},
-            const Env& env = {}) {
+            const Env& env = {}, const std::string& stdoutTo = {}) {
     const pid_t pid = ::fork();
     if (pid != 0) return pid;
-    const int out = ::open((scratch + "/stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int out = ::open((stdoutTo.empty() ? scratch + "/stdout" : stdoutTo).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int err = ::open((scratch + "/stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     ::dup2(out, STDOUT_FILENO);
     ::dup2(err, STDERR_FILENO);
@@ -382,6 +383,13 @@ TEST(BadInputTest, EachBadInputGivesItsExitCodeAndAClearMessage) {
              return std::vector<std::string>{"--verbose", "--frames", "1", "--data-dir", d + "/save"};
          },
          0, "The window size 800.5x600 stored in settings.json cannot be used"},
+        {"a portrait strip kept from a resize, too small for the texts",
+         [](const std::string& d) {
+             fs::create_directories(d + "/save");
+             WriteText(d + "/save/settings.json", "{\"window.width\": 640, \"window.height\": 720}");
+             return std::vector<std::string>{"--verbose", "--frames", "1", "--data-dir", d + "/save"};
+         },
+         0, "The window size 640x720 stored in settings.json cannot be used (each side a whole number of pixels, 960x540"},
         // Save tools.
         {"from-json with a number too large",
          [](const std::string& d) {
@@ -671,7 +679,7 @@ TEST(BadInputTest, HeadlessRunsWithoutADataFolderNeverWriteThePlayersOwn) {
         {"a window run without a display",
          {"--verbose", "--frames", "900"}, 0,
          "warning: The window size 100000x100000 stored in settings.json cannot be used (each side a whole number of "
-         "pixels, 320x180 to 16384x16384); the window opens at 1280x720 and that size is stored instead."},
+         "pixels, 960x540 to 16384x16384); the window opens at 1280x720 and that size is stored instead."},
         {"a window run without a display, said at once", {"--frames", "30"}, 0, "no display available"},
     };
     for (const Row& row : rows) {
@@ -733,7 +741,26 @@ TEST(BadInputTest, ScratchFoldersOfKilledRunsGoAtTheNextStart) {
                                                       "starlane-run-file00", "starlane-run-fresh1",
                                                       "starlane-run-locked"}))
         << "the killed replay's folder and the unlocked old one went; nothing else";
+    EXPECT_NE(ReadAll(dir.path() + "/save/starlane.log")
+                  .find("Removed 2 scratch folders that runs killed before their end left in " + tmp + "."),
+              std::string::npos)
+        << "said in the log";
     ::close(held);
+}
+
+TEST(BadInputTest, OutputThatCannotBeWrittenFailsTheRun) {
+    TempDir dir;
+    const std::vector<std::vector<std::string>> runs = {
+        {kGame, "--headless", "--frames", "2", "--data-dir", dir.path() + "/save"},
+        {kGame, "save", "show", STARLANE_SOURCE_DIR "/tests/fixtures/save/typical.dat"},
+        {kGame, "--help"},
+    };
+    for (const auto& args : runs) {
+        const Result r = Wait(Start(args, dir.path(), {}, {}, "/dev/full"), dir.path());
+        EXPECT_EQ(r.code, 1) << args[1] << "\n" << r.err;
+        EXPECT_NE(r.err.find("starlane: cannot write the output: "), std::string::npos)
+            << args[1] << "\n" << r.err;
+    }
 }
 
 TEST(BadInputTest, QuitSignalsSaveInAHeadlessRun) {

@@ -103,7 +103,8 @@ TEST(AudioMasterTest, TheGainComesDownBeforeAPeakAndBackAfterIt) {
     const auto at = [&](double t) { return static_cast<size_t>(t * kRate) + lag; };
     auto peakIn = [&](double from, double to) {
         float p = 0.0f;
-        for (size_t f = at(from); f < at(to); ++f) p = std::max(p, std::fabs(out[2 * f]));
+        // The output lags the input: the last moments of the input leave past the output's end.
+        for (size_t f = at(from); f < std::min(at(to), out.size() / 2); ++f) p = std::max(p, std::fabs(out[2 * f]));
         return p;
     };
     EXPECT_NEAR(peakIn(0.3, 0.49), 0.3f, 0.01f) << "untouched well before the burst";

@@ -26,6 +26,7 @@ TEST(InputBindingsTest, DefaultsServeEveryAction) {
     EXPECT_TRUE(b.HasKey(Action::Fire, Key::J));
     EXPECT_TRUE(b.HasPad(Action::Fire, PadButton::A));
     EXPECT_TRUE(b.HasPad(Action::Fire, PadButton::RightTrigger));
+    EXPECT_FALSE(b.HasPad(Action::Fire, PadButton::B));
     EXPECT_TRUE(b.HasKey(Action::SteerUp, Key::Up));
     EXPECT_TRUE(b.HasKey(Action::SteerUp, Key::W));
     EXPECT_TRUE(b.HasKey(Action::SteerDown, Key::S));
@@ -132,6 +133,15 @@ TEST_F(StoredBindingsTest, ASwapOfTwoKeysReadsBack) {
     EXPECT_TRUE(read.Load(world().settings()));
     EXPECT_EQ(read.key(Action::SteerUp, 0), Key::Down);
     EXPECT_EQ(read.key(Action::SteerDown, 0), Key::Up);
+
+    InputBindings own;  // the two keys of one action change places
+    ASSERT_TRUE(own.BindKey(Action::SteerUp, 1, Key::Count));
+    ASSERT_TRUE(own.BindKey(Action::SteerUp, 0, Key::W));
+    ASSERT_TRUE(own.BindKey(Action::SteerUp, 1, Key::Up));
+    own.Save(world().settings());
+    EXPECT_TRUE(read.Load(world().settings()));
+    EXPECT_EQ(read.key(Action::SteerUp, 0), Key::W);
+    EXPECT_EQ(read.key(Action::SteerUp, 1), Key::Up);
 }
 
 TEST_F(StoredBindingsTest, DamagedOrConflictingValuesAreDroppedNotTaken) {

@@ -137,10 +137,10 @@ TEST_F(MenuNavigatorTest, ThePointerFocusesClicksAndDragsTheSlider) {
     EXPECT_EQ(Focused(), 0) << "the same place again is no move";
     Pointer(InputEvent::Type::PointerMove, 151, 270);
     EXPECT_EQ(Focused(), 2);
-    Pointer(InputEvent::Type::PointerDown, 150, 120);
+    Pointer(InputEvent::Type::PointerDown, 100, 100);  // its top left corner is part of it
     EXPECT_EQ(Focused(), 0);
     EXPECT_EQ(clicks[0], 1);
-    Pointer(InputEvent::Type::PointerUp, 150, 120);
+    Pointer(InputEvent::Type::PointerUp, 100, 100);
     Pointer(InputEvent::Type::PointerDown, 500 + 300 * 0.75f, 190);
     EXPECT_FLOAT_EQ(slider->value(), -20.0f);
     Pointer(InputEvent::Type::PointerMove, 400, 190);  // dragged past the left end
@@ -265,6 +265,23 @@ TEST_F(GridNavigatorTest, EachPressGoesToTheNearestWidgetInItsRowOrColumnFirst) 
     }
 }
 
+TEST_F(GridNavigatorTest, AScreenOpensWithTheFocusTopLeftWhateverTheOrderOfItsList) {
+    struct Layout {
+        Box first, second;
+        const char* focused;
+    };
+    const Layout layouts[] = {
+        {{"right", 400, 100, 100, 40}, {"left", 100, 100, 100, 40}, "left"},  // one row, listed right to left
+        {{"top", 400, 100, 100, 40}, {"lower", 100, 200, 100, 40}, "top"},    // the top row wins over the left
+    };
+    for (const Layout& l : layouts) {
+        Build({l.first, l.second});
+        nav->Focus(nullptr);
+        nav->FocusFirst();
+        EXPECT_EQ(Focused(), l.focused);
+    }
+}
+
 TEST_F(GridNavigatorTest, ASidewaysPressKeepsToTheRowEvenWhenAnotherWidgetIsNearer) {
     // The tutorial's buttons: Previous and Next on a row, Back below between them.
     // Back comes before Next in the list: the first candidate found is not in the row.
@@ -276,6 +293,12 @@ TEST_F(GridNavigatorTest, ASidewaysPressKeepsToTheRowEvenWhenAnotherWidgetIsNear
     EXPECT_EQ(Focused(), "back");
     nav->Move(-1, 0);
     EXPECT_EQ(Focused(), "previous") << "nothing in Back's row: the nearest to the left";
+
+    // Down likewise keeps to the column: Far shares it, Near is nearer but beside it.
+    Build({{"top", 100, 100, 100, 40}, {"near", 210, 150, 100, 40}, {"far", 100, 400, 100, 40}});
+    From("top");
+    nav->Move(0, 1);
+    EXPECT_EQ(Focused(), "far");
 }
 
 }  // namespace

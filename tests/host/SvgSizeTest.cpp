@@ -18,6 +18,9 @@ TEST(SvgSizeTest, TheRootElementGivesTheSizeOrSaysWhyNot) {
         {R"(<svg xmlns="http://www.w3.org/2000/svg" width="150" height="64" viewBox="0 0 15 6.4">)", 150, 64, ""},
         {"<?xml version='1.0'?>\n<svg\n  width='40px'\theight = \"20px\"/>", 40, 20, ""},
         {R"(<svg viewBox="0,0, 30 ,10"><rect/></svg>)", 30, 10, ""},
+        {R"(<svg viewBox=" 0 0 30 10 ">)", 30, 10, ""},
+        {R"(<svg width=" 12 px" height="  7 ">)", 12, 7, ""},
+        {R"(<svg width="1" height="1">)", 1, 1, ""},
         {R"(<svg width="30" viewBox="0 0 300 100">)", 300, 100, ""},  // half a size: the viewBox's
         {R"(<svg width="4096" height="1">)", 4096, 1, ""},
         {R"(<svgx width="1" height="1"><svg width="2" height="3">)", 2, 3, ""},

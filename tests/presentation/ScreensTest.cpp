@@ -114,9 +114,12 @@ TEST_F(ScreensTest, ATutorialShortOfTitlesOrSlidesNeverReadsPastItsLists) {
 }
 
 TEST_F(ScreensTest, TheCoinReadOutShowsTheBalance) {
-    GameManager& gm = world().CreateObject("GameManager").AddComponent<GameManager>();
     auto& ui = world().CreateObject("UI").AddComponent<UIController>();
     ui.text_coins = &ui.gameObject().AddComponent<host::Text>();
+    ui.UpdateAll();
+    EXPECT_EQ(ui.text_coins->text(), "") << "no game manager yet: nothing to show";
+    GameManager& gm = world().CreateObject("GameManager").AddComponent<GameManager>();
+    world().CreateObject("Bare").AddComponent<UIController>().UpdateAll();  // no text to show it in
     gm.coins = 1234;
     ui.UpdateAll();
     EXPECT_EQ(ui.text_coins->text(), "1234");

@@ -438,6 +438,7 @@ void AutoPlayer::Screens(host::World& world) {
         case Panel::Quit: Click(fe.quit.Get("no")); return;
         case Panel::Settings: Click(fe.settings.Get("back")); return;
         case Panel::Tutorial: Click(fe.tutorial.Get("back")); return;
+        case Panel::Replays: Click(fe.replays.Get("back")); return;
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <type_traits>
@@ -214,6 +216,19 @@ std::optional<ReplayFile> ReplayFile::Parse(const std::string& text, const std::
             continue;
         }
         if (r.endFrame) return fail("a line after the end line");
+        if (line.contains("run")) {
+            const json& v = line["run"];
+            if (!v.is_object() || r.run) return fail("the run line is not one object");
+            ReplayFile::Run run;
+            if (!Field(v, "start", run.start, what) || !Field(v, "ship", run.ship, what) ||
+                !Field(v, "when", run.when, what) || !Field(v, "distance", run.distance, what) ||
+                !Field(v, "score", run.score, what) || !Field(v, "kills", run.kills, what) ||
+                !Field(v, "reward", run.reward, what))
+                return fail("the run line " + what);
+            if (run.start < 1 || run.start > lastState + kCheckEvery) return fail("the run line's start lies outside the recording");
+            r.run = std::move(run);
+            continue;
+        }
         if (line.contains("end")) {
             int64_t end = 0;
             if (!Field(line, "end", end, what) || !Hash(line, "state", r.endState, what)) return fail("the end line " + what);
@@ -268,8 +283,41 @@ std::optional<ReplayFile> ReplayFile::Parse(const std::string& text, const std::
     return r;
 }
 
+std::string ReplayFile::RunLine(const Run& run) {
+    json v;
+    v["start"] = run.start;
+    v["ship"] = run.ship;
+    v["when"] = run.when;
+    v["distance"] = run.distance;
+    v["score"] = run.score;
+    v["kills"] = run.kills;
+    v["reward"] = run.reward;
+    json line;
+    line["run"] = std::move(v);
+    return line.dump() + "\n";
+}
+
+std::string ReplayFile::EndLine(int64_t frames, uint64_t hash) {
+    char text[80];
+    std::snprintf(text, sizeof text, "{\"end\":%lld,\"state\":\"%016llx\"}\n", static_cast<long long>(frames),
+                  static_cast<unsigned long long>(hash));
+    return text;
+}
+
 ReplayFile::Writer::~Writer() {
     if (file_) std::fclose(file_);
+    std::free(memory_);
+}
+
+bool ReplayFile::Writer::OpenMemory() {
+    file_ = open_memstream(&memory_, &memorySize_);
+    path_ = "the recording in memory";
+    return file_ != nullptr;
+}
+
+std::string ReplayFile::Writer::Snapshot() {
+    if (!file_ || std::fflush(file_) != 0 || !memory_) return {};
+    return std::string(memory_, memorySize_);
 }
 
 bool ReplayFile::Writer::Open(const std::string& path, std::string& error) {

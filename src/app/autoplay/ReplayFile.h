@@ -5,6 +5,8 @@
 //    "files":{"configData.dat":"<base64>","settings.json":"<base64>"}}
 //   {"frame":31,"input":"key down Space"}
 //   {"frame":60,"state":"3e1d…"}              (every 60 frames, after the frame)
+//   {"run":{"start":240,"ship":"odyssey","when":"2026-12-23 18:04","distance":12.5,"score":310,
+//          "kills":14,"reward":96}}     (a kept run of the player's: see below)
 //   {"end":612,"state":"77a0…"}
 //
 // The first line is the header: the format version, the seed of the game's chance, the
@@ -14,7 +16,9 @@
 // starts from the same progress without touching the player's own. Input lines give each event in
 // the text form of host/InputEvent.h with the frame it counts for, in order. State lines carry
 // the game-state fingerprint (app/autoplay/StateHash.h) after that frame; the end line the number of
-// frames run and the final fingerprint.
+// frames run and the final fingerprint. A run the game keeps of its own (the player's runs, in
+// replays/ of the data folder) is the session from its start to the end of that run, with a run
+// line before the end line: the frame the run started on, its ship, when it ended and its results.
 //
 // A reader takes the frames only as far as the file holds them: a state line comes every
 // kCheckEvery frames without a gap, the end lies before the next one would be due, and an input
@@ -58,6 +62,23 @@ struct ReplayFile {
     std::optional<int64_t> endFrame;      ///< missing when the recording was cut short
     uint64_t endState = 0;
 
+    /// What a kept run was: the frame its run started on (a playback shows it from there), and
+    /// its results at its end.
+    struct Run {
+        int64_t start = 1;
+        std::string ship;
+        std::string when;  ///< "YYYY-MM-DD HH:MM", the local time the run ended
+        float distance = 0.0f;
+        int score = 0;
+        int kills = 0;
+        int reward = 0;
+    };
+    std::optional<Run> run;
+
+    /// The run line and the end line, as the writer writes them (each with its newline).
+    static std::string RunLine(const Run& run);
+    static std::string EndLine(int64_t frames, uint64_t hash);
+
     /// Reads a replay. On a fault returns nothing with `error` saying "PATH:LINE: what"; a file
     /// of another format version is refused with a message naming both versions (and, for an
     /// older one, why it no longer plays).
@@ -73,6 +94,10 @@ struct ReplayFile {
         Writer& operator=(const Writer&) = delete;
         /// Creates (or truncates) the file. False with `error`.
         bool Open(const std::string& path, std::string& error);
+        /// Writes into memory instead, for Snapshot. False when memory cannot be had.
+        bool OpenMemory();
+        /// What a memory recording holds so far (empty for a file).
+        std::string Snapshot();
         bool open() const { return file_ != nullptr; }
         /// The header line: the first thing written.
         void Header(const ReplayFile& header);
@@ -86,6 +111,8 @@ struct ReplayFile {
     private:
         std::FILE* file_ = nullptr;
         std::string path_;
+        char* memory_ = nullptr;  // open_memstream's buffer, freed with the writer
+        size_t memorySize_ = 0;
     };
 };
 

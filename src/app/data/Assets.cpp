@@ -81,9 +81,12 @@ bool Assets::ReadEffects(const std::string& text, const SoundData& sound, Assets
     const json* cues = dress ? top.Object("cues") : nullptr;
     const json* burst = cues ? top.Object("chestBurst") : nullptr;
     const json* banner = burst ? top.Object("bossBanner") : nullptr;
-    if (!banner || !top.Finish()) return false;
+    const json* firstRun = banner ? top.Object("firstRunPrompts") : nullptr;
+    if (!firstRun || !top.Finish()) return false;
     DataReader bb(kFile, "section \"bossBanner\"", *banner, error);
     if (!bb.Float("seconds", out.bossBannerSeconds, 0.5f, 20.0f) || !bb.Finish()) return false;
+    DataReader fr(kFile, "section \"firstRunPrompts\"", *firstRun, error);
+    if (!fr.Float("seconds", out.firstRunPromptSeconds, 1.0f, 60.0f) || !fr.Finish()) return false;
 
     for (const auto& [name, value] : cues->items()) {
         const json wrapped = {{"sound", value}};

@@ -83,6 +83,8 @@ struct Assets {
     ChestBurst chestBurst;
     /// Seconds the HUD's warning banner shows as a boss appears.
     float bossBannerSeconds = 3.0f;
+    /// Seconds the steering and firing prompts show at the start of a player's first run.
+    float firstRunPromptSeconds = 6.0f;
 
     /// Reads art.json, sounds.json, music/*.json and effects.json under `dataFolder`; null and
     /// `error` naming the file, entry and field of the first fault.

@@ -32,15 +32,16 @@ const std::vector<ScreenNeeds>& Needs() {
         {"splash", {{"title", Kind::Text}, {"hint", Kind::Text}}},
         {"menu",
          {{"coins", Kind::Text}, {"play", Kind::Button}, {"hangar", Kind::Button}, {"dailies", Kind::Button},
-          {"settings", Kind::Button}, {"tutorial", Kind::Button}, {"quit", Kind::Button}, {"prompt", Kind::Text},
-          {"notice", Kind::Text}}},
+          {"settings", Kind::Button}, {"tutorial", Kind::Button}, {"replays", Kind::Button}, {"quit", Kind::Button},
+          {"prompt", Kind::Text}, {"notice", Kind::Text}, {"records", Kind::Text}}},
         {"quit", {{"question", Kind::Text}, {"yes", Kind::Button}, {"no", Kind::Button}}},
         {"confirm", {{"question", Kind::Text}, {"yes", Kind::Button}, {"no", Kind::Button}}},
         {"hud",
          {{"hull", Kind::Bar}, {"shield", Kind::Bar}, {"distance", Kind::Text}, {"score", Kind::Text},
           {"coins", Kind::Text}, {"runCoins", Kind::Text}, {"prompt", Kind::Text}, {"stickBase", Kind::Image},
           {"stickKnob", Kind::Image}, {"bossPlate", Kind::Image}, {"bossBarName", Kind::Text}, {"bossBar", Kind::Bar},
-          {"bossBanner", Kind::Image}, {"bossWarning", Kind::Text}, {"bossName", Kind::Text}}},
+          {"bossBanner", Kind::Image}, {"bossWarning", Kind::Text}, {"bossName", Kind::Text},
+          {"firstRunPlate", Kind::Image}, {"firstRunSteer", Kind::Text}, {"firstRunFire", Kind::Text}}},
         {"popup", {{"coinPopup", Kind::Text}}},
         {"debug", {{"readout", Kind::Text}}},
         {"pause",
@@ -49,7 +50,7 @@ const std::vector<ScreenNeeds>& Needs() {
          {{"enemies", Kind::Bar}, {"enemiesText", Kind::Text}, {"noEnemies", Kind::Text}, {"distance", Kind::Bar},
           {"distanceText", Kind::Text}, {"noDistance", Kind::Text}, {"coins", Kind::Bar}, {"coinsText", Kind::Text},
           {"noCoins", Kind::Text}, {"dump", Kind::Bar}, {"dumpText", Kind::Text}, {"continue", Kind::Button},
-          {"prompt", Kind::Text}}},
+          {"prompt", Kind::Text}, {"best", Kind::Text}}},
         {"advert",
          {{"offer", Kind::Text}, {"watch", Kind::Button}, {"skip", Kind::Button}, {"video", Kind::Image},
           {"videoText", Kind::Text}, {"videoSkip", Kind::Button}, {"errorText", Kind::Text},
@@ -67,14 +68,17 @@ const std::vector<ScreenNeeds>& Needs() {
           {"stat4", Kind::Bar, 8}, {"value0", Kind::Text, 8}, {"value1", Kind::Text, 8}, {"value2", Kind::Text, 8},
           {"value3", Kind::Text, 8}, {"value4", Kind::Text, 8}, {"buy", Kind::Button, 8}, {"equip", Kind::Button, 8},
           {"equipped", Kind::Button, 8}, {"shipId", Kind::Text, 8}, {"ship", Kind::Image, 8}, {"short", Kind::Text, 8},
-          {"priceCoin", Kind::Image, 8}, {"equippedFrame", Kind::Image, 8}, {"back", Kind::Button}}},
+          {"priceCoin", Kind::Image, 8}, {"equippedFrame", Kind::Image, 8}, {"advert", Kind::Button},
+          {"video", Kind::Image}, {"videoText", Kind::Text}, {"back", Kind::Button}}},
         {"dailies",
          {{"title", Kind::Text, 3}, {"bar", Kind::Bar, 3, true}, {"progress", Kind::Text, 3}, {"goal", Kind::Text, 3},
           {"done", Kind::Toggle, 3}, {"threeBar", Kind::Bar, 1, true}, {"threeText", Kind::Text}, {"chest", Kind::Button},
           {"rewardPopup", Kind::Image}, {"rewardText", Kind::Text}, {"back", Kind::Button}}},
+        {"replays", {{"row", Kind::Button, 15}, {"message", Kind::Text}, {"back", Kind::Button}}},
+        {"viewer", {{"status", Kind::Text}, {"prompt", Kind::Text}}},
         {"tutorial",
-         {{"slideTitle", Kind::Image}, {"slide", Kind::Image}, {"page", Kind::Text, 1}, {"previous", Kind::Button},
-          {"next", Kind::Button}, {"back", Kind::Button}}},
+         {{"slideTitle", Kind::Image}, {"slide", Kind::Image}, {"page", Kind::Text, 1}, {"pageTitle", Kind::Text, 1},
+          {"pageNumber", Kind::Text}, {"previous", Kind::Button}, {"next", Kind::Button}, {"back", Kind::Button}}},
     };
     return table;
 }
@@ -133,7 +137,7 @@ bool ReadWidget(const std::string& file, const json& w, size_t index, WidgetLayo
             out.texts.push_back(t.get<std::string>());
         }
     }
-    r.Int("fontSize", out.fontSize, 12, 200, false);
+    r.Int("fontSize", out.fontSize, host::canvas::kMinTextPixels, 200, false);
     std::string align;
     if (r.String("align", align, false) && w.contains("align")) {
         if (align == "left") out.align = host::TextAlign::Left;

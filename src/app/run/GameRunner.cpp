@@ -20,8 +20,10 @@
 #include "app/run/RunOutcome.h"
 #include "app/run/StderrLogSink.h"
 #include "app/ui/FrontEnd.h"
+#include "app/ui/ScreenBuilder.h"
 #include "core/GameManager.h"
 #include "host/SceneManager.h"
+#include "host/Text.h"
 #include "host/FixedStep.h"
 #include "host/FramePacer.h"
 #include "host/Log.h"
@@ -77,12 +79,17 @@ struct LoggedWorld {
     std::unique_ptr<host::World> world;
     StderrLogSink::Counts counts;
     std::FILE* file = nullptr;
+    std::string folder;  ///< where the log file is
     LoggedWorld() = default;
     LoggedWorld(const LoggedWorld&) = delete;
     LoggedWorld& operator=(const LoggedWorld&) = delete;
     ~LoggedWorld() {
         world.reset();
-        if (file) std::fclose(file);
+        if (!file) return;
+        // The log is written to the end too: a full disk is said, though the run goes on to its end.
+        const bool whole = std::ferror(file) == 0;
+        if (std::fclose(file) != 0 || !whole)
+            std::fprintf(stderr, "starlane: the log %s/starlane.log could not be written whole\n", folder.c_str());
     }
 };
 
@@ -93,7 +100,8 @@ void MakeWorld(const CommandLine& cl, const GameData* data, LoggedWorld& out) {
     config.dataDir = cl.dataDir;
     // The log file opens before the world, so the world's first lines (settings read) are in it.
     std::string error;
-    out.file = StderrLogSink::OpenLogFile(config.dataDir.empty() ? host::DataFolder::DefaultPath() : config.dataDir, error);
+    out.folder = config.dataDir.empty() ? host::DataFolder::DefaultPath() : config.dataDir;
+    out.file = StderrLogSink::OpenLogFile(out.folder, error);
     if (!out.file) std::fprintf(stderr, "starlane: no log file: %s\n", error.c_str());
     auto world = std::make_unique<host::World>(config);
     if (cl.today) world->calendar().Fix(*cl.today);
@@ -247,8 +255,13 @@ int GameRunner::RunHeadless(const CommandLine& asked) {
     return code != 0 ? code : RunOutcome::ExitCode(world);
 }
 
-int GameRunner::RunWindow(const CommandLine& given) {
 #ifdef STARLANE_HAS_SDL
+namespace {
+
+/// One game in the window: the player's world from its start (the splash, or straight to the menu
+/// when `atMenu`) to its end. Opens the window first when `sdl` is null. `chosen` gets the kept
+/// run the player chose to watch, which ends the game so that the caller plays it back.
+int PlayInWindow(const CommandLine& given, std::unique_ptr<host::SdlSession>& sdl, bool atMenu, std::string& chosen) {
     int code = 0;
     const std::unique_ptr<ReplaySession> session = ReplaySession::Open(given, code);
     if (!session) return code;
@@ -261,28 +274,32 @@ int GameRunner::RunWindow(const CommandLine& given) {
     host::World& world = *lw.world;
     host::StoredSettings& settings = world.settings();
 
-    host::SdlSession::Options options;
-    options.appId = STARLANE_APP_ID;
-    options.icon = Boot::IconFile(cl);
-    options.fullscreen = settings.GetFloat(kFullscreenKey) != 0.0f;
-    bool replaceSize = !StoredWindowSize(settings, world.log(), options);
     std::string error;
-    std::unique_ptr<host::SdlSession> sdl = host::SdlSession::Open(options, error);
-    if (!sdl && !replaceSize && (options.width != kDefaultWindow.width || options.height != kDefaultWindow.height)) {
-        // A size the display will not give: once more at the default size before giving up.
-        world.log().Warning("The window could not open at the stored size " + std::to_string(options.width) + "x" +
-                            std::to_string(options.height) + " (" + error + "); it opens at " +
-                            std::to_string(kDefaultWindow.width) + "x" + std::to_string(kDefaultWindow.height) +
-                            " instead.");
-        options.width = kDefaultWindow.width;
-        options.height = kDefaultWindow.height;
-        replaceSize = true;
-        sdl = host::SdlSession::Open(options, error);
-    }
+    bool replaceSize = false;
+    // The window opens once, for the first game; a game after a watched replay reuses it.
     if (!sdl) {
-        std::fprintf(stderr, "starlane: no display available (%s); running headless instead.\n", error.c_str());
-        lw.world.reset();
-        return RunHeadless(given);
+        host::SdlSession::Options options;
+        options.appId = STARLANE_APP_ID;
+        options.icon = Boot::IconFile(cl);
+        options.fullscreen = settings.GetFloat(kFullscreenKey) != 0.0f;
+        replaceSize = !StoredWindowSize(settings, world.log(), options);
+        sdl = host::SdlSession::Open(options, error);
+        if (!sdl && !replaceSize && (options.width != kDefaultWindow.width || options.height != kDefaultWindow.height)) {
+            // A size the display will not give: once more at the default size before giving up.
+            world.log().Warning("The window could not open at the stored size " + std::to_string(options.width) + "x" +
+                                std::to_string(options.height) + " (" + error + "); it opens at " +
+                                std::to_string(kDefaultWindow.width) + "x" + std::to_string(kDefaultWindow.height) +
+                                " instead.");
+            options.width = kDefaultWindow.width;
+            options.height = kDefaultWindow.height;
+            replaceSize = true;
+            sdl = host::SdlSession::Open(options, error);
+        }
+        if (!sdl) {
+            std::fprintf(stderr, "starlane: no display available (%s); running headless instead.\n", error.c_str());
+            lw.world.reset();
+            return GameRunner::RunHeadless(given);
+        }
     }
     if (replaceSize && sdl->windowWidth() > 0) {
         settings.SetFloat(kWindowWidthKey, static_cast<float>(sdl->windowWidth()));
@@ -292,7 +309,8 @@ int GameRunner::RunWindow(const CommandLine& given) {
     world.log().Info("Window: drawn by SDL's " + sdl->rendererName() + " renderer.");
     QuitSignal::Install();  // after SDL's start-up, whose own handlers only queue a quit event
     session->Prepare(world);
-    Boot::Start(world, data.get(), cl.autopilot && !session->feedsInput(), cl.developer);
+    if (atMenu) Boot::StartAtMenu(world, data.get(), cl.developer);
+    else Boot::Start(world, data.get(), cl.autopilot && !session->feedsInput(), cl.developer);
     if (!sdl->PreloadArt(world, error)) {
         std::fprintf(stderr, "starlane: bad art: %s\n", error.c_str());
         return 1;
@@ -357,6 +375,10 @@ int GameRunner::RunWindow(const CommandLine& given) {
             } else if (QuitRequested(world, frontObject)) {
                 stoppedBy = QuitReason(world);
                 goOn = false;
+            } else if (const FrontEnd* front = FrontEnd::Find(world); front && !front->replayChosen().empty()) {
+                chosen = front->replayChosen();
+                stoppedBy = "a replay was chosen";
+                goOn = false;
             }
         }
         bool drew = false;
@@ -399,6 +421,140 @@ int GameRunner::RunWindow(const CommandLine& given) {
     if (const int outcome = RunOutcome::Report(world); code == 0) code = outcome;
     lw.world.reset();  // the world and its sound device go before SDL does
     return code;
+}
+
+/// The person's keys while a replay plays (the replay's own input is all the game hears).
+struct ViewerKeys : host::InputObserver {
+    bool pause = false, faster = false, back = false;
+    void OnInputEvent(int64_t /*frame*/, const host::InputEvent& e) override {
+        using host::Key;
+        using host::PadButton;
+        using Type = host::InputEvent::Type;
+        if (e.type == Type::KeyDown) {
+            if (e.key == Key::Space || e.key == Key::P || e.key == Key::Return) pause = true;
+            if (e.key == Key::Tab || e.key == Key::Right || e.key == Key::F) faster = true;
+            if (e.key == Key::Escape || e.key == Key::Backspace) back = true;
+        } else if (e.type == Type::ButtonDown) {
+            if (e.button == PadButton::A || e.button == PadButton::Start) pause = true;
+            if (e.button == PadButton::RightShoulder || e.button == PadButton::LeftShoulder ||
+                e.button == PadButton::X)
+                faster = true;
+            if (e.button == PadButton::B || e.button == PadButton::Back) back = true;
+        } else if (e.type == Type::PointerDown && e.pointer == 0) {
+            // The mouse: the overlay's Back and Speed corners, a click elsewhere pauses.
+            if (e.y < 70.0f && e.x >= 1100.0f) back = true;
+            else if (e.y < 70.0f && e.x >= 900.0f) faster = true;
+            else pause = true;
+        }
+    }
+};
+
+/// Plays a kept run back in the window, in the game's own view, from the frame its run started
+/// on (what came before runs unseen and unheard). Space, A or a click pauses and goes on; Tab, a
+/// shoulder button or the Speed corner steps through 1x, 2x and 4x; Escape, B or the Back corner
+/// returns, as does the end of the run. The replay plays in a scratch folder of its own, so the
+/// player's save and records stay as they were. False when the window was closed meanwhile.
+bool WatchInWindow(const CommandLine& given, host::SdlSession& sdl, const std::string& path) {
+    CommandLine cl = given;
+    cl.replay = path;
+    cl.verify = false;
+    cl.record.clear();
+    cl.inputScript.clear();
+    cl.autoplay = cl.autopilot = cl.runsGiven = cl.runCapGiven = false;
+    cl.frames = -1;
+    cl.screenshot.clear();
+    cl.audioOut.clear();
+    int code = 0;
+    const std::unique_ptr<ReplaySession> session = ReplaySession::Open(cl, code);
+    if (!session) return true;
+    const CommandLine& rc = session->commandLine();
+    bool failed = false;
+    const std::unique_ptr<GameData> data = Boot::LoadData(rc, failed);
+    if (failed || !data) return true;
+    LoggedWorld lw;
+    MakeWorld(rc, data.get(), lw);
+    host::World& world = *lw.world;
+    session->Prepare(world);
+    Boot::Start(world, data.get(), false, rc.developer);
+    std::string error;
+    if (!sdl.PreloadArt(world, error)) {
+        std::fprintf(stderr, "starlane: bad art: %s\n", error.c_str());
+        return true;
+    }
+    session->Begin(world);
+    const ReplayFile* file = session->replay();
+    const int64_t start = file && file->run ? file->run->start : 1;
+    bool goOn = true;
+    while (goOn && world.time().frameCount() + 1 < start) {
+        session->BeforeStep(world);
+        world.Step();
+        goOn = session->AfterStep(world);
+    }
+    sdl.AttachAudio(world);
+    const BuiltScreen overlay = BuildScreen(world, data->layouts.Screen("viewer"));
+    ViewerKeys keys;
+    world.input().SetDroppedObserver(&keys);
+    const std::string about = file && file->run ? "  " + file->run->ship + ", " + file->run->when : std::string();
+    host::FixedStep clock;
+    double last = sdl.Seconds();
+    int speed = 1;
+    bool paused = false;
+    bool closed = false;
+    double endedAt = -1.0;
+    std::string status;
+    while (!keys.back) {
+        const host::SdlSession::Events events = sdl.Poll(world);
+        if (events.quit) {
+            closed = true;
+            break;
+        }
+        if (keys.pause) paused = !paused;
+        if (keys.faster) speed = speed == 1 ? 2 : speed == 2 ? 4 : 1;
+        keys.pause = keys.faster = false;
+        const std::string now = !goOn ? "End of the replay" + about
+                                      : std::string(paused ? "REPLAY  paused" : "REPLAY  ") +
+                                            (paused ? "" : std::to_string(speed) + "x") + about;
+        if (now != status) {
+            status = now;
+            if (host::Text* text = overlay.Get("status").text) text->SetText(status);
+        }
+        const double t = sdl.Seconds();
+        int steps = clock.Add((t - last) * (paused || !goOn ? 0.0 : speed));
+        last = t;
+        for (; steps > 0 && goOn; --steps) {
+            session->BeforeStep(world);
+            world.Step(clock.step());
+            goOn = session->AfterStep(world);
+        }
+        if (!goOn && endedAt < 0.0) endedAt = t;
+        if (endedAt >= 0.0 && t - endedAt > 3.0) break;  // the end stays up a moment
+        if (sdl.visible()) sdl.Draw(world);
+        std::this_thread::sleep_for(std::chrono::milliseconds(8));
+    }
+    world.input().SetDroppedObserver(nullptr);
+    session->End(world, 0);
+    world.Quit();
+    lw.world.reset();  // the world and its sound device go before SDL does
+    return !closed;
+}
+
+}  // namespace
+#endif
+
+int GameRunner::RunWindow(const CommandLine& given) {
+#ifdef STARLANE_HAS_SDL
+    std::unique_ptr<host::SdlSession> sdl;
+    CommandLine cl = given;
+    for (bool atMenu = false;; atMenu = true) {
+        std::string chosen;
+        const int code = PlayInWindow(cl, sdl, atMenu, chosen);
+        if (chosen.empty() || !sdl) return code;
+        if (!WatchInWindow(given, *sdl, chosen)) return code;
+        // Back at the menu, the player's own: a recording of the first game is complete and stays
+        // as it is, and a script has done its part.
+        cl.record.clear();
+        cl.inputScript.clear();
+    }
 #else
     std::fprintf(stderr, "starlane: built without a window; running headless instead.\n");
     return RunHeadless(given);

@@ -77,7 +77,10 @@ std::unique_ptr<ReplaySession> ReplaySession::Open(const CommandLine& cl, int& e
     if (!cl.record.empty() && !cl.replay.empty() && fs::equivalent(cl.record, cl.replay, same))
         return Fail(exitCode, "--record and --replay name the same file");
 
-    if (!cl.inputScript.empty() || !cl.replay.empty() || !cl.record.empty()) {
+    // The player's runs are kept by a window run, the autoplayer and --record, never by a replay.
+    if (cl.replay.empty() && (!cl.headless || cl.autoplay || !cl.record.empty()) && !cl.testCard)
+        s->keeper_ = std::make_unique<RunKeeper>();
+    if (!cl.inputScript.empty() || !cl.replay.empty() || !cl.record.empty() || s->keeper_) {
         std::string error;
         if (!StateHash::OfDataFolder(s->designerData_, s->dataHash_, error)) return Fail(exitCode, error);
     }
@@ -155,7 +158,7 @@ void ReplaySession::Prepare(host::World& world) {
         // The recorded day: the dailies draw as they did.
         if (const auto date = host::Calendar::Parse(replay_->date)) world.calendar().Fix(*date);
     }
-    if (recording_.open()) {
+    if (recording_.open() || keeper_) {
         ReplayFile header;
         header.seed = cl_.seed;
         header.dataHash = dataHash_;
@@ -166,7 +169,8 @@ void ReplaySession::Prepare(host::World& world) {
         header.step = kStep;
         header.developer = cl_.developer;
         Snapshot(world.files().path(), header.files);
-        recording_.Header(header);
+        if (recording_.open()) recording_.Header(header);
+        if (keeper_) keeper_->Prepare(world, header);
         world.input().AddObserver(this);
     }
     // What a replay or the autoplayer feeds is all the game hears.
@@ -174,10 +178,14 @@ void ReplaySession::Prepare(host::World& world) {
 }
 
 void ReplaySession::Begin(host::World& world) {
+    if (keeper_) keeper_->Begin(world, dataHash_);
     if (autoPlayer_) autoPlayer_->Begin(world);
 }
 
-void ReplaySession::OnInputEvent(int64_t frame, const host::InputEvent& event) { recording_.Input(frame, event); }
+void ReplaySession::OnInputEvent(int64_t frame, const host::InputEvent& event) {
+    recording_.Input(frame, event);
+    if (keeper_) keeper_->Input(frame, event);
+}
 
 void ReplaySession::BeforeStep(host::World& world) {
     host::Input& input = world.input();
@@ -196,7 +204,12 @@ void ReplaySession::BeforeStep(host::World& world) {
 
 bool ReplaySession::AfterStep(host::World& world) {
     const int64_t frame = world.time().frameCount();
-    if (recording_.open() && frame % ReplayFile::kCheckEvery == 0) recording_.State(frame, StateHash::Of(world));
+    if ((recording_.open() || keeper_) && frame % ReplayFile::kCheckEvery == 0) {
+        const uint64_t state = StateHash::Of(world);
+        recording_.State(frame, state);
+        if (keeper_) keeper_->State(frame, state);
+    }
+    if (keeper_) keeper_->AfterStep(world);
     if (verify_) {
         const auto it = replay_->checks.find(frame);
         if (it != replay_->checks.end()) {
@@ -227,6 +240,7 @@ std::string ReplaySession::stopReason() const {
 int ReplaySession::End(host::World& world, int code, const std::string& stoppedBy) {
     const int64_t frames = world.time().frameCount();
     world.input().RemoveObserver(this);
+    if (keeper_) keeper_->End(world);
     world_ = nullptr;  // the session may outlive the world from here on
     // The world goes before the session does: stop observing it here, not in the destructor.
     if (world_) world.input().RemoveObserver(this);

@@ -11,6 +11,8 @@
 // $STARLANE_DATA_DIR, plays in an empty scratch folder as a new player: it never writes the
 // player's save or settings. The folders go with the session (app/run/ScratchFolder.h), and
 // opening a session removes those that runs killed before their end left behind.
+// A window run, autoplay and --record keep the player's runs and bests (RunKeeper); plain
+// headless runs and replays keep neither.
 
 #include <cstdint>
 #include <memory>
@@ -20,6 +22,7 @@
 #include "app/cli/CommandLine.h"
 #include "app/autoplay/InputScript.h"
 #include "app/autoplay/ReplayFile.h"
+#include "app/run/RunKeeper.h"
 #include "app/run/ScratchFolder.h"
 #include "host/Input.h"
 
@@ -47,6 +50,8 @@ public:
     bool feedsInput() const { return script_.has_value() || replay_.has_value() || autoPlayer_ != nullptr; }
     /// Whether the session prints the run's summary itself (autoplay's JSON lines).
     bool printsSummary() const { return autoPlayer_ != nullptr; }
+    /// The replay played back, or null.
+    const ReplayFile* replay() const { return replay_ ? &*replay_ : nullptr; }
 
     /// After the world is made, before the game boots: the replay's date, the recording's header.
     void Prepare(host::World& world);
@@ -86,6 +91,8 @@ private:
     ScratchFolder scratch_;  ///< a replay's or a headless run's own data folder, removed with the session
     int staleRemoved_ = 0;   ///< scratch folders of killed runs removed when the session opened
     ReplayFile::Writer recording_;
+    /// The player's runs and bests, in window runs, autoplay and --record (never in a replay).
+    std::unique_ptr<RunKeeper> keeper_;
     host::World* world_ = nullptr;
     std::unique_ptr<AutoPlayer> autoPlayer_;
 };

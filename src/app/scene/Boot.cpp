@@ -80,6 +80,13 @@ std::unique_ptr<GameData> Boot::LoadData(const CommandLine& cl, bool& failed) {
 }
 
 void Boot::Start(host::World& world, GameData* data, bool autopilot, bool developer) {
+    // The player meets the splash first; the demo pilot goes straight to the game.
+    Load(world, data, autopilot, developer, autopilot);
+}
+
+void Boot::StartAtMenu(host::World& world, GameData* data, bool developer) { Load(world, data, false, developer, true); }
+
+void Boot::Load(host::World& world, GameData* data, bool autopilot, bool developer, bool skipSplash) {
     TestCardScene::Register(world);
     if (!data) {
         world.scenes().LoadSceneNow(TestCardScene::kIndex);
@@ -96,5 +103,5 @@ void Boot::Start(host::World& world, GameData* data, bool autopilot, bool develo
     // The player meets the splash first, with the menu song under it; the demo pilot goes
     // straight to the game.
     if (!autopilot && data->assets) Dressing::StartMenuMusic(*data->assets, world);
-    world.scenes().LoadSceneNow(autopilot ? GameScene::kIndex : SplashScene::kIndex);
+    world.scenes().LoadSceneNow(skipSplash ? GameScene::kIndex : SplashScene::kIndex);
 }

@@ -1,5 +1,6 @@
 #include "app/scene/Dressing.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -36,13 +37,19 @@ void Dressing::Install(const Assets& assets, host::World& world) {
 
 void Dressing::InstallSounds(const Assets& assets, host::World& world) {
     // Clips are made once per world, whatever scenes are built in it: their lengths now, their
-    // samples on worker threads (the effects on one, each song on its own, the menu song first),
+    // samples on worker threads (the effects on one, the songs on another),
     // so start-up waits for none of them.
     if (!assets.sound->sounds.empty() && world.audio().FindClip(assets.sound->sounds.front().name)) return;
+    // The songs in the order they are wanted: the menu's, the run's, then the rest.
     std::vector<host::synth::Score> songs;
-    if (const auto* menu = assets.sound->FindSong(assets.menuSong)) songs.push_back(*menu);
-    for (const auto& s : assets.sound->songs)
-        if (s.name != assets.menuSong) songs.push_back(s);
+    const auto add = [&](const std::string& name) {
+        const auto* song = assets.sound->FindSong(name);
+        const bool added = std::any_of(songs.begin(), songs.end(), [&](const auto& s) { return s.name == name; });
+        if (song && !added) songs.push_back(*song);
+    };
+    add(assets.menuSong);
+    for (const std::string& name : assets.gameplaySongs) add(name);
+    for (const auto& s : assets.sound->songs) add(s.name);
     if (assets.renderSound) host::SynthBank::AddInBackground(world.audio(), assets.sound->sounds, std::move(songs));
     else host::SynthBank::AddSilent(world.audio(), assets.sound->sounds, songs);
 }
@@ -59,6 +66,9 @@ host::AudioSource& Dressing::StartMenuMusic(const Assets& assets, host::World& w
     auto& music = o.AddComponent<host::AudioSource>();
     DressMusicSource(assets, music);
     music.clip = world.audio().FindClip(assets.menuSong);
+    // The song renders in a fraction of a second; the first frame waits for it rather than
+    // open on silence.
+    if (music.clip) world.audio().WaitForClip(*music.clip, kMenuSongWaitSeconds);
     music.Play();
     return music;
 }
@@ -181,6 +191,7 @@ void Dressing::DressScene(const Assets& assets, host::World& world) {
         front->chestBurst = {assets.chestBurst.seconds, assets.chestBurst.speedMin, assets.chestBurst.speedMax,
                              assets.chestBurst.spreadDegrees, assets.chestBurst.gravity};
         if (auto* boss = front->gameObject().GetComponent<BossAlert>()) boss->bannerSeconds = assets.bossBannerSeconds;
+        front->firstRunPromptSeconds = assets.firstRunPromptSeconds;
     }
 
     // The view shakes when the ship is hit, unless the player turned it off.

@@ -16,6 +16,8 @@ struct Dressing {
     static constexpr const char* kMusicObject = "Music";
     /// How long a song that is cut off fades under the next one.
     static constexpr float kSongFadeSeconds = 1.0f;
+    /// The longest the first frame waits for the menu song's samples.
+    static constexpr float kMenuSongWaitSeconds = 3.0f;
 
     /// Before a scene is built: every sprite takes its art, and the clips are rendered.
     static void Install(const Assets& assets, host::World& world);
@@ -24,7 +26,8 @@ struct Dressing {
     /// The music's source: its level, its mixer group and the fade between songs.
     static void DressMusicSource(const Assets& assets, host::AudioSource& source);
     /// Starts the menu song on a music object of its own that outlives scene loads, so it plays
-    /// from the splash on; the game scene's music controller takes it over.
+    /// from the splash on (its samples waited for, a few seconds at most); the game scene's music
+    /// controller takes it over.
     static host::AudioSource& StartMenuMusic(const Assets& assets, host::World& world);
     /// After the scene is built: sounds and particles on its templates and objects (sounds of the
     /// play field panned by their place, every sound but the music under the effects level),

@@ -17,6 +17,7 @@
 #include "host/AudioSystem.h"
 #include "host/GameObject.h"
 #include "host/Image.h"
+#include "host/MenuNavigator.h"
 #include "host/Slider.h"
 #include "host/SpriteLibrary.h"
 #include "host/Text.h"
@@ -32,6 +33,7 @@
 #include "presentation/UIController.h"
 #include "progression/AdManager.h"
 #include "progression/CardAdjuster.h"
+#include "progression/RewardedAdsButton.h"
 #include "progression/RealDebug.h"
 #include "progression/StoreMk2.h"
 
@@ -113,6 +115,21 @@ void GameSceneAssembly::BuildScreens() {
     }
     gm_->storeScript = &store;
     front.store = &store;
+    // The hangar's own advert for coins: the coins placement, which the adverts controller pays
+    // and counts towards the day's limit and the cooldown.
+    auto& hangarAdvert = front.hangar.root->AddComponent<RewardedAdsButton>();
+    hangarAdvert.gameId = d_.progression.adverts.gameId;
+    hangarAdvert.myButton = front.hangar.Get("advert").button;
+    hangarAdvert.myPlacementId = d_.progression.adverts.coinsPlacement;
+    hangarAdvert.OnAdWatched.AddListener([&front] { front.HangarAdvertEnded(FrontEnd::AdvertEnd::Watched); });
+    hangarAdvert.OnAdSkip.AddListener([&front] { front.HangarAdvertEnded(FrontEnd::AdvertEnd::Skipped); });
+    hangarAdvert.OnAdFailed.AddListener([&front] { front.HangarAdvertEnded(FrontEnd::AdvertEnd::Failed); });
+    if (const Widget& advert = front.hangar.Get("advert"); advert.text && adManager_) {
+        std::string text = advert.text->text();
+        if (const size_t at = text.find("{coins}"); at != std::string::npos)
+            text.replace(at, 7, std::to_string(adManager_->coinPerAdAfterRun));
+        advert.text->SetText(text);
+    }
 
     // Dailies: the manager's widgets of the three slots and the chest.
     front.dailies = BuildScreen(w_, layouts.Screen("dailies"));
@@ -133,12 +150,15 @@ void GameSceneAssembly::BuildScreens() {
 
     // Tutorial slides, one picture and title per page.
     front.tutorial = BuildScreen(w_, layouts.Screen("tutorial"));
+    front.replays = BuildScreen(w_, layouts.Screen("replays"));
     TutorialSlides* slides = presentation_.tutorial;
     if (slides) {
         slides->currentSlide = front.tutorial.Get("slide").image;
         slides->currentTitle = front.tutorial.Get("slideTitle").image;
     }
     front.slides = slides;
+    // The tutorial opens on its way forward.
+    if (front.tutorial.navigator) front.tutorial.navigator->firstChoice = front.tutorial.Get("next").selectable;
 
     // Pause, with the second volume slider.
     front.pause = BuildScreen(w_, layouts.Screen("pause"));
@@ -219,7 +239,7 @@ void GameSceneAssembly::BuildScreens() {
     // Only the menu is up at the start; every other screen waits hidden (the tally counts on its
     // activation, so it must not wake shown).
     for (BuiltScreen* s : {&front.quit, &front.purchase, &front.settings, &front.hangar, &front.dailies,
-                           &front.tutorial, &front.pause, &front.results, &front.advert})
+                           &front.tutorial, &front.replays, &front.pause, &front.results, &front.advert})
         s->root->SetActive(false);
     front_ = &front;
 

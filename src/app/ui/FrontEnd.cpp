@@ -5,8 +5,10 @@
 #include <cstdio>
 
 #include "app/ui/Glyphs.h"
+#include "app/ui/Records.h"
 #include "core/GameManager.h"
 #include "host/Advertising.h"
+#include "host/Calendar.h"
 #include "host/Animator.h"
 #include "host/AudioSource.h"
 #include "host/Button.h"
@@ -113,12 +115,14 @@ void FrontEnd::Wire() {
     Click(menu.Get("dailies"), [this] { OpenPanel(Panel::Dailies); });
     Click(menu.Get("settings"), [this] { OpenPanel(Panel::Settings); }, "settings");
     Click(menu.Get("tutorial"), [this] { OpenPanel(Panel::Tutorial); });
+    Click(menu.Get("replays"), [this] { OpenPanel(Panel::Replays); });
     Click(menu.Get("quit"), [this] { OpenPanel(Panel::Quit); });
     Back(menu, [this] { OpenPanel(Panel::Quit); });
     Click(quit.Get("yes"), [this] { ConfirmQuit(); });
     Click(quit.Get("no"), [this] { ClosePanel(); });
     Back(quit, [this] { ClosePanel(); });
-    for (BuiltScreen* s : {&hangar, &dailies, &settings, &tutorial}) {
+    for (size_t i = 0; i < 15; ++i) Click(replays.Get("row", static_cast<int>(i)), [this, i] { ChooseReplay(i); });
+    for (BuiltScreen* s : {&hangar, &dailies, &settings, &tutorial, &replays}) {
         Click(s->Get("back"), [this] { ClosePanel(); });
         Back(*s, [this] { ClosePanel(); });
     }
@@ -129,6 +133,8 @@ void FrontEnd::Wire() {
     // Results and the advert offer.
     Click(results.Get("continue"), [this] { Continue(); });
     Back(results, [this] { Continue(); });
+    // The tutorial opens on its next page.
+    if (tutorial.navigator) tutorial.navigator->firstChoice = tutorial.Get("next").selectable;
     // The offer opens on No thanks: watching is a choice of its own, never a confirm carried over.
     if (advert.navigator) advert.navigator->firstChoice = advert.Get("skip").selectable;
     Click(advert.Get("watch"), [this] { WatchAdvert(); });
@@ -225,8 +231,17 @@ void FrontEnd::Start() {
     if (!world().input().bindings().Load(world().settings()))
         world().log().Warning("Some stored controls were damaged or clashed and were left empty.");
     world().screen().shakeEnabled = screenShake();
-    for (int i = 0; tutorial.Get("page", i).object; ++i) pages_.push_back(tutorial.Get("page", i).object);
+    for (int i = 0; tutorial.Get("page", i).object; ++i) {
+        pages_.push_back(tutorial.Get("page", i).object);
+        // The layout's words, with the controls as placeholders the bindings fill in.
+        const host::Text* page = tutorial.Get("page", i).text;
+        pageTemplates_.push_back(page ? page->text() : std::string());
+    }
+    for (int i = 0; tutorial.Get("pageTitle", i).object; ++i) pageTitles_.push_back(tutorial.Get("pageTitle", i).object);
+    for (const char* id : {"firstRunPlate", "firstRunSteer", "firstRunFire"}) hud.Show(id, false);
     HideAdvertOverlays();
+    hangar.Show("video", false);
+    hangar.Show("videoText", false);
     for (int i = 0; dailies.Get("chestHint", i).object; ++i) chestHints_.push_back(dailies.Get("chestHint", i).object);
     for (int i = 0; dailies.Get("rewardBurst", i).object; ++i) {
         burst_.push_back(&dailies.Get("rewardBurst", i));
@@ -256,6 +271,7 @@ void FrontEnd::ShowPhase(Phase p) {
     }
     const bool inRun = p == Phase::Running || p == Phase::Paused || p == Phase::Results;
     SetActive(menu.root, p == Phase::Menu);
+    if (p == Phase::Menu) RefreshRecords();
     if (p != Phase::Menu) ClosePanel();
     SetActive(hud.root, inRun);
     SetActive(pause.root, p == Phase::Paused);
@@ -287,11 +303,14 @@ void FrontEnd::OpenPanel(Panel p) {
     SetActive(dailies.root, p == Panel::Dailies);
     SetActive(settings.root, p == Panel::Settings);
     SetActive(tutorial.root, p == Panel::Tutorial);
+    SetActive(replays.root, p == Panel::Replays);
     if (slides) SetActive(&slides->gameObject(), p == Panel::Tutorial);  // each showing starts at page 1
+    shownPage_ = -1;
     // The menu stays on screen under a panel but takes no input.
     if (menu.navigator) menu.navigator->SetEnabled(p == Panel::None);
     capturing_ = false;
     if (p == Panel::Hangar) RefreshHangar();
+    if (p == Panel::Replays) RefreshReplays();
     if (p == Panel::Dailies) {
         SetActive(gm() ? gm()->dailyRewardPopUp : nullptr, false);
         if (gm()) gm()->SetupDailyDisplay();
@@ -312,7 +331,7 @@ void FrontEnd::ClosePanel() {
     if (panel_ == Panel::Dailies && gm()) SetActive(gm()->dailyRewardPopUp, false);
     ClosePurchase();
     panel_ = Panel::None;
-    for (BuiltScreen* s : {&quit, &hangar, &dailies, &settings, &tutorial}) SetActive(s->root, false);
+    for (BuiltScreen* s : {&quit, &hangar, &dailies, &settings, &tutorial, &replays}) SetActive(s->root, false);
     if (slides) SetActive(&slides->gameObject(), false);
     if (menu.navigator) menu.navigator->SetEnabled(true);
     capturing_ = false;
@@ -379,6 +398,39 @@ void FrontEnd::Play() {
     g->StartGame();
     ShowPhase(Phase::Running);
     SetActive(g->game, true);
+    // A player's first run shows how to steer and fire for its first seconds (once per player;
+    // the run itself is the same as any other).
+    host::StoredSettings& stored = world().settings();
+    if (stored.GetFloat(kFirstRunPromptsShown) == 0.0f) {
+        stored.SetFloat(kFirstRunPromptsShown, 1.0f);
+        firstRunLeft_ = firstRunPromptSeconds;
+    }
+}
+
+void FrontEnd::RefreshFirstRunPrompts() {
+    const bool showing = firstRunLeft_ > 0.0f && phase_ == Phase::Running;
+    if (phase_ == Phase::Running && firstRunLeft_ > 0.0f)
+        firstRunLeft_ = std::max(0.0f, firstRunLeft_ - world().time().deltaTime());
+    if (phase_ == Phase::Menu) firstRunLeft_ = 0.0f;  // the run is over
+    for (const char* id : {"firstRunPlate", "firstRunSteer", "firstRunFire"}) {
+        const Widget& w = hud.Get(id);
+        if (!w.object) continue;
+        if (w.object->activeSelf() != showing) w.object->SetActive(showing);
+        // They fade out over their last second.
+        const float a = std::clamp(firstRunLeft_, 0.0f, 1.0f);
+        if (w.text && w.layout) w.text->color.a = w.layout->colour.a * a;
+        if (w.image && w.layout) w.image->color.a = a;
+    }
+}
+
+void FrontEnd::RefreshTutorialPage() {
+    if (!slides || slides->slide == shownPage_) return;
+    shownPage_ = slides->slide;
+    // The page's title and text follow the slide shown, and the count says where it is.
+    for (size_t i = 0; i < pages_.size(); ++i) SetActive(pages_[i], static_cast<int>(i) == shownPage_);
+    for (size_t i = 0; i < pageTitles_.size(); ++i) SetActive(pageTitles_[i], static_cast<int>(i) == shownPage_);
+    SetText(tutorial.Get("pageNumber"),
+            std::to_string(shownPage_ + 1) + "/" + std::to_string(std::max<size_t>(slides->slides.size(), 1)));
 }
 
 void FrontEnd::Pause() {
@@ -604,24 +656,92 @@ void FrontEnd::RefreshPrompts(bool force) {
         SetText(menu.Get("prompt"), host::ComposeInto(promptText_[0], DpadPrompt(), " ", StickPrompt(), ": move    ",
                                                       button(Action::Confirm), ": choose    ", button(Action::Back),
                                                       ": back"));
-        SetText(hud.Get("prompt"), host::ComposeInto(promptText_[1], button(Action::Pause), ": pause    ",
-                                                     button(Action::Fire), " (hold): fire", dev));
+        SetText(hud.Get("prompt"), host::ComposeInto(promptText_[1], StickPrompt(), ": steer    ",
+                                                     button(Action::Pause), ": pause    ", button(Action::Fire),
+                                                     " (hold): fire", dev));
+        SetText(hud.Get("firstRunSteer"), host::ComposeInto(promptText_[4], StickPrompt(), " or ", DpadPrompt(),
+                                                            ": steer up and down"));
+        SetText(hud.Get("firstRunFire"), host::ComposeInto(promptText_[5], button(Action::Fire), ": hold to fire"));
         SetText(pause.Get("prompt"), host::ComposeInto(promptText_[2], button(Action::Confirm), ": choose    ",
                                                        button(Action::Back), ": resume"));
         SetText(results.Get("prompt"), host::ComposeInto(promptText_[3], button(Action::Confirm), ": continue"));
     } else {
         using host::Key;
+        // The menu moves by the steer keys and menu left and right, as bound.
         SetText(menu.Get("prompt"),
-                host::ComposeInto(promptText_[0], KeyPrompt(Key::Up), KeyPrompt(Key::Down), KeyPrompt(Key::Left),
-                                  KeyPrompt(Key::Right), ": move    ", key(Action::Confirm), ": choose    ",
+                host::ComposeInto(promptText_[0], key(Action::SteerUp), key(Action::SteerDown), key(Action::Left),
+                                  key(Action::Right), ": move    ", key(Action::Confirm), ": choose    ",
                                   key(Action::Back), ": back    ", KeyPrompt(Key::F11), ": fullscreen    ",
                                   KeyPrompt(Key::M), ": mute"));
-        SetText(hud.Get("prompt"), host::ComposeInto(promptText_[1], key(Action::Pause), ": pause    ",
+        SetText(hud.Get("prompt"), host::ComposeInto(promptText_[1], key(Action::SteerUp), key(Action::SteerDown),
+                                                     ": steer    ", key(Action::Pause), ": pause    ",
                                                      key(Action::Fire), " (hold): fire    ", KeyPrompt(Key::M),
                                                      ": mute", dev));
+        SetText(hud.Get("firstRunSteer"),
+                host::ComposeInto(promptText_[4], key(Action::SteerUp), key(Action::SteerDown),
+                                  ": steer up and down (or drag on the left half)"));
+        SetText(hud.Get("firstRunFire"), host::ComposeInto(promptText_[5], key(Action::Fire),
+                                                           ": hold to fire (or hold the right half)"));
         SetText(pause.Get("prompt"),
                 host::ComposeInto(promptText_[2], key(Action::Confirm), ": choose    ", key(Action::Back), ": resume"));
         SetText(results.Get("prompt"), host::ComposeInto(promptText_[3], key(Action::Confirm), ": continue"));
+    }
+    RefreshTutorial(pad, family);
+}
+
+void FrontEnd::RefreshTutorial(bool pad, host::PadFamily family) {
+    // Plain names, not pictures: a page is wrapped text, and a text with pictures keeps to one line.
+    const host::InputBindings& b = world().input().bindings();
+    // The pages of each kind of prompt are composed once for the bindings they name and kept, so
+    // that a flip of the last device used sets kept texts and allocates nothing.
+    TutorialPages& kept = tutorialPages_[pad ? 1 : 0];
+    std::array<int, 8> codes{};
+    size_t n = 0;
+    for (const Action a : {Action::SteerUp, Action::SteerDown, Action::Fire, Action::Pause})
+        for (int slot = 0; slot < 2; ++slot)
+            codes[n++] = pad ? static_cast<int>(b.pad(a, slot)) : static_cast<int>(b.key(a, slot));
+    const size_t count = std::min(pageTemplates_.size(), pages_.size());
+    const bool same = kept.built && kept.codes == codes && (!pad || kept.family == family) && kept.texts.size() == count;
+    if (!same) ComposeTutorial(pad, family, kept.texts);
+    kept.built = true;
+    kept.codes = codes;
+    kept.family = family;
+    for (size_t i = 0; i < count; ++i) SetText(tutorial.Get("page", static_cast<int>(i)), kept.texts[i]);
+}
+
+void FrontEnd::ComposeTutorial(bool pad, host::PadFamily family, std::vector<std::string>& texts) {
+    const host::InputBindings& b = world().input().bindings();
+    auto name = [&](Action a, int slot) -> std::string {
+        if (pad) {
+            const host::PadButton p = b.pad(a, slot);
+            return p == host::PadButton::Count ? std::string() : std::string(PadGlyph(family, p).name);
+        }
+        const host::Key k = b.key(a, slot);
+        return k == host::Key::Count ? std::string() : std::string(KeyCapName(k));
+    };
+    auto either = [](const std::string& a, const std::string& b) {
+        return a.empty() ? (b.empty() ? std::string("-") : b) : (b.empty() || b == a ? a : a + " or " + b);
+    };
+    auto pair = [&](int slot) -> std::string {
+        if (pad && b.pad(Action::SteerUp, slot) == host::PadButton::DpadUp &&
+            b.pad(Action::SteerDown, slot) == host::PadButton::DpadDown)
+            return "the d-pad";
+        const std::string up = name(Action::SteerUp, slot);
+        const std::string down = name(Action::SteerDown, slot);
+        return up.empty() || down.empty() ? up + down : up + "/" + down;
+    };
+    std::string steer = either(pair(0), pair(1));
+    if (pad) steer = (steer == "-" ? std::string() : steer + " or ") + "the left stick";
+    const std::string fire = either(name(Action::Fire, 0), name(Action::Fire, 1));
+    const std::string pause = either(name(Action::Pause, 0), name(Action::Pause, 1));
+    texts.clear();
+    for (size_t i = 0; i < pageTemplates_.size() && i < pages_.size(); ++i) {
+        std::string text = pageTemplates_[i];
+        for (const auto& [mark, words] :
+             {std::pair<std::string_view, const std::string*>{"{steer}", &steer}, {"{fire}", &fire}, {"{pause}", &pause}})
+            for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + words->size()))
+                text.replace(at, mark.size(), *words);
+        texts.push_back(std::move(text));
     }
 }
 
@@ -650,6 +770,45 @@ void FrontEnd::RefreshHud() {
         shownCoins_ = g->coins;
         g->coinsInGame->SetText(std::to_string(shownCoins_));
     }
+}
+
+void FrontEnd::UpdateHangarAdvert() {
+    GameManager* g = gm();
+    const host::Advertising::Video* v = world().advertising().video();
+    const bool show = v != nullptr;  // only the hangar's own button starts one here
+    // Offered within the day's limit and once the cooldown is over, as after a run.
+    const bool offered = g && g->adsWatchedToday < g->dailyAdLimit && g->canWatchAds && !show;
+    if (host::GameObject* button = hangar.Get("advert").object; button && button->activeSelf() != offered)
+        button->SetActive(offered);
+    if (show != hangarVideo_) {
+        hangarVideo_ = show;
+        hangar.Show("video", show);
+        hangar.Show("videoText", show);
+        // Nothing under the video takes a press while it plays.
+        if (hangar.navigator) hangar.navigator->SetEnabled(!show);
+    }
+    if (!show) return;
+    const bool skippable = v->canSkip();
+    char line[128];
+    const host::Key back = world().input().bindings().key(Action::Back, 0);
+    const std::string_view key = skippable && back != host::Key::Count ? host::KeyName(back) : std::string_view();
+    std::snprintf(line, sizeof line, "Advert playing... %d s%s%.*s", static_cast<int>(std::ceil(v->secondsLeft())),
+                  key.empty() ? "" : "    skip (no coins): ", static_cast<int>(key.size()), key.data());
+    SetText(hangar.Get("videoText"), line);
+    if (skippable && world().input().GetActionDown(Action::Back)) world().advertising().Skip();
+}
+
+void FrontEnd::HangarAdvertEnded(AdvertEnd how) {
+    switch (how) {
+        case AdvertEnd::Watched:
+            Sound("coin");
+            Message("+" + std::to_string(adManager ? adManager->coinPerAdAfterRun : 0) + " coins");
+            break;
+        case AdvertEnd::Skipped: Message("Advert skipped: nothing was paid."); break;
+        case AdvertEnd::Failed: Message("The advert did not finish: nothing was paid."); break;
+    }
+    if (store) store->UpdateCoins();
+    RefreshHangar();
 }
 
 void FrontEnd::PlayCue(Cue cue) {
@@ -824,6 +983,7 @@ void FrontEnd::Update() {
     if (phase_ != Phase::Results && phase_ != Phase::Advert && tally && tally->gameObject().activeSelf()) {
         if (phase_ == Phase::Paused) g->SetPause(false);
         ShowPhase(Phase::Results);
+        NoteRecords();
     }
     if (hud.root && hud.root->activeSelf()) RefreshHud();
     switch (phase_) {
@@ -842,13 +1002,9 @@ void FrontEnd::Update() {
         case Phase::Menu: break;
     }
     if (panel_ == Panel::Settings) RefreshSettings();
-    if (panel_ == Panel::Tutorial && slides) {
-        // The page's text follows the slide shown.
-        for (size_t i = 0; i < pages_.size(); ++i) {
-            const bool shown = static_cast<int>(i) == slides->slide;
-            if (pages_[i]->activeSelf() != shown) pages_[i]->SetActive(shown);
-        }
-    }
+    if (panel_ == Panel::Tutorial) RefreshTutorialPage();
+    if (panel_ == Panel::Hangar) UpdateHangarAdvert();
+    RefreshFirstRunPrompts();
     if (panel_ == Panel::Dailies) {
         // The reward's texts come and go with the pop-up.
         const bool popup = g->dailyRewardPopUp && g->dailyRewardPopUp->activeSelf();
@@ -860,6 +1016,52 @@ void FrontEnd::Update() {
     }
     WatchDailies();
     PlaceCoinPopup();
+}
+
+void FrontEnd::RefreshRecords() { SetText(menu.Get("records"), records ? records->MenuLine() : std::string()); }
+
+void FrontEnd::NoteRecords() {
+    GameManager* g = gm();
+    if (!records || !g) {
+        SetText(results.Get("best"), "");
+        return;
+    }
+    Records::Run run;
+    run.score = g->currentSessionShipScore;
+    run.distance = g->currentSessionDistanceTraveled;
+    run.kills = g->currentSessionShipsKilled;
+    run.reward = tally && tally->dumpSlider ? static_cast<int>(tally->dumpSlider->maxValue()) : 0;
+    const host::Date today = world().calendar().Today();
+    char date[16];
+    std::snprintf(date, sizeof date, "%04d-%02d-%02d", today.year, today.month, today.day);
+    run.date = date;
+    const int i = g->currentlyEquippedShip;
+    if (i >= 0 && static_cast<size_t>(i) < g->allShips.size() && g->allShips[static_cast<size_t>(i)])
+        run.ship = g->allShips[static_cast<size_t>(i)]->name;
+    SetText(results.Get("best"), Records::Beaten(records->Note(run)));
+}
+
+void FrontEnd::RefreshReplays() {
+    kept_ = keptRuns ? keptRuns() : std::vector<KeptRun>{};
+    for (int i = 0; i < 15; ++i) {
+        const bool shown = static_cast<size_t>(i) < kept_.size();
+        replays.Show("row", i, shown);
+        if (shown) SetText(replays.Get("row", i), kept_[static_cast<size_t>(i)].label);
+    }
+    SetText(replays.Get("message"), kept_.empty() ? "No runs kept yet: play one, and it is kept here." : "");
+    // The first kept run has the focus, else Back.
+    if (replays.navigator) replays.navigator->Focus(kept_.empty() ? replays.Get("back").selectable
+                                                                  : replays.Get("row", 0).selectable);
+}
+
+void FrontEnd::ChooseReplay(size_t row) {
+    if (row >= kept_.size()) return;
+    const KeptRun& k = kept_[row];
+    if (!k.refused.empty()) {
+        SetText(replays.Get("message"), k.refused);
+        return;
+    }
+    replayChosen_ = k.path;
 }
 
 FrontEnd* FrontEnd::Find(host::World& world) {

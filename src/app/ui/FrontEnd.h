@@ -25,6 +25,7 @@
 // manager that survived is the one driven.
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,7 @@
 #include "host/Vec3.h"
 
 class AdManager;
+class Records;
 class CardAdjuster;
 class CoinsEarnedMk3;
 class GameManager;
@@ -59,7 +61,7 @@ public:
     static void PutWreckBack(const std::vector<host::Rigidbody2D*>& parts, const std::vector<host::Vec3>& places);
 
     enum class Phase { Menu, Running, Paused, Results, Advert };
-    enum class Panel { None, Quit, Hangar, Dailies, Settings, Tutorial };
+    enum class Panel { None, Quit, Hangar, Dailies, Settings, Tutorial, Replays };
     /// What the prompts show: after the last device used, or always one kind.
     enum class Prompts { Automatic, Keyboard, Controller };
 
@@ -68,10 +70,12 @@ public:
     static constexpr const char* kScreenShake = host::Screen::kShakeSettingKey;
     static constexpr const char* kPrompts = "prompts";
     static constexpr const char* kFullscreen = "fullscreen";
+    /// Set once a player's first run has shown its steering and firing prompts.
+    static constexpr const char* kFirstRunPromptsShown = "firstRunPromptsShown";
     /// Seconds a still mouse keeps the cursor shown during a run.
     static constexpr float kCursorHideSeconds = 2.0f;
 
-    BuiltScreen menu, quit, hud, pause, results, advert, settings, hangar, dailies, tutorial;
+    BuiltScreen menu, quit, hud, pause, results, advert, settings, hangar, dailies, tutorial, replays;
     /// The debug read-out, over every screen while a developer shows it (F3 in developer mode).
     BuiltScreen readout;
     /// The question before a purchase in the hangar: "Buy NAME for N coins?", Yes or No.
@@ -84,6 +88,10 @@ public:
     CoinsEarnedMk3* tally = nullptr;
     TutorialSlides* slides = nullptr;
     AdManager* adManager = nullptr;
+    /// How the hangar's advert for coins ended (its RewardedAdsButton reports it).
+    enum class AdvertEnd { Watched, Skipped, Failed };
+    void HangarAdvertEnded(AdvertEnd how);
+
     /// The hangar's title of each ship, by store index (the ship's `name` shows beside it).
     std::vector<std::string> shipTitles;
 
@@ -107,10 +115,30 @@ public:
         float gravity = 900.0f;
     };
     Burst chestBurst;
+    /// Seconds the steering and firing prompts show at the start of a player's first run.
+    float firstRunPromptSeconds = 6.0f;
     /// The wreck's parts and where they sit on the wreck: put back before each run, since the
     /// wreck leaves them where they drifted.
     std::vector<host::Rigidbody2D*> wreckParts;
     std::vector<host::Vec3> wreckPlaces;
+
+    /// A kept run of the player's, as the Replays screen lists it.
+    struct KeptRun {
+        std::string path;
+        std::string label;  ///< date, ship, distance, score and reward, in columns
+        /// Empty when it can be played back; else why not ("made with another version of the game").
+        std::string refused;
+    };
+    /// The player's bests (not owned; null in runs that keep none): a run's end notes its results
+    /// there and the results say which it beat; the menu shows the best distance and score.
+    Records* records = nullptr;
+    /// The kept runs, best first, asked for each time the Replays screen opens (empty: none kept).
+    std::function<std::vector<KeptRun>()> keptRuns;
+    /// The kept run the player chose to watch: the runner plays it back and clears it.
+    const std::string& replayChosen() const { return replayChosen_; }
+    void ClearReplayChosen() { replayChosen_.clear(); }
+    /// Shows the bests on the menu (again), as `records` holds them now.
+    void RefreshRecords();
 
     Phase phase() const { return phase_; }
     Panel panel() const { return panel_; }
@@ -161,6 +189,9 @@ private:
     void UpdateAdvert();
     void HideAdvertOverlays();
     void RefreshHud();
+    /// The tutorial's pages name the controls as bound, for the device the prompts show.
+    void RefreshTutorial(bool pad, host::PadFamily family);
+    void ComposeTutorial(bool pad, host::PadFamily family, std::vector<std::string>& texts);
     std::string ShipTitle(int i) const;
     /// Gives the hangar's focus to copy `i` of a card's button (`id`), when it can take it.
     void FocusHangar(std::string_view id, int i);
@@ -172,12 +203,20 @@ private:
     void UpdateCursor();
     void Message(const std::string& text);
     void SetToggle(const char* key, bool on);
+    void RefreshReplays();
+    void ChooseReplay(size_t row);
+    void NoteRecords();
     void OpenChest();
     void RefreshChest();
     void WatchDailies();
     void PlaceCoinPopup();
+    void RefreshTutorialPage();
+    void UpdateHangarAdvert();
+    void RefreshFirstRunPrompts();
 
     Phase phase_ = Phase::Menu;
+    std::vector<KeptRun> kept_;  // as listed when the Replays screen opened
+    std::string replayChosen_;
     Panel panel_ = Panel::None;
     bool quitRequested_ = false;
     // Key capture for the settings screen.
@@ -191,7 +230,9 @@ private:
     float mouseX_ = 0.0f;
     float mouseY_ = 0.0f;
     float mouseStill_ = 0.0f;
-    std::array<std::string, 4> promptText_;  // menu, HUD, pause, results: kept, composed in place
+    // Menu, HUD, pause, results, and the first run's steering and firing prompts: kept, composed
+    // in place.
+    std::array<std::string, 6> promptText_;
     bool videoShown_ = false;
     int coinsBeforeVideo_ = 0;  // the balance as the video began: what it paid shows after it
     int buying_ = -1;  // the ship the purchase question is about, −1 while none is asked
@@ -199,6 +240,22 @@ private:
     int shownRunCoins_ = -1;
     int shownCoins_ = -1;
     std::vector<host::GameObject*> pages_;  // the tutorial's page texts, by slide
+    std::vector<host::GameObject*> pageTitles_;  // and their titles
+    int shownPage_ = -1;
+    // The hangar's advert video is on screen.
+    bool hangarVideo_ = false;
+    // Seconds left of the first run's prompts (0: not showing).
+    float firstRunLeft_ = 0.0f;
+    std::vector<std::string> pageTemplates_;  // their layout texts, with {steer}, {fire}, {pause}
+    /// The tutorial's pages as composed for one kind of prompt (keyboard, controller), and the
+    /// bindings (and pad family) they name.
+    struct TutorialPages {
+        bool built = false;
+        std::array<int, 8> codes{};
+        host::PadFamily family{};
+        std::vector<std::string> texts;
+    };
+    std::array<TutorialPages, 2> tutorialPages_;
     // The chest's hints by its state (closed, armed, open) and the coins of its burst.
     std::vector<host::GameObject*> chestHints_;
     std::vector<const Widget*> burst_;

@@ -134,12 +134,20 @@ SDL_Texture* SdlRendererArt::Texture(std::string_view file, float w, float h) {
         if (error_.empty()) error_ = why;
         return nullptr;
     }
-    // The scale that covers the drawn box, rounded up to the next quarter power of two.
-    const float need = std::max({w / static_cast<float>(art->width), h / static_cast<float>(art->height), 1e-3f});
+    // The scale that covers the drawn box, rounded up to the next quarter power of two (a box
+    // that is no number counts as none, one beyond any size as the largest raster).
+    const auto box = [](float v) { return v >= 0.0f ? std::min(v, 1e9f) : 0.0f; };
+    const float need =
+        std::max({box(w) / static_cast<float>(art->width), box(h) / static_cast<float>(art->height), 1e-3f});
     const float step = std::exp2(std::ceil(std::log2(need) * 4.0f) / 4.0f);
     // Both sides are bounded, and the parser fits the picture into both.
-    const int width = std::clamp(static_cast<int>(std::ceil(static_cast<float>(art->width) * step)), 2, kMaxSide);
-    const int height = std::clamp(static_cast<int>(std::ceil(static_cast<float>(art->height) * step)), 1, kMaxSide);
+    // (clamped before the conversion: a huge box would not fit an int)
+    const auto side = [&](int own, int least) {
+        return static_cast<int>(std::clamp(std::ceil(static_cast<float>(own) * step), static_cast<float>(least),
+                                           static_cast<float>(kMaxSide)));
+    };
+    const int width = side(art->width, 2);
+    const int height = side(art->height, 1);
     ++uses_;
     for (Raster& r : art->rasters)
         if (r.width == width) {

@@ -94,8 +94,10 @@ std::unique_ptr<SdlSession> SdlSession::Open(const Options& options, std::string
 }
 
 bool SdlSession::Start(std::string& error) {
-    windowW_ = std::max(options_.width, kMinWidth);
-    windowH_ = std::max(options_.height, kMinHeight);
+    // A size too small for the texts (a narrow strip kept from a portrait resize) is not used.
+    const bool usable = canvas::WindowSizeUsable(options_.width, options_.height);
+    windowW_ = usable ? options_.width : canvas::kWidth;
+    windowH_ = usable ? options_.height : canvas::kHeight;
     if (options_.headless) {
         // No video subsystem: the software renderer draws into a surface in memory.
         if (SDL_Init(0) != 0) {

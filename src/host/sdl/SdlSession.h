@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "host/Canvas.h"
 #include "host/FrameSignature.h"
 
 struct SDL_Window;
@@ -29,8 +30,9 @@ class SdlWidgetDrawer;
 class SdlSession {
 public:
     /// The window's least size, and the largest side it opens with.
-    static constexpr int kMinWidth = 320;
-    static constexpr int kMinHeight = 180;
+    /// The smallest window, at which the smallest text is still readable (host/Canvas.h).
+    static constexpr int kMinWidth = canvas::kMinWindowWidth;
+    static constexpr int kMinHeight = canvas::kMinWindowHeight;
     static constexpr int kMaxSide = 16384;
 
     struct Options {
@@ -43,7 +45,8 @@ public:
         std::string appId;
         /// An SVG image for the window's icon; empty or unreadable: the desktop's default.
         std::string icon;
-        /// The window's size when not fullscreen (at least kMinWidth×kMinHeight).
+        /// The window's size when not fullscreen; one smaller than the smallest window
+        /// (canvas::kMinWindowWidth × kMinWindowHeight) either way opens at 1280×720 instead.
         int width = 1280;
         int height = 720;
         bool fullscreen = false;
@@ -95,6 +98,8 @@ public:
     /// read again when the window moves, changes display or goes fullscreen.
     int RefreshRate() const { return refreshHz_; }
     int controllers() const;
+    /// The widget drawer (tests read what it could not fit).
+    const SdlWidgetDrawer& widgetDrawer() const { return *widgets_; }
     /// SDL's name of the renderer in use ("software", "opengl", ...).
     std::string rendererName() const;
 

@@ -22,6 +22,8 @@ public:
         SDL_Texture* texture = nullptr;
         int w = 0;
         int h = 0;
+        int size = 0;       ///< the font size drawn (smaller than asked when shrunk to fit)
+        bool fits = true;   ///< within the box it was fitted to (false: too big even at minSize)
     };
 
     SdlTextCache() = default;
@@ -37,16 +39,20 @@ public:
     void EndFrame();
     /// The texture of `text` for `key`, at `size` pixels (never below `minSize`) in colour `rgba`
     /// (0xRRGGBBAA). With `wrapWidth` above 0 a text wider than that (or with line breaks) wraps
-    /// onto lines of that width, aligned by `align` (0 left, 1 centre, 2 right). Null for an empty
+    /// onto lines of that width, aligned by `align` (0 left, 1 centre, 2 right). With `boxHeight`
+    /// above 0 too, a text that would not fit the box wrapWidth × boxHeight is drawn at the largest
+    /// size down to `minSize` at which it fits (or at `minSize`, not fitting). Null for an empty
     /// text, without a font or when SDL cannot make the texture.
     const Texture* Get(const void* key, std::string_view text, int size, int minSize, unsigned rgba,
-                       int wrapWidth = 0, int align = 0) {
-        return Get(key, 0, text, size, minSize, rgba, wrapWidth, align);
+                       int wrapWidth = 0, int align = 0, int boxHeight = 0) {
+        return Get(key, 0, text, size, minSize, rgba, wrapWidth, align, boxHeight);
     }
     /// The same for one of several texts a thing shows, told apart by `part` (the runs of a text
     /// with inline pictures).
     const Texture* Get(const void* key, int part, std::string_view text, int size, int minSize, unsigned rgba,
-                       int wrapWidth = 0, int align = 0);
+                       int wrapWidth = 0, int align = 0, int boxHeight = 0);
+    /// The width in pixels of `text` on one line at `size` (0 without a font).
+    int Width(std::string_view text, int size, int minSize);
 
 private:
     struct Entry {
@@ -54,6 +60,7 @@ private:
         int size = 0;
         unsigned rgba = 0;
         int wrap = 0;
+        int box = 0;
         Texture made;
         bool used = false;
     };

@@ -120,9 +120,12 @@ void SdlWidgetDrawer::DrawText(const Component& key, const std::string& text, in
         for (const float v : {x, y, w, h}) sign_->AddPixels(v);
         return;
     }
-    // A text wider than its rectangle (or with line breaks) wraps onto more lines.
-    const SdlTextCache::Texture* t = texts_.Get(&key, text, size, kMinFontSize, rgba, static_cast<int>(w), align);
+    // A text wider than its rectangle (or with line breaks) wraps onto more lines; one that
+    // would not fit its rectangle so is drawn smaller, down to the smallest size.
+    const SdlTextCache::Texture* t = texts_.Get(&key, text, size, kMinFontSize, rgba, static_cast<int>(w), align,
+                                                static_cast<int>(std::ceil(h)));
     if (!t) return;
+    if (!t->fits) overflowing_.push_back(&key);
     const SdlTextCache::Texture& c = *t;
     float left = x;
     if (align == 1) left = x + (w - static_cast<float>(c.w)) * 0.5f;
@@ -146,11 +149,29 @@ void SdlWidgetDrawer::DrawPictures(const Component& key, std::string_view text, 
         return;
     }
     // Pictures stand a little taller than the letters, within the rectangle; caps write their
-    // name a little smaller, dark on the light cap.
-    const float tall = std::max(std::min(h, std::round(static_cast<float>(size) * 1.5f)), static_cast<float>(size));
-    const int capSize = std::max(kMinFontSize, static_cast<int>(std::lround(static_cast<float>(size) * 0.8f)));
+    // name a little smaller, dark on the light cap. A line wider than its rectangle is drawn
+    // smaller, down to the smallest size (found once per change of its text or rectangle).
+    PictureFit& fit = pictureFits_[&key];
+    fit.used = true;
+    const bool refit = fit.text != text || fit.size != size || fit.w != w || fit.h != h;
+    if (refit) {
+        fit.text = text;
+        fit.size = size;
+        fit.w = w;
+        fit.h = h;
+        fit.fitted = size;
+    }
+    float tall = 0.0f;
+    int capSize = 0;
+    float gap = 0.0f;
+    const auto sizes = [&](int at) {
+        tall = std::max(std::min(h, std::round(static_cast<float>(at) * 1.5f)), static_cast<float>(at));
+        capSize = std::max(kMinFontSize, static_cast<int>(std::lround(static_cast<float>(at) * 0.8f)));
+        gap = std::round(static_cast<float>(at) * 0.2f);
+    };
+    size = fit.fitted;
+    sizes(size);
     constexpr unsigned kCapInk = 0x161b2aff;
-    const float gap = std::round(static_cast<float>(size) * 0.2f);
     const Color tint{1.0f, 1.0f, 1.0f, static_cast<float>(rgba & 0xffu) / 255.0f};
     auto artOf = [this](std::string_view id) -> const Sprite* {
         const Sprite* s = world_ ? world_->sprites().Find(id) : nullptr;
@@ -192,7 +213,16 @@ void SdlWidgetDrawer::DrawPictures(const Component& key, std::string_view text, 
         });
         return at - left;
     };
-    const float width = pass(false, x);
+    float width = pass(false, x);
+    if (refit) {
+        while (width > w && size > kMinFontSize) {
+            sizes(--size);
+            width = pass(false, x);
+        }
+        fit.fitted = size;
+        fit.fits = width <= w;
+    }
+    if (!fit.fits) overflowing_.push_back(&key);
     float left = x;
     if (align == 1) left = x + (w - width) * 0.5f;
     if (align == 2) left = x + w - width;
@@ -338,8 +368,11 @@ void SdlWidgetDrawer::Draw(World& world) {
 void SdlWidgetDrawer::DrawCollected() {
     if (!renderer_) return;
     texts_.BeginFrame();
+    overflowing_.clear();
+    for (auto& [key, fit] : pictureFits_) fit.used = false;
     for (size_t i = first_; i < items_.size(); ++i) DrawItem(items_[i]);
     texts_.EndFrame();  // forget the textures of texts that are gone
+    std::erase_if(pictureFits_, [](const auto& entry) { return !entry.second.used; });
 }
 
 void SdlWidgetDrawer::Sign(FrameSignature& signature) {

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/Canvas.h"
 #include "host/sdl/SdlTextCache.h"
 
 struct SDL_Renderer;
@@ -32,7 +33,7 @@ class World;
 class SdlWidgetDrawer {
 public:
     /// The smallest font size drawn, in canvas pixels.
-    static constexpr int kMinFontSize = 12;
+    static constexpr int kMinFontSize = canvas::kMinTextPixels;
 
     SdlWidgetDrawer() = default;
     ~SdlWidgetDrawer();
@@ -54,6 +55,9 @@ public:
     void DrawCollected();
     /// Feeds `signature` with the picture DrawCollected would draw, drawing nothing.
     void Sign(FrameSignature& signature);
+    /// The texts the last drawing could not fit into their rectangles even at the smallest size
+    /// (their widgets; a well-made screen has none).
+    const std::vector<const Component*>& overflowing() const { return overflowing_; }
 
 private:
     struct Item {
@@ -83,6 +87,18 @@ private:
     World* world_ = nullptr;  // the world collected, for the sprites texts name (only read)
     SdlTextCache texts_;
     std::vector<Item> items_;
+    /// What a text with pictures was fitted to, by its widget: the font size that fits.
+    struct PictureFit {
+        std::string text;
+        int size = 0;
+        float w = 0.0f;
+        float h = 0.0f;
+        int fitted = 0;
+        bool fits = true;
+        bool used = false;
+    };
+    std::map<const Component*, PictureFit> pictureFits_;
+    std::vector<const Component*> overflowing_;
     size_t first_ = 0;      // the first collected item that shows (the covering panel, if any)
     bool covered_ = false;  // items_[first_] covers the canvas
 };

@@ -158,9 +158,10 @@ TEST(CommandLineTest, HelpAndManualListWhatTheReadmeDocuments) {
     const std::string help = CommandLine::Usage();
     ASSERT_FALSE(readme.empty());
     ASSERT_FALSE(manual.empty());
-    // Flags of other programs the README shows: cmake's and ctest's, and the benchmark's.
-    const std::set<std::string> notTheGames = {"--preset", "--build", "--test-dir", "--target", "--install",
-                                               "--prefix", "--warmup", "--game-only"};
+    // Flags of other programs the README shows: cmake's and ctest's, the benchmark's, and
+    // scripts/install-deps'.
+    const std::set<std::string> notTheGames = {"--preset",  "--build",     "--test-dir", "--target",      "--install",
+                                               "--prefix",  "--warmup",    "--game-only", "--with-display"};
     std::set<std::string> flags = Matches(readme, std::regex(R"((--[a-z][a-z0-9-]*))"));
     for (const std::string& other : notTheGames) flags.erase(other);
     flags.insert("--version");

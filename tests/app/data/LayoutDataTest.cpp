@@ -63,7 +63,7 @@ TEST(LayoutDataTest, FaultsAreRefusedWithFileWidgetAndField) {
         {"menu", [](json& s) { WidgetOf(s, "play")["kind"] = "knob"; }, "\"knob\" is not text, button, bar, slider"},
         {"menu", [](json& s) { WidgetOf(s, "play")["fontSize"] = 11; }, "fontSize"},
         {"menu", [](json& s) { WidgetOf(s, "play")["at"] = json::array({1100, 300}); },
-         "reaches past the 1280×720 canvas"},
+         "widget \"play\": field \"size\": reaches past the 1280×720 canvas"},
         {"menu", [](json& s) { WidgetOf(s, "play")["at"] = json::array({100, 900}); }, "lies below the 720-pixel canvas"},
         {"menu", [](json& s) { WidgetOf(s, "hangar")["id"] = "play"; }, "widget \"play\": field \"id\""},
         {"menu", [](json& s) { WidgetOf(s, "play")["align"] = "middle"; }, "\"middle\" is not left, center or right"},
@@ -71,7 +71,7 @@ TEST(LayoutDataTest, FaultsAreRefusedWithFileWidgetAndField) {
         {"menu", [](json& s) { WidgetOf(s, "play")["wobble"] = true; }, "wobble"},
         {"hangar", [](json& s) { WidgetOf(s, "buy")["repeat"] = 7; }, "widget \"buy\": repeat: the screen needs at least 8"},
         {"hangar", [](json& s) { WidgetOf(s, "buy")["rowStep"] = 500; }, "copy 4 reaches past the 1280×720 canvas"},
-        {"tutorial", [](json& s) { WidgetOf(s, "page")["texts"].erase(0); }, "has 3 texts for 4 copies"},
+        {"tutorial", [](json& s) { WidgetOf(s, "page")["texts"].erase(0); }, "has 2 texts for 3 copies"},
         {"pause", [](json& s) { WidgetOf(s, "volume")["max"] = -90; }, "must be above min"},
         {"dailies", [](json& s) { WidgetOf(s, "threeBar")["max"] = 3; },
          "widget \"threeBar\": max: the bar shows a share, from 0 to 1"},
@@ -89,6 +89,51 @@ TEST(LayoutDataTest, FaultsAreRefusedWithFileWidgetAndField) {
         EXPECT_FALSE(LayoutData::Read(files, d, error)) << c.says;
         EXPECT_NE(error.find(c.says), std::string::npos) << error;
         EXPECT_NE(error.find(name), std::string::npos) << error;
+    }
+}
+
+TEST(LayoutDataTest, EveryRepeatedWidgetShipsWithNoMoreCopiesThanItsScreenFills) {
+    // One copy fewer of any repeated widget the screen needs (one it cannot do without) leaves a
+    // card, row or line of it empty, and is refused.
+    const auto shipped = ShippedFiles();
+    const auto readsWith = [&shipped](const std::string& name, const json& screen, std::string& error) {
+        auto files = shipped;
+        files[name] = screen.dump();
+        LayoutData d;
+        return LayoutData::Read(files, d, error);
+    };
+    for (const auto& [name, text] : shipped) {
+        const json original = json::parse(text);
+        for (size_t i = 0; i < original["widgets"].size(); ++i) {
+            const json& w = original["widgets"][i];
+            const int repeat = w.value("repeat", 1);
+            if (repeat < 2 || w.contains("texts")) continue;  // one copy per text: the texts set the count
+            std::string error;
+            json without = original;
+            without["widgets"].erase(i);
+            if (readsWith(name, without, error)) continue;  // an ornament
+            json screen = original;
+            screen["widgets"][i]["repeat"] = repeat - 1;
+            EXPECT_FALSE(readsWith(name, screen, error)) << name << " " << w["id"];
+            EXPECT_NE(error.find("repeat: the screen needs at least " + std::to_string(repeat)), std::string::npos)
+                << error;
+        }
+    }
+}
+
+TEST(LayoutDataTest, TheEndsOfEachRangeAreTaken) {
+    const std::function<void(json&)> changes[] = {
+        [](json& s) { WidgetOf(s, "play")["fontSize"] = 200; },
+        [](json& s) { s["layer"] = 99; },
+    };
+    for (const auto& change : changes) {
+        auto files = ShippedFiles();
+        json screen = json::parse(files["layout/menu.json"]);
+        change(screen);
+        files["layout/menu.json"] = screen.dump();
+        LayoutData d;
+        std::string error;
+        EXPECT_TRUE(LayoutData::Read(files, d, error)) << error;
     }
 }
 

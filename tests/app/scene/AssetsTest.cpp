@@ -280,7 +280,7 @@ TEST(AssetsEffectsTest, FaultsNameTheEntryAndField) {
         "particleSprites": {"fx_spark": [24, 8]},
         "enemyMuzzleFlash": {"sprite": "fx_spark", "order": 10},)";
     const std::string cues = R"("cues": {"chest": {"clip": "chest"}},
-        "chestBurst": {"seconds": 1, "speed": [300, 500], "spread": 90, "gravity": 800}, "bossBanner": {"seconds": 3},)";
+        "chestBurst": {"seconds": 1, "speed": [300, 500], "spread": 90, "gravity": 800}, "bossBanner": {"seconds": 3}, "firstRunPrompts": {"seconds": 5},)";
     struct Case {
         std::string dress;
         const char* expected;
@@ -288,15 +288,15 @@ TEST(AssetsEffectsTest, FaultsNameTheEntryAndField) {
     };
     const Case cases[] = {
         {R"("dress": {})", "effects.json: cue \"chest\": sound: field \"clip\"",
-         R"("cues": {"chest": {"clip": "kazoo"}}, "chestBurst": {"seconds": 1, "speed": [1, 2], "spread": 9, "gravity": 8}, "bossBanner": {"seconds": 3},)"},
+         R"("cues": {"chest": {"clip": "kazoo"}}, "chestBurst": {"seconds": 1, "speed": [1, 2], "spread": 9, "gravity": 8}, "bossBanner": {"seconds": 3}, "firstRunPrompts": {"seconds": 5},)"},
         {R"("dress": {})", "cue \"chest\": field \"onTrigger\"",
          R"("cues": {"chest": {"clip": "chest", "onTrigger": "dmg"}},
-            "chestBurst": {"seconds": 1, "speed": [1, 2], "spread": 9, "gravity": 8}, "bossBanner": {"seconds": 3},)"},
+            "chestBurst": {"seconds": 1, "speed": [1, 2], "spread": 9, "gravity": 8}, "bossBanner": {"seconds": 3}, "firstRunPrompts": {"seconds": 5},)"},
         {R"("dress": {})", "section \"chestBurst\": field \"speed\"",
-         R"("cues": {}, "chestBurst": {"seconds": 1, "speed": [500, 300], "spread": 9, "gravity": 8}, "bossBanner": {"seconds": 3},)"},
+         R"("cues": {}, "chestBurst": {"seconds": 1, "speed": [500, 300], "spread": 9, "gravity": 8}, "bossBanner": {"seconds": 3}, "firstRunPrompts": {"seconds": 5},)"},
         {R"("dress": {})", "effects.json: field \"chestBurst\"", R"("cues": {},)"},
         {R"("dress": {})", "section \"bossBanner\": field \"seconds\"",
-         R"("cues": {}, "chestBurst": {"seconds": 1, "speed": [1, 2], "spread": 9, "gravity": 8}, "bossBanner": {"seconds": 0},)"},
+         R"("cues": {}, "chestBurst": {"seconds": 1, "speed": [1, 2], "spread": 9, "gravity": 8}, "bossBanner": {"seconds": 0}, "firstRunPrompts": {"seconds": 5},)"},
         {R"("dress": {"a": {"sound": {"clip": "asteroid_hit", "onTrigger": "dmg"}}})", ""},
         {R"("dress": {"a": {"sound": {"clip": "laser"}}})", ""},
         {R"("dress": {"a": {"sound": {"clip": "kazoo"}}})", "effects.json: dress \"a\": sound: field \"clip\""},

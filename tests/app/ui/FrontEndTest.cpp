@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <tuple>
 #include <type_traits>
@@ -15,6 +16,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/data/GameData.h"
 #include "app/scene/Boot.h"
@@ -31,6 +33,7 @@
 #include "host/AudioSource.h"
 #include "host/Button.h"
 #include "host/CloneName.h"
+#include "host/Collider2D.h"
 #include "host/FramePacer.h"
 #include "host/GameObject.h"
 #include "host/Image.h"
@@ -46,6 +49,8 @@
 #include "host/TextMarkup.h"
 #include "host/Toggle.h"
 #include "host/World.h"
+#include "host/sdl/SdlSession.h"
+#include "host/sdl/SdlWidgetDrawer.h"
 #include "player/PlayerShip.h"
 #include "progression/AdManager.h"
 #include "player/PlayerShipData.h"
@@ -54,6 +59,7 @@
 #include "presentation/MixLevels.h"
 #include "presentation/MusicController.h"
 #include "presentation/SettingsMenu.h"
+#include "presentation/TutorialSlides.h"
 #include "enemies/EnemySpawner.h"
 #include "host/Animator.h"
 #include "host/AudioMixer.h"
@@ -335,7 +341,7 @@ TEST_F(FrontEndTest, EveryScreenOpensOnItsFirstChoiceAndARestingPointerMovesNoth
         const char* first;
     };
     for (const Case& c : {Case{"hangar", &front().hangar, "equipped0"}, Case{"dailies", &front().dailies, "back"},
-                          Case{"settings", &front().settings, "volume"}, Case{"tutorial", &front().tutorial, "previous"},
+                          Case{"settings", &front().settings, "volume"}, Case{"tutorial", &front().tutorial, "next"},
                           Case{"quit", &front().quit, "yes"}}) {
         SCOPED_TRACE(c.button);
         Choose(front().menu, c.button);
@@ -436,6 +442,111 @@ TEST_F(FrontEndTest, TheAdvertOfferOpensOnNoThanksAndWatchingIsAChoiceOfItsOwn) 
     // The notice goes when the player goes on.
     Choose(front().menu, "hangar");
     EXPECT_EQ(notice.text(), "");
+}
+
+TEST_F(FrontEndTest, TheTutorialNamesTheControlsAsBoundForTheDeviceInUse) {
+    Boot();
+    // Steer up's and fire's first keys become I and K in the settings.
+    Choose(front().menu, "settings");
+    Choose(front().settings, "key0", 0);
+    Tap(Key::I);
+    Choose(front().settings, "key0", 2);
+    Tap(Key::K);
+    ASSERT_EQ(world().input().bindings().key(host::Action::SteerUp, 0), Key::I);
+    ASSERT_EQ(world().input().bindings().key(host::Action::Fire, 0), Key::K);
+    Tap(Key::Escape);
+    EXPECT_NE(front().menu.Get("prompt").text->text().find("|I]]"), std::string::npos)
+        << "the menu moves by the steer keys as bound: " << front().menu.Get("prompt").text->text();
+    Choose(front().menu, "tutorial");
+    const auto page = [&](int i) { return front().tutorial.Get("page", i).text->text(); };
+    EXPECT_EQ(page(0), "Steer with I/↓ or W/S, or drag on the left half of the screen.");
+    EXPECT_EQ(page(1), "Hold K or J, or the right half of the screen, to fire.");
+    EXPECT_EQ(page(2), "Enemies drop coins: fly through them. Coins buy ships in the hangar. Complete all three daily "
+                       "challenges to open the chest. Esc or P pauses.");
+    // A controller's button: the pages name its buttons.
+    Button(PadButton::DpadDown);
+    EXPECT_EQ(page(0), "Steer with the d-pad or the left stick, or drag on the left half of the screen.");
+    EXPECT_EQ(page(1), "Hold A or RT, or the right half of the screen, to fire.");
+    EXPECT_EQ(page(2), "Enemies drop coins: fly through them. Coins buy ships in the hangar. Complete all three daily "
+                       "challenges to open the chest. Start pauses.");
+    // Back on the keyboard: its pages, as composed for the keys now bound.
+    Tap(Key::Left);
+    EXPECT_EQ(page(0), "Steer with I/↓ or W/S, or drag on the left half of the screen.");
+    EXPECT_EQ(page(1), "Hold K or J, or the right half of the screen, to fire.");
+}
+
+TEST_F(FrontEndTest, EveryTextOfEveryScreenFitsItsBoxAt1280x720) {
+    std::string error;
+    host::SdlSession::Options options;
+    options.headless = true;
+    const std::unique_ptr<host::SdlSession> sdl = host::SdlSession::Open(options, error);
+    ASSERT_NE(sdl, nullptr) << error;
+    Boot(kDeveloper);
+    std::vector<std::string> cut;
+    const auto look = [&](const std::string& where) {
+        sdl->Draw(world());
+        for (const host::Component* c : sdl->widgetDrawer().overflowing()) {
+            const auto* t = c->GetComponent<host::Text>();
+            cut.push_back(where + ": " + c->gameObject().name() + " \"" + (t ? t->text() : "") + "\"");
+        }
+    };
+    const auto both = [&](const std::string& where) {  // with keyboard and controller prompts
+        look(where + " (keyboard)");
+        Button(PadButton::DpadLeft);
+        look(where + " (controller)");
+        Tap(Key::Left);
+    };
+    // The drawer tells a text too big for its box even at the smallest size.
+    front().menu.Get("notice").text->SetText(std::string(300, 'W'));
+    look("probe");
+    ASSERT_EQ(cut.size(), 1u) << "the probe is found";
+    cut.clear();
+    // The longest words the screens show.
+    front().menu.Get("notice").text->SetText("Advert skipped: nothing was paid.");
+    both("menu");
+    Choose(front().menu, "hangar");  // a new player: every offer out of reach
+    both("hangar");
+    gm().coins = 20000;
+    Choose(front().hangar, "buy", 5);  // the longest name
+    both("purchase question");
+    Tap(Key::Escape);
+    Tap(Key::Escape);
+    Choose(front().menu, "dailies");
+    both("dailies");
+    Tap(Key::Escape);
+    Choose(front().menu, "settings");
+    both("settings");
+    Choose(front().settings, "pad0", 4);  // the longest question of the settings
+    look("settings, rebinding");
+    Button(PadButton::B);
+    Tap(Key::Escape);
+    Choose(front().menu, "tutorial");
+    for (int i = 0; i < 4; ++i) {
+        both("tutorial page " + std::to_string(i + 1));
+        Choose(front().tutorial, "next");
+    }
+    Tap(Key::Escape);
+    Tap(Key::Escape);
+    both("quit question");
+    Tap(Key::Escape);
+    Choose(front().menu, "play");
+    Tap(Key::F3);
+    both("HUD with the read-out");
+    Tap(Key::F3);
+    Tap(Key::Escape);
+    both("pause");
+    Tap(Key::Escape);
+    Tap(Key::Backspace, 130);
+    both("results");
+    gm().canWatchAds = true;
+    Choose(front().results, "continue");
+    ASSERT_EQ(front().phase(), Phase::Advert);
+    both("advert offer");
+    Step(120);
+    Choose(front().advert, "watch");
+    Step(400);
+    look("advert video");
+    EXPECT_TRUE(cut.empty()) << ::testing::PrintToString(cut);
 }
 
 TEST_F(FrontEndTest, HoldToFireGivesOneLaserPerCooldown) {
@@ -777,6 +888,146 @@ TEST_F(FrontEndTest, TheHangarShowsEachShipByItsArtTitleAndWhetherItIsInReach) {
     for (int i = 0; i < 8; ++i) EXPECT_EQ(h.Get("equippedFrame", i).object->activeSelf(), i == 1) << i;
 }
 
+TEST_F(FrontEndTest, TheTutorialShowsEachPictureAboveItsTitledTextWithItsCountAndOpensOnNext) {
+    Boot();
+    Choose(front().menu, "tutorial");
+    ASSERT_EQ(front().panel(), Panel::Tutorial);
+    Step(30);  // past the moment in which a new screen takes no choice
+    const BuiltScreen& t = front().tutorial;
+    EXPECT_EQ(t.navigator->focused(), t.Get("next").selectable) << "the way forward has the focus";
+    const Widget& picture = t.Get("slide");
+    EXPECT_EQ(picture.image->color, host::Color::White()) << "the picture in its own colours, not dimmed";
+    const size_t pages = front().slides->slides.size();
+    ASSERT_EQ(pages, 3u);
+    for (size_t page = 0; page < pages; ++page) {
+        SCOPED_TRACE(page);
+        EXPECT_EQ(t.Get("pageNumber").text->text(), std::to_string(page + 1) + "/3");
+        for (size_t i = 0; i < pages; ++i) {
+            const int at = static_cast<int>(i);
+            EXPECT_EQ(t.Get("page", at).object->activeSelf(), i == page);
+            EXPECT_EQ(t.Get("pageTitle", at).object->activeSelf(), i == page);
+        }
+        const Widget& text = t.Get("page", static_cast<int>(page));
+        EXPECT_FALSE(text.text->text().empty());
+        EXPECT_LE(picture.rect->y + picture.rect->height, text.rect->y) << "the picture above the text, not under it";
+        EXPECT_FALSE(t.Get("pageTitle", static_cast<int>(page)).text->text().empty()) << "titled in the game's text";
+        Tap(Key::Return);  // Next, still focused
+        Step();
+    }
+    EXPECT_EQ(t.Get("pageNumber").text->text(), "1/3") << "round to the first page";
+}
+
+TEST_F(FrontEndTest, AFirstRunShowsHowToSteerAndFireForItsFirstSecondsOnly) {
+    Boot();
+    const BuiltScreen& hud = front().hud;
+    Choose(front().menu, "play");
+    ASSERT_EQ(front().phase(), Phase::Running);
+    Step();
+    EXPECT_NE(hud.Get("prompt").text->text().find("steer"), std::string::npos) << "the prompt line names steering";
+    EXPECT_TRUE(hud.Get("firstRunSteer").object->activeSelf());
+    EXPECT_TRUE(hud.Get("firstRunFire").object->activeSelf());
+    EXPECT_NE(hud.Get("firstRunSteer").text->text().find("steer"), std::string::npos);
+    EXPECT_NE(hud.Get("firstRunFire").text->text().find("fire"), std::string::npos);
+    Advance(front().firstRunPromptSeconds + 0.1f);
+    EXPECT_FALSE(hud.Get("firstRunSteer").object->activeSelf()) << "only its first seconds";
+    // The next run, and the next start, show them no more.
+    Tap(Key::Escape);
+    Choose(front().pause, "quitToMenu");
+    ASSERT_EQ(front().phase(), Phase::Menu);
+    Step(30);
+    Choose(front().menu, "play");
+    Step();
+    EXPECT_FALSE(hud.Get("firstRunSteer").object->activeSelf());
+    world().Quit();
+    Restart();
+    Boot();
+    Choose(front().menu, "play");
+    Step();
+    EXPECT_FALSE(front().hud.Get("firstRunSteer").object->activeSelf());
+}
+
+TEST_F(FrontEndTest, AFirstRunsPromptsChangeNothingOfTheRun) {
+    // The same run twice from the same seed, each by a new player, one of them on a first run: the
+    // same state frame by frame.
+    const auto play = [&](bool first) {
+        testing_support::TempDir dir;
+        host::WorldConfig config;
+        config.seed = 5;
+        config.dataDir = dir.path();
+        config.captureLog = true;
+        host::World w(config);
+        if (!first) w.settings().SetFloat(FrontEnd::kFirstRunPromptsShown, 1.0f);
+        Boot::Start(w, data_, false);
+        for (int i = 0; i < 3; ++i) w.Step();
+        w.input().TapKey(Key::Space);  // past the splash
+        for (int i = 0; i < 3; ++i) w.Step();
+        FrontEnd* f = FrontEnd::Find(w);
+        EXPECT_NE(f, nullptr);
+        std::vector<double> states;
+        if (!f) return states;
+        f->Play();
+        w.input().PressKey(Key::Space);
+        for (int i = 0; i < 360; ++i) {
+            w.Step();
+            if (i == 0) {
+                EXPECT_EQ(f->hud.Get("firstRunSteer").object->activeSelf(), first);
+            }
+            if (i % 30 != 29) continue;
+            // The run: the waves, the counters, and every body in play and where it is.
+            const GameManager& g = *GameManager::gManager;
+            const EnemySpawner& sp = *g.enemySpawner;
+            states.insert(states.end(), {static_cast<double>(sp.currentWave), static_cast<double>(sp.currentEnemy),
+                                         sp.timer, static_cast<double>(g.score), g.currentSessionDistanceTraveled,
+                                         static_cast<double>(g.currentSessionShipsKilled), g.playerScript->currentHealth});
+            for (const auto& o : w.objects())
+                if (o->activeInHierarchy() && o->GetComponent<host::Collider2D>())
+                    states.insert(states.end(), {o->transform().position().x, o->transform().position().y});
+        }
+        return states;
+    };
+    const std::vector<double> first = play(true);
+    EXPECT_GT(first.size(), 100u);
+    EXPECT_EQ(first, play(false));
+}
+
+TEST_F(FrontEndTest, TheHangarOffersAnAdvertForCoinsWithinTheDailyLimitAndTheCooldown) {
+    Boot();
+    Choose(front().menu, "hangar");
+    ASSERT_EQ(front().panel(), Panel::Hangar);
+    Step(120);  // the coins placement becomes ready
+    const BuiltScreen& h = front().hangar;
+    const Widget& advert = h.Get("advert");
+    ASSERT_TRUE(advert.object->activeSelf()) << "offered: nothing watched today, no cooldown";
+    EXPECT_TRUE(advert.button->interactable) << "its placement is ready";
+    EXPECT_NE(advert.text->text().find("+50 coins"), std::string::npos) << advert.text->text();
+    const int coins = gm().coins;
+    const int watched = gm().adsWatchedToday;
+    Choose(h, "advert");
+    ASSERT_NE(world().advertising().video(), nullptr);
+    EXPECT_EQ(world().advertising().video()->placementId, data_->progression.adverts.coinsPlacement);
+    Step();
+    EXPECT_TRUE(h.Get("video").object->activeSelf()) << "the video over the hangar";
+    EXPECT_FALSE(h.navigator->enabled()) << "nothing under it takes a press";
+    EXPECT_FALSE(advert.object->activeSelf());
+    Step(16 * 60);
+    EXPECT_EQ(world().advertising().video(), nullptr);
+    EXPECT_FALSE(h.Get("video").object->activeSelf());
+    EXPECT_EQ(gm().coins, coins + 50) << "paid once";
+    EXPECT_EQ(gm().adsWatchedToday, watched + 1) << "and counted once";
+    EXPECT_EQ(h.Get("message").text->text(), "+50 coins");
+    EXPECT_EQ(h.Get("coins").text->text(), std::to_string(coins + 50));
+    EXPECT_EQ(front().panel(), Panel::Hangar);
+    // The cooldown closes the offer, and its end opens it again.
+    Step();
+    EXPECT_FALSE(advert.object->activeSelf()) << "cooling down";
+    Advance(gm().cooldownBetweenAds + 1.0f);
+    EXPECT_TRUE(advert.object->activeSelf());
+    // The day's limit closes it for the day.
+    gm().adsWatchedToday = gm().dailyAdLimit;
+    Step();
+    EXPECT_FALSE(advert.object->activeSelf());
+}
+
 TEST_F(FrontEndTest, BackspaceIsNeverAMenusBackKey) {
     Boot();
     Choose(front().menu, "hangar");
@@ -961,6 +1212,9 @@ TEST_F(FrontEndTest, PromptsShowTheButtonsOfTheControllerInUseTheFrameItChanges)
     Tap(Key::Escape);
     ASSERT_EQ(front().panel(), Panel::None);
     EXPECT_TRUE(has(prompt(front().menu), "[[cap:ui_key_cap_wide|Enter]]: choose")) << prompt(front().menu);
+    // A button of the pad in use brings its pictures back.
+    Button(PadButton::DpadDown);
+    EXPECT_TRUE(has(prompt(front().menu), "[[img:ui_glyph_nin_b|B]]: choose")) << prompt(front().menu);
     // Prompts set to the keyboard stay key caps whatever is plugged in.
     world().settings().SetFloat(FrontEnd::kPrompts, 1.0f);
     world().input().Feed(InputEvent::Controller(host::PadFamily::Xbox));

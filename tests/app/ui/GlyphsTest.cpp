@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "host/SpriteLibrary.h"
 #include "host/TextMarkup.h"
 
 namespace {
@@ -90,14 +91,40 @@ TEST(GlyphsTest, PromptsShowPicturesCapsAndNamesInTheirPlace) {
     // Key caps: a square cap for a letter or an arrow, a wide one for a word.
     EXPECT_EQ(KeyPrompt(Key::M), "[[cap:ui_key_cap|M]]");
     EXPECT_EQ(KeyPrompt(Key::Up), "[[cap:ui_key_cap|\u2191]]");
+    EXPECT_EQ(KeyPrompt(Key::F3), "[[cap:ui_key_cap|F3]]");
     EXPECT_EQ(KeyPrompt(Key::F11), "[[cap:ui_key_cap_wide|F11]]");
     EXPECT_EQ(KeyPrompt(Key::Escape), "[[cap:ui_key_cap_wide|Esc]]");
     EXPECT_EQ(KeyPrompt(Key::Return), "[[cap:ui_key_cap_wide|Enter]]");
     EXPECT_EQ(KeyPrompt(Key::Count), "-");
+    EXPECT_EQ(KeyCapName(Key::Count), "-");
     EXPECT_EQ(PadPrompt(PadFamily::Count, PadButton::A), "-");
     EXPECT_EQ(DpadPrompt(), "[[img:ui_glyph_dpad|D-pad]]");
     for (int k = 0; k < static_cast<int>(Key::Count); ++k)
         EXPECT_TRUE(host::HasPictures(KeyPrompt(static_cast<Key>(k)))) << host::KeyName(static_cast<Key>(k));
+}
+
+TEST(GlyphsTest, EveryPictureAndCapIsASpriteOfItsShape) {
+    host::SpriteLibrary sprites;
+    AddGlyphSprites(sprites);
+    // Without its sprite a picture would show its name in a window too.
+    auto shape = [&](std::string_view id) {
+        const host::Sprite* s = sprites.Find(id);
+        return s ? static_cast<float>(s->widthPx) / static_cast<float>(s->heightPx) : 0.0f;
+    };
+    for (PadFamily f : kFamilies)
+        for (int b = 0; b < static_cast<int>(PadButton::Count); ++b) {
+            const auto button = static_cast<PadButton>(b);
+            const Glyph g = PadGlyph(f, button);
+            if (g.sprite.empty()) continue;
+            const bool wide = button == PadButton::LeftShoulder || button == PadButton::RightShoulder ||
+                              button == PadButton::LeftTrigger || button == PadButton::RightTrigger;
+            EXPECT_FLOAT_EQ(shape(g.sprite), wide ? 88.0f / 64.0f : 1.0f) << g.sprite;
+        }
+    EXPECT_FLOAT_EQ(shape("ui_glyph_dpad"), 1.0f);
+    EXPECT_FLOAT_EQ(shape("ui_glyph_stick"), 1.0f);
+    EXPECT_FLOAT_EQ(shape("ui_key_cap"), 1.0f);
+    EXPECT_FLOAT_EQ(shape("ui_key_cap_wide"), 2.5f);
+    EXPECT_FLOAT_EQ(shape("ui_glyph_pad_cap"), 1.5f);
 }
 
 }  // namespace

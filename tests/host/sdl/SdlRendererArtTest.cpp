@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "host/ParticleSystem.h"
 #include "host/SpriteLibrary.h"
@@ -88,7 +89,9 @@ TEST(SdlRendererArtTest, EveryRasterStaysWithinBoundsEitherWay) {
     art.SetRenderer(c.renderer);
     std::string error;
     ASSERT_TRUE(art.Load(tall, &error)) << error;
-    for (const auto& [w, h] : {std::pair{100.0f, 1e6f}, std::pair{1e6f, 100.0f}, std::pair{1e9f, 1e9f}}) {
+    for (const auto& [w, h] : {std::pair{100.0f, 1e6f}, std::pair{1e6f, 100.0f}, std::pair{1e9f, 1e9f},
+                               std::pair{std::numeric_limits<float>::infinity(), 10.0f},
+                               std::pair{std::numeric_limits<float>::max(), std::numeric_limits<float>::quiet_NaN()}}) {
         SDL_Texture* t = art.Texture(tall, w, h);
         ASSERT_NE(t, nullptr) << w << "x" << h;
         int tw = 0, th = 0;

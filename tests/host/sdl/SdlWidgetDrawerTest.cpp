@@ -7,8 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "host/GameObject.h"
 #include "host/Image.h"
@@ -193,6 +196,65 @@ TEST_F(TextPicturesTest, ACapCarriesItsNameAndAPictureWithoutArtShowsItsName) {
     const auto [t0, t1] = Columns(canvas_, Lit);
     EXPECT_GE(t0, 100) << "the names are written instead";
     EXPECT_GT(t1 - t0, 60) << "both of them";
+}
+
+/// The box of lit pixels anywhere on the canvas: {left, top, right, bottom}, or −1s.
+std::array<int, 4> LitBox(const testing_support::SoftwareCanvas& c) {
+    std::array<int, 4> box{-1, -1, -1, -1};
+    for (int y = 0; y < 720; ++y)
+        for (int x = 0; x < 1280; ++x) {
+            if (c.Brightness(x, y) < 200) continue;
+            if (box[0] < 0 || x < box[0]) box[0] = x;
+            if (box[1] < 0) box[1] = y;
+            box[2] = std::max(box[2], x);
+            box[3] = y;
+        }
+    return box;
+}
+
+TEST_F(SdlWidgetDrawerTest, ATextTooBigForItsBoxIsDrawnSmallerDownToTwelvePixelsAndThenReported) {
+    struct Case {
+        const char* what;
+        std::string text;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"wrapped onto too many lines at its size", "Complete all three daily challenges to open the chest", true},
+        {"a line of pictures too wide", host::CapMarkup("cap", "Enter") + " choose    " + host::CapMarkup("cap", "Esc") +
+                                            " back    and more words",
+         true},
+        {"too long even at the smallest size", std::string(120, 'W'), false},
+    };
+    host::Sprite cap{"cap", 160, 64, 100.0f, host::Color::White()};
+    cap.file = STARLANE_SOURCE_DIR "/data/art/ui/glyphs/key_cap_wide.svg";
+    world().sprites().Add(cap);
+    host::GameObject* shown = nullptr;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (shown) shown->SetActive(false);
+        shown = &Widget("text", 100, 100, 300, 40);
+        auto& t = shown->AddComponent<host::Text>();
+        t.fontSize = 30;
+        t.align = host::TextAlign::Left;
+        t.color = host::Color::White();
+        t.SetText(c.text);
+        Draw();
+        const auto box = LitBox(canvas_);
+        ASSERT_GE(box[0], 0) << "drawn";
+        if (c.fits) {
+            EXPECT_TRUE(drawer_.overflowing().empty());
+            EXPECT_GE(box[0], 100);
+            EXPECT_GE(box[1], 100);
+            EXPECT_LE(box[2], 400) << "within the box's width";
+            EXPECT_LE(box[3], 140) << "and its height";
+        } else {
+            EXPECT_EQ(drawer_.overflowing(), std::vector<const host::Component*>{&t});
+            EXPECT_GE(box[3] - box[1], 9) << "at 12 px, not smaller";
+        }
+        // Drawn again unchanged, it is the same picture.
+        Draw();
+        EXPECT_EQ(LitBox(canvas_), box);
+    }
 }
 
 }  // namespace
