@@ -300,7 +300,6 @@ void AutoPlayer::RunEnded(bool capped) {
     between_ = true;
     hangarDone_ = chestDone_ = boughtTried_ = false;
     coinsBeforeChest_ = -1;
-    capping_ = quitClicked_ = false;
 }
 
 void AutoPlayer::RunDone(host::World& world) {

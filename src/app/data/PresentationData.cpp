@@ -76,7 +76,9 @@ bool ReadEarlier(DataReader& top, PresentationData::EarlierTallies& e, std::stri
     r.Int("dumpSize", e.dumpSize, -1000000, 1000000);
     r.Float("baseSpeed", e.baseSpeed, 0, kBig);
     r.Float("howLongPauseBeforeBars", e.howLongPauseBeforeBars, 0, 60);
+    r.String("blipClip", e.blipClip);
     if (!r.Finish()) return false;
+    if (e.blipClip.empty()) return r.Fail("blipClip", "must name a clip");
     if (e.dumpSize <= 0)
         return r.Fail("dumpSize", "must be more than 0 (the dump units that make one coin), got " +
                                       std::to_string(e.dumpSize));

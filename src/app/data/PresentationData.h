@@ -46,6 +46,8 @@ struct PresentationData {
         int dumpSize = 10;
         float baseSpeed = 20.0f;
         float howLongPauseBeforeBars = 0.5f;
+        /// The tick of the long tally's count (CoinsEarned's blip).
+        std::string blipClip = "blip";
     } earlierTallies;
 
     /// Clip names by AudioPlayer field ("startButtonSfx" → "start", ...).

@@ -14,6 +14,7 @@
 #include "presentation/AudioPlayer.h"
 #include "presentation/BackgroundConveyor.h"
 #include "presentation/BackgroundPan.h"
+#include "presentation/CoinsEarned.h"
 #include "presentation/CoinsEarnedMk2.h"
 #include "presentation/CoinsEarnedMk3.h"
 #include "presentation/ConveyorElement.h"
@@ -216,4 +217,9 @@ void PresentationScene::Configure(const PresentationData& data, CoinsEarnedMk2& 
     screen.dumpBar.amountAchieved = data.earlierTallies.dumpSize;
     screen.baseSpeed = data.earlierTallies.baseSpeed;
     screen.howLongPauseBeforeBars = data.earlierTallies.howLongPauseBeforeBars;
+}
+
+void PresentationScene::Configure(const PresentationData& data, CoinsEarned& screen, host::World& world) {
+    if (!screen.blipAudio) screen.blipAudio = &screen.gameObject().AddComponent<host::AudioSource>();
+    screen.blipAudio->clip = Clip(world, data.earlierTallies.blipClip, data.silentSoundLength);
 }

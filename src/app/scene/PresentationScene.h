@@ -6,6 +6,7 @@
 #include "app/data/PresentationData.h"
 
 class AudioPlayer;
+class CoinsEarned;
 class CoinsEarnedMk2;
 class CoinsEarnedMk3;
 class GameManager;
@@ -46,4 +47,7 @@ struct PresentationScene {
     static PresentationScene Build(const PresentationData& data, GameManager& gm, host::World& world);
     /// Gives an earlier results screen its bars, dump and pace.
     static void Configure(const PresentationData& data, CoinsEarnedMk2& screen);
+    /// Gives the long results screen its tick: a source on its object with the blip's clip (a
+    /// silent stand-in of that name while the art has none).
+    static void Configure(const PresentationData& data, CoinsEarned& screen, host::World& world);
 };

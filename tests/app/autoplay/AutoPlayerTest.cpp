@@ -54,6 +54,8 @@ struct Played {
     int pauses = 0;              ///< "Pausing..." lines in the log
     int64_t firstRunning = -1;   ///< the frame the first run came on screen
     int64_t shipDown = -1;       ///< the frame its ship went down
+    int64_t pausedAt = -1;       ///< the frame the first run was paused
+    bool pauseHeld = false;      ///< a key or button of pause still held at the end
 };
 
 class AutoPlayerTest : public ::testing::Test {
@@ -81,12 +83,17 @@ protected:
             if (everyFrame) everyFrame(world);
             const FrontEnd* fe = FrontEnd::Find(world);
             const GameManager* gm = GameManager::gManager;
-            if (!fe || !gm || fe->phase() != FrontEnd::Phase::Running) continue;
             const int64_t now = world.time().frameCount();
+            if (fe && p.pausedAt < 0 && fe->phase() == FrontEnd::Phase::Paused) p.pausedAt = now;
+            if (!fe || !gm || fe->phase() != FrontEnd::Phase::Running) continue;
             if (p.firstRunning < 0) p.firstRunning = now;
             if (p.shipDown < 0 && gm->playerShip && !gm->playerShip->activeInHierarchy()) p.shipDown = now;
         }
         for (const host::LogLine& line : world.log().Lines()) p.pauses += line.text == "Pausing..." ? 1 : 0;
+        const host::InputBindings& b = world.input().bindings();
+        for (int slot = 0; slot < host::InputBindings::kSlots; ++slot)
+            p.pauseHeld = p.pauseHeld || world.input().GetKey(b.key(host::Action::Pause, slot)) ||
+                          world.input().GetButton(b.pad(host::Action::Pause, slot));
         p.runs = player.runs();
         p.failure = player.failure();
         world.Quit();
@@ -211,6 +218,7 @@ TEST_F(AutoPlayerTest, ARunStillInPlayAtTheCapIsEndedThroughThePauseScreenAndThe
     EXPECT_NEAR(r.distance, static_cast<float>(cap) / 60.0f, 0.5f) << "the run as it stood at the cap";
     EXPECT_LE(r.kills, free.runs[0].kills);
     EXPECT_GE(r.frames, cap);
+    EXPECT_LT(r.frames, cap + 300) << "from the run's start to the next: the cap, the quit, the hangar";
     const json line = json::parse(AutoPlayer::RunLine(r, 1, false));
     EXPECT_EQ(line["capped"], true);
     EXPECT_EQ(line["reward"], 0);
@@ -223,20 +231,24 @@ TEST_F(AutoPlayerTest, AtTheCapItPausesByWhatIsBoundAndSaysSoWhenNothingPauses) 
         const char* what;
         bool keys, pads, focusPause;
         bool ends;
+        bool secondButton = false;  ///< the controller's Start in the second slot alone
     };
     const Case cases[] = {
         {"the pause keys", true, true, true, true},
-        {"no pause key: the controller's Start", false, true, true, true},
+        {"no pause key: the controller's Start", false, true, false, true},
+        {"no key: Start in the second button slot", false, false, false, true, true},
         {"no key or button: the window's focus loss", false, false, true, true},
         {"nothing pauses", false, false, false, false},
     };
+    constexpr int64_t kCap = 300;
     for (const Case& c : cases) {
-        const Played p = Play(3, 1, 300, [&c](host::World& world) {
+        const Played p = Play(3, 1, kCap, [&c](host::World& world) {
             host::InputBindings b;
             for (int slot = 0; slot < host::InputBindings::kSlots; ++slot) {
                 if (!c.keys) b.BindKey(Action::Pause, slot, host::Key::Count);
                 if (!c.pads) b.BindPad(Action::Pause, slot, host::PadButton::Count);
             }
+            if (c.secondButton) b.BindPad(Action::Pause, 1, host::PadButton::Start);
             b.Save(world.settings());
             world.settings().SetFloat(FrontEnd::kPauseOnFocusLoss, c.focusPause ? 1.0f : 0.0f);
         });
@@ -246,6 +258,9 @@ TEST_F(AutoPlayerTest, AtTheCapItPausesByWhatIsBoundAndSaysSoWhenNothingPauses) 
             EXPECT_TRUE(p.runs[0].capped) << c.what;
             EXPECT_TRUE(p.failure.empty()) << c.what;
             EXPECT_EQ(p.pauses, 1) << c.what << ": the first way bound pauses";
+            // At the cap itself (counted from the press of Play, two frames before the run shows).
+            EXPECT_LE(p.pausedAt - p.firstRunning, kCap) << c.what << ": paused at once";
+            EXPECT_FALSE(p.pauseHeld) << c.what << ": the press is let go";
         } else {
             EXPECT_TRUE(p.runs.empty()) << c.what;
             EXPECT_EQ(p.failure, "the autoplayer could not end run 1 at the cap: no key or button is bound to pause, "

@@ -10,6 +10,7 @@
 
 #include "app/scene/PresentationScene.h"
 #include "core/GameManager.h"
+#include "host/AudioClip.h"
 #include "host/AudioMixer.h"
 #include "host/AudioSource.h"
 #include "host/AudioSystem.h"
@@ -19,12 +20,14 @@
 #include "presentation/AudioPlayer.h"
 #include "presentation/BackgroundConveyor.h"
 #include "presentation/CoinsEarnedMk2.h"
+#include "presentation/CoinsEarned.h"
 #include "presentation/CoinsEarnedMk3.h"
 #include "presentation/ConveyorElement.h"
 #include "presentation/MixLevels.h"
 #include "presentation/MusicController.h"
 #include "presentation/SettingsMenu.h"
 #include "presentation/TutorialSlides.h"
+#include "support/ShippedData.h"
 #include "support/WorldFixture.h"
 
 namespace {
@@ -112,6 +115,28 @@ TEST_F(PresentationSceneTest, TheSceneGetsItsPresentationObjectsWithStandInsForM
     ASSERT_EQ(mk2.bars.size(), d.earlierTallies.bars.size());
     EXPECT_EQ(mk2.bars[1].extraText, "u");
     EXPECT_EQ(mk2.dumpBar.amountAchieved, d.earlierTallies.dumpSize);
+}
+
+TEST_F(PresentationSceneTest, TheLongTallyTicksItsBlipAsItCounts) {
+    const PresentationData& d = testing_support::ShippedRunData().presentation;
+    host::GameObject& m = world().CreateObject("GameManager");
+    GameManager& gm = m.AddComponent<GameManager>();
+    gm.currentSessionShipsKilled = 40;
+    gm.currentSessionDistanceTraveled = 120.0f;
+    gm.currentSessionCoinsCollected = 15;
+    host::GameObject& o = world().CreateObject("CoinsEarned");
+    o.SetActive(false);
+    CoinsEarned& tally = o.AddComponent<CoinsEarned>();
+    PresentationScene::Configure(d, tally, world());
+    ASSERT_NE(tally.blipAudio, nullptr);
+    ASSERT_NE(tally.blipAudio->clip, nullptr);
+    EXPECT_EQ(tally.blipAudio->clip->name, "blip");
+    o.SetActive(true);
+    Step(60);
+    const int ticks = tally.blipAudio->playCount();
+    EXPECT_GT(ticks, 3) << "a tick as the count runs";
+    Step(60);
+    EXPECT_GT(tally.blipAudio->playCount(), ticks) << "and on while it runs";
 }
 
 }  // namespace
