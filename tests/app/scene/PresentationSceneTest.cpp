@@ -28,6 +28,7 @@
 #include "presentation/SettingsMenu.h"
 #include "presentation/TutorialSlides.h"
 #include "support/ShippedData.h"
+#include "app/data/PresentationJson.h"
 #include "support/WorldFixture.h"
 
 namespace {
@@ -35,16 +36,8 @@ namespace {
 using nlohmann::json;
 using Files = std::map<std::string, std::string>;
 
-json Shipped() {
-    std::ifstream in(STARLANE_SOURCE_DIR "/data/presentation.json");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return json::parse(text.str());
-}
-
-bool Read(const json& root, PresentationData& out, std::string& error) {
-    return PresentationData::Read({{"presentation.json", root.dump()}}, out, error);
-}
+using presentation_json::Read;
+using presentation_json::Shipped;
 
 class PresentationSceneTest : public testing_support::WorldFixture {};
 
